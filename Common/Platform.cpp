@@ -1,0 +1,509 @@
+#include "Common/Platform.h"
+
+#include "Common/EmbeddedResources.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/mstream.h>
+#include <wx/notifmsg.h>
+#include <wx/generic/notifmsg.h>
+#include <wx/stdpaths.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <locale.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Platform
+{
+
+// ---- Folders -------------------------------------------------------------
+
+wxString ProgramFolder()
+{
+    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    return exe.GetPath();
+}
+
+wxString ConfigFolder()
+{
+    wxString folder;
+    if (!wxGetEnv("XDG_CONFIG_HOME", &folder) || folder.empty() || !wxIsAbsolutePath(folder))
+        folder = wxFileName::GetHomeDir() + "/.config";
+    if (!wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    return folder;
+}
+
+wxString PreferencesFile()
+{
+    return ConfigFolder() + "/Pelorin/Pelorin.ini";
+}
+
+wxString DocumentsFolder()
+{
+    return wxStandardPaths::Get().GetDocumentsDir();
+}
+
+// ---- Pictures --------------------------------------------------------------
+
+bool HasPicture(const wxString& name)
+{
+    return FindEmbeddedResource(name.utf8_str()) != nullptr;
+}
+
+wxImage LoadImageByName(const wxString& name)
+{
+    const EmbeddedResource* res = FindEmbeddedResource(name.utf8_str());
+    if (!res)
+        return wxImage();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream in(res->data, res->size);
+    wxImage image;
+    image.LoadFile(in, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+wxBitmap LoadBitmapByName(const wxString& name)
+{
+    wxImage image = LoadImageByName(name);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxIcon LoadIconByName(const wxString& name)
+{
+    wxBitmap bitmap = LoadBitmapByName(name);
+    wxIcon icon;
+    if (bitmap.IsOk())
+        icon.CopyFromBitmap(bitmap);
+    return icon;
+}
+
+// ---- Busy cursor -------------------------------------------------------------
+
+namespace
+{
+const wxCursor* g_busyCursor = nullptr;
+int g_quitRequests = 0;
+OpenerHook g_openerHook;
+}
+
+const wxCursor& BusyCursor()
+{
+    if (g_busyCursor && g_busyCursor->IsOk())
+        return *g_busyCursor;
+    static const wxCursor stock(wxCURSOR_WAIT);
+    return stock;
+}
+
+void SetBusyCursor(const wxCursor* cursor)
+{
+    g_busyCursor = cursor;
+}
+
+bool IsWindows8OrLater()
+{
+    return false;
+}
+
+// ---- Quit request ------------------------------------------------------------
+
+void RequestQuit(int exitCode)
+{
+    ++g_quitRequests;
+    if (!wxTheApp)
+        return;
+    wxTheApp->CallAfter([exitCode]() {
+        wxWindow* top = wxTheApp->GetTopWindow();
+        if (top)
+            top->Close();
+        else
+            wxTheApp->ExitMainLoop();
+        (void)exitCode;
+    });
+}
+
+int QuitRequestCount()
+{
+    return g_quitRequests;
+}
+
+// ---- Notifications -------------------------------------------------------------
+
+Notification::Notification() = default;
+
+Notification::~Notification()
+{
+    Close();
+}
+
+bool Notification::Show(const wxString& title, const wxString& message, int timeoutSeconds,
+                        wxWindow* parent)
+{
+    Close();
+    m_usedFallback = false;
+    m_native.reset(new wxNotificationMessage(title, message, parent));
+    if (m_native->Show(timeoutSeconds))
+    {
+        m_shown = m_native.get();
+        return true;
+    }
+    m_generic.reset(new wxGenericNotificationMessage(title, message, parent));
+    if (m_generic->Show(timeoutSeconds))
+    {
+        m_shown = m_generic.get();
+        m_usedFallback = true;
+        return true;
+    }
+    return false;
+}
+
+bool Notification::Close()
+{
+    if (!m_shown)
+        return false;
+    bool ok = m_shown->Close();
+    m_shown = nullptr;
+    return ok;
+}
+
+// ---- Opening files and links ---------------------------------------------------
+
+namespace
+{
+// Runs xdg-open on the target without a shell. A grandchild does the work, so
+// nothing is left behind as a zombie; the child reports a quick failure of
+// xdg-open (within two seconds) through its exit status, and a run that is
+// still going then counts as started.
+bool RunXdgOpen(const wxString& target)
+{
+    std::string arg = std::string(target.utf8_str());
+    const char* argv[] = {"xdg-open", arg.c_str(), nullptr};
+
+    pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        pid_t grandchild = fork();
+        if (grandchild < 0)
+            _exit(127);
+        if (grandchild == 0)
+        {
+            setsid();
+            execvp(argv[0], const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        for (int i = 0; i < 200; ++i)
+        {
+            int status = 0;
+            pid_t r = waitpid(grandchild, &status, WNOHANG);
+            if (r == grandchild)
+                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+            if (r < 0)
+                _exit(126);
+            struct timespec pause = {0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+    {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Open(OpenKind kind, const wxString& target)
+{
+    if (g_openerHook)
+        return g_openerHook(kind, target);
+    if (target.empty())
+        return false;
+    return RunXdgOpen(target);
+}
+} // namespace
+
+bool OpenInBrowser(const wxString& urlOrPath)
+{
+    return Open(OpenKind::Browser, urlOrPath);
+}
+
+bool OpenWithAssociatedApp(const wxString& path)
+{
+    return Open(OpenKind::Associated, path);
+}
+
+void SetOpenerHook(OpenerHook hook)
+{
+    g_openerHook = std::move(hook);
+}
+
+// ---- Text --------------------------------------------------------------------
+
+namespace
+{
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five undefined bytes, which map
+// to the C1 control of the same value.
+const wchar_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+wchar_t Cp1252ToUnicode(unsigned char b)
+{
+    if (b >= 0x80 && b < 0xA0)
+    {
+        wchar_t c = kCp1252High[b - 0x80];
+        return c ? c : static_cast<wchar_t>(b);
+    }
+    return static_cast<wchar_t>(b);
+}
+
+int UnicodeToCp1252(wxUniChar::value_type c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+    {
+        wchar_t m = kCp1252High[i];
+        if ((m && static_cast<wxUniChar::value_type>(m) == c) ||
+            (!m && c == static_cast<wxUniChar::value_type>(0x80 + i)))
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+class Cp1252Conv : public wxMBConv
+{
+public:
+    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src,
+                   size_t srcLen = wxNO_LEN) const override
+    {
+        if (srcLen == wxNO_LEN)
+            srcLen = std::strlen(src) + 1;
+        if (dst)
+        {
+            if (dstLen < srcLen)
+                return wxCONV_FAILED;
+            for (size_t i = 0; i < srcLen; ++i)
+                dst[i] = Cp1252ToUnicode(static_cast<unsigned char>(src[i]));
+        }
+        return srcLen;
+    }
+
+    size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src,
+                     size_t srcLen = wxNO_LEN) const override
+    {
+        if (srcLen == wxNO_LEN)
+            srcLen = std::wcslen(src) + 1;
+        if (dst && dstLen < srcLen)
+            return wxCONV_FAILED;
+        for (size_t i = 0; i < srcLen; ++i)
+        {
+            int b = UnicodeToCp1252(static_cast<wxUniChar::value_type>(src[i]));
+            if (b < 0)
+                return wxCONV_FAILED; // no best-fit substitutes
+            if (dst)
+                dst[i] = static_cast<char>(b);
+        }
+        return srcLen;
+    }
+
+    wxMBConv* Clone() const override { return new Cp1252Conv; }
+};
+} // namespace
+
+wxString DecodeWindows1252(const char* data, std::size_t length)
+{
+    wxString out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i)
+        out += wxUniChar(static_cast<wxUniChar::value_type>(
+            Cp1252ToUnicode(static_cast<unsigned char>(data[i]))));
+    return out;
+}
+
+std::string EncodeWindows1252(const wxString& text, char replacement)
+{
+    std::string out;
+    out.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        int b = UnicodeToCp1252((*it).GetValue());
+        out += b < 0 ? replacement : static_cast<char>(b);
+    }
+    return out;
+}
+
+wxMBConv& Windows1252Conv()
+{
+    static Cp1252Conv conv;
+    return conv;
+}
+
+bool IsValidUtf8(const char* data, std::size_t length)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    while (i < length)
+    {
+        unsigned char c = s[i];
+        std::size_t n;
+        uint32_t cp;
+        if (c < 0x80) { ++i; continue; }
+        else if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
+        else return false;
+        for (std::size_t k = 1; k <= n; ++k)
+        {
+            if (i + k >= length || (s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+wxString DecodeText(const char* data, std::size_t length)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
+    if (length >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        return wxString::FromUTF8(data + 3, length - 3);
+    if (length >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
+    {
+        bool little = s[0] == 0xFF;
+        wxString out;
+        std::size_t i = 2;
+        while (i + 1 < length)
+        {
+            uint32_t u = little ? (s[i] | (s[i + 1] << 8)) : ((s[i] << 8) | s[i + 1]);
+            i += 2;
+            if (u >= 0xD800 && u < 0xDC00 && i + 1 < length)
+            {
+                uint32_t lo = little ? (s[i] | (s[i + 1] << 8)) : ((s[i] << 8) | s[i + 1]);
+                if (lo >= 0xDC00 && lo < 0xE000)
+                {
+                    i += 2;
+                    u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+                }
+            }
+            out += wxUniChar(u);
+        }
+        return out;
+    }
+    if (IsValidUtf8(data, length))
+        return wxString::FromUTF8(data, length);
+    return DecodeWindows1252(data, length);
+}
+
+// ---- Numbers -------------------------------------------------------------------
+
+namespace
+{
+locale_t CLocale()
+{
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+std::string VFormatC(const char* format, va_list args)
+{
+    locale_t previous = uselocale(CLocale());
+    va_list copy;
+    va_copy(copy, args);
+    char buffer[256];
+    int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    std::string out;
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof buffer)
+        out.assign(buffer, static_cast<std::size_t>(n));
+    else if (n >= 0)
+    {
+        std::vector<char> big(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(big.data(), big.size(), format, args);
+        out.assign(big.data(), static_cast<std::size_t>(n));
+    }
+    uselocale(previous);
+    return out;
+}
+} // namespace
+
+wxString FormatC(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string s = VFormatC(format, args);
+    va_end(args);
+    return wxString::FromUTF8(s.data(), s.size());
+}
+
+std::string FormatCStd(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string s = VFormatC(format, args);
+    va_end(args);
+    return s;
+}
+
+std::string ShortestNumber(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+double StrToDoubleC(const char* text, std::size_t* used)
+{
+    char* end = nullptr;
+    double v = strtod_l(text, &end, CLocale());
+    if (used)
+        *used = static_cast<std::size_t>(end - text);
+    return v;
+}
+
+bool ParseDouble(const std::string& text, double& value, bool allowNonFinite)
+{
+    std::size_t used = 0;
+    double v = StrToDoubleC(text.c_str(), &used);
+    if (used == 0)
+        return false;
+    for (std::size_t i = used; i < text.size(); ++i)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
+            return false;
+    if (!allowNonFinite && !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseDouble(const wxString& text, double& value, bool allowNonFinite)
+{
+    return ParseDouble(std::string(text.utf8_str()), value, allowNonFinite);
+}
+
+} // namespace Platform

@@ -1,0 +1,4 @@
+// The program's entry point.
+#include "Pelorin/MainApp.h"
+
+wxIMPLEMENT_APP(MainApp);

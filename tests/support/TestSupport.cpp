@@ -1,0 +1,248 @@
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <locale>
+
+#ifndef PELORIN_TEST_DATA_DIR
+#error "PELORIN_TEST_DATA_DIR must be defined by the build"
+#endif
+#ifndef PELORIN_TEST_OUTPUT_DIR
+#error "PELORIN_TEST_OUTPUT_DIR must be defined by the build"
+#endif
+
+namespace TestSupport
+{
+
+class LogCapture::Target : public wxLog
+{
+public:
+    std::vector<LogEntry> entries;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        LogEntry e;
+        e.level = level;
+        e.text = msg;
+        e.file = info.filename ? wxString(info.filename) : wxString();
+        e.function = info.func ? wxString(info.func) : wxString();
+        entries.push_back(e);
+    }
+};
+
+LogCapture::LogCapture()
+    : m_target(new Target)
+{
+    wxLog::EnableLogging(true);
+    m_previous = wxLog::SetActiveTarget(m_target);
+    wxLog::SetLogLevel(wxLOG_Max);
+}
+
+LogCapture::~LogCapture()
+{
+    wxLog::SetActiveTarget(m_previous);
+    delete m_target;
+}
+
+const std::vector<LogEntry>& LogCapture::Entries() const
+{
+    return m_target->entries;
+}
+
+std::vector<LogEntry> LogCapture::AtLevel(wxLogLevel level) const
+{
+    std::vector<LogEntry> out;
+    for (const LogEntry& e : m_target->entries)
+        if (e.level == level)
+            out.push_back(e);
+    return out;
+}
+
+int LogCapture::Count(wxLogLevel level) const
+{
+    return static_cast<int>(AtLevel(level).size());
+}
+
+bool LogCapture::Contains(const wxString& fragment) const
+{
+    for (const LogEntry& e : m_target->entries)
+        if (e.text.Contains(fragment))
+            return true;
+    return false;
+}
+
+bool LogCapture::Contains(wxLogLevel level, const wxString& fragment) const
+{
+    for (const LogEntry& e : m_target->entries)
+        if (e.level == level && e.text.Contains(fragment))
+            return true;
+    return false;
+}
+
+void LogCapture::Clear()
+{
+    m_target->entries.clear();
+}
+
+std::string LogCapture::Dump() const
+{
+    std::string out;
+    for (const LogEntry& e : m_target->entries)
+        out += "[" + std::to_string(e.level) + "] " + std::string(e.text.utf8_str()) + "\n";
+    return out;
+}
+
+void PumpEvents(int milliseconds)
+{
+    if (!wxTheApp)
+        return;
+    wxStopWatch sw;
+    do
+    {
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop)
+        {
+            while (loop->Pending())
+                loop->Dispatch();
+            loop->ProcessIdle();
+        }
+        else
+        {
+            wxTheApp->Yield(true);
+        }
+        if (milliseconds > 0)
+            wxMilliSleep(5);
+    } while (sw.Time() < milliseconds);
+    wxTheApp->ProcessPendingEvents();
+}
+
+TempDir::TempDir()
+{
+    wxString base = wxFileName::GetTempDir() + "/pelorin-test-XXXXXX";
+    std::string tmpl(base.utf8_str());
+    char* made = mkdtemp(&tmpl[0]);
+    m_path = made ? wxString::FromUTF8(made) : wxString();
+}
+
+TempDir::~TempDir()
+{
+    if (!m_path.empty())
+        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+bool WriteFile(const wxString& path, const std::string& bytes)
+{
+    wxFFile f(path, "wb");
+    if (!f.IsOpened())
+        return false;
+    return f.Write(bytes.data(), bytes.size()) == bytes.size() && f.Close();
+}
+
+std::string ReadFile(const wxString& path)
+{
+    wxFFile f(path, "rb");
+    if (!f.IsOpened())
+        return std::string();
+    std::string out;
+    char buffer[65536];
+    size_t n;
+    while ((n = f.Read(buffer, sizeof buffer)) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+wxString DataDir()
+{
+    return wxString::FromUTF8(PELORIN_TEST_DATA_DIR);
+}
+
+wxString OutputDir()
+{
+    wxString dir = wxString::FromUTF8(PELORIN_TEST_OUTPUT_DIR);
+    if (!wxFileName::DirExists(dir))
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return dir;
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value)
+    : m_name(name)
+{
+    const char* old = std::getenv(name);
+    m_had = old != nullptr;
+    if (old)
+        m_old = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    Restore();
+}
+
+void ScopedEnv::Restore()
+{
+    if (m_restored)
+        return;
+    m_restored = true;
+    if (m_had)
+        setenv(m_name.c_str(), m_old.c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* tz)
+    : m_env("TZ", tz)
+{
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    m_env.Restore();
+    tzset();
+}
+
+ScopedNumericLocale::ScopedNumericLocale(const char* name)
+{
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    m_old = old ? old : "C";
+    m_ok = std::setlocale(LC_NUMERIC, name) != nullptr;
+}
+
+ScopedNumericLocale::~ScopedNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, m_old.c_str());
+}
+
+namespace
+{
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion failed in " << func.utf8_str() << ": " << cond.utf8_str() << " "
+        << msg.utf8_str();
+}
+} // namespace
+
+void InstallAssertHandler()
+{
+    wxSetAssertHandler(FailOnAssert);
+}
+
+} // namespace TestSupport

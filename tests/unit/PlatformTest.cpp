@@ -1,0 +1,113 @@
+#include "Common/Platform.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+using namespace TestSupport;
+
+TEST(Platform, PreferencesFileLiesInTheXdgConfigFolderWhichIsCreated)
+{
+    TempDir dir;
+    wxString config = dir.File("cfg/nested");
+    ScopedEnv env("XDG_CONFIG_HOME", config.utf8_str());
+    EXPECT_EQ(Platform::PreferencesFile(), config + "/Pelorin/Pelorin.ini");
+    EXPECT_TRUE(wxFileName::DirExists(config));
+    EXPECT_FALSE(wxFileName::DirExists(config + "/Pelorin"));
+}
+
+TEST(Platform, RelativeXdgConfigHomeIsIgnored)
+{
+    ScopedEnv env("XDG_CONFIG_HOME", "relative/path");
+    EXPECT_EQ(Platform::ConfigFolder(), wxFileName::GetHomeDir() + "/.config");
+}
+
+TEST(Platform, Windows1252DecodesTheHighHalfAndRoundTrips)
+{
+    const char bytes[] = "\x80\x93\xB0\xE9\x81";
+    wxString s = Platform::DecodeWindows1252(bytes, 5);
+    ASSERT_EQ(s.length(), 5u);
+    EXPECT_EQ(s[0].GetValue(), 0x20ACu);
+    EXPECT_EQ(s[1].GetValue(), 0x201Cu);
+    EXPECT_EQ(s[2].GetValue(), 0xB0u);
+    EXPECT_EQ(s[3].GetValue(), 0xE9u);
+    EXPECT_EQ(s[4].GetValue(), 0x81u);
+    EXPECT_EQ(Platform::EncodeWindows1252(s), std::string(bytes, 5));
+    EXPECT_EQ(Platform::EncodeWindows1252(wxString::FromUTF8("\xE2\x82\xAC\xE6\x97\xA5")),
+              std::string("\x80?"));
+}
+
+TEST(Platform, DecodeTextFollowsByteOrderMarkThenUtf8ThenWindows1252)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char* expectedUtf8;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "abc", "abc"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"caf\xE9", "caf\xC3\xA9"},
+        {std::string("\xFF\xFE" "a\0b\0", 6), "ab"},
+        {std::string("\xFE\xFF\0a\0b", 6), "ab"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"}, // overlong form is not UTF-8
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expectedUtf8);
+        EXPECT_EQ(Platform::DecodeText(c.bytes.data(), c.bytes.size()),
+                  wxString::FromUTF8(c.expectedUtf8));
+    }
+}
+
+TEST(Platform, NumbersUseThePointUnderADecimalCommaLocale)
+{
+    ScopedNumericLocale de("de_DE.UTF-8");
+    ASSERT_TRUE(de.Ok()) << "de_DE.UTF-8 is not installed";
+    EXPECT_EQ(Platform::FormatC("%.3f", 1.5), "1.500");
+    double v = 0;
+    EXPECT_TRUE(Platform::ParseDouble(wxString("  151.2093 "), v));
+    EXPECT_DOUBLE_EQ(v, 151.2093);
+    EXPECT_FALSE(Platform::ParseDouble(wxString("12abc"), v));
+    EXPECT_FALSE(Platform::ParseDouble(wxString(""), v));
+    EXPECT_FALSE(Platform::ParseDouble(wxString("nan"), v));
+    EXPECT_FALSE(Platform::ParseDouble(wxString("1e999"), v));
+    EXPECT_EQ(Platform::ShortestNumber(151.2093), "151.2093");
+    EXPECT_EQ(Platform::ShortestNumber(0.6), "0.6");
+}
+
+TEST(Platform, OpenerHookRecordsWhichEntryPointWasCalled)
+{
+    std::vector<std::pair<Platform::OpenKind, wxString>> calls;
+    Platform::SetOpenerHook([&](Platform::OpenKind k, const wxString& t) {
+        calls.emplace_back(k, t);
+        return t != "fail";
+    });
+    EXPECT_TRUE(Platform::OpenInBrowser("https://example.invalid/"));
+    EXPECT_TRUE(Platform::OpenWithAssociatedApp("/tmp/LIST.HTM"));
+    EXPECT_FALSE(Platform::OpenWithAssociatedApp("fail"));
+    Platform::SetOpenerHook({});
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].first, Platform::OpenKind::Browser);
+    EXPECT_EQ(calls[1].first, Platform::OpenKind::Associated);
+    EXPECT_EQ(calls[1].second, "/tmp/LIST.HTM");
+}
+
+TEST(Platform, OpenerReportsAFailingXdgOpen)
+{
+    // A stand-in xdg-open that fails, first on PATH.
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir.File("xdg-open"), "#!/bin/sh\nexit 3\n"));
+    wxString cmd = "chmod +x '" + dir.File("xdg-open") + "'";
+    ASSERT_EQ(system(cmd.utf8_str()), 0);
+    std::string path = std::string(dir.Path().utf8_str()) + ":" + getenv("PATH");
+    ScopedEnv env("PATH", path.c_str());
+    EXPECT_FALSE(Platform::OpenWithAssociatedApp("/nonexistent/file.csv"));
+}
+
+TEST(Platform, UnknownPictureIsInvalidAndLogsNothing)
+{
+    LogCapture log;
+    EXPECT_FALSE(Platform::LoadBitmapByName("no-such-picture").IsOk());
+    EXPECT_TRUE(log.Entries().empty());
+}
