@@ -19,4 +19,4 @@ buildtype=RelWithDebInfo
 if [ "$sanitize" = ON ]; then buildtype=Debug; fi
 cmake -S "$here" -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE="$buildtype" \
   -DPELORIN_SANITIZE="$sanitize" -DPELORIN_WERROR="$werror" >/dev/null
-cmake --build "$builddir" -j "$(nproc)"
+cmake --build "$builddir" -j "${PELORIN_JOBS:-$(nproc)}"
