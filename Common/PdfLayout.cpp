@@ -92,7 +92,9 @@ struct Cell
 struct Table
 {
     bool border = true;
-    double padding = 2.0; // mm
+    double padding = 2.0; // mm, left and right
+    // Above and below the text half as much, so a page holds more rows.
+    double VerticalPadding() const { return padding / 2; }
     std::vector<double> givenWidths;
     std::vector<Cell> cells;
     int rows = 0;
@@ -183,6 +185,7 @@ struct PdfLayout::Impl
     bool fitOnOpen = false;
     int pageCount = 0;
     bool libraryError = false;
+    bool saving = false;
 
     double left = 20, top = 15, right = 20;
     double y = 15; // mm from the top of the current page
@@ -192,7 +195,8 @@ struct PdfLayout::Impl
     static void HPDF_STDCALL OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data)
     {
         Impl* self = static_cast<Impl*>(data);
-        if (!self->libraryError)
+        // A file that cannot be written is the caller's to report.
+        if (!self->libraryError && !self->saving)
             PZ_LOG_ERROR("Common/PdfLayout", "PdfLayout::OnError")
             (_("PDF library error 0x%04X (detail %u)."), static_cast<unsigned>(error),
              static_cast<unsigned>(detail));
@@ -796,13 +800,13 @@ struct PdfLayout::Impl
                 laid[k].lines.push_back(BreakLines(p, std::max(inner, 1.0)));
                 h += LinesHeight(laid[k].lines.back());
             }
-            laid[k].height = h + 2 * t.padding;
+            laid[k].height = h + 2 * t.VerticalPadding();
             if (cell.rowSpan == 1)
                 rowHeight[cell.row] = std::max(rowHeight[cell.row], laid[k].height);
         }
         for (int r = 0; r < t.rows; ++r)
             if (rowHeight[r] <= 0)
-                rowHeight[r] = LineHeightFor(docStyle) + 2 * t.padding;
+                rowHeight[r] = LineHeightFor(docStyle) + 2 * t.VerticalPadding();
         for (size_t k = 0; k < t.cells.size(); ++k)
         {
             const Cell& cell = t.cells[k];
@@ -874,7 +878,7 @@ struct PdfLayout::Impl
                                 static_cast<HPDF_REAL>(height * PointsPerMm));
             HPDF_Page_Stroke(page);
         }
-        double lineTop = cellTop + t.padding;
+        double lineTop = cellTop + t.VerticalPadding();
         double inner = width - 2 * t.padding;
         for (size_t p = 0; p < lines.size(); ++p)
             for (const Line& line : lines[p])
@@ -1098,7 +1102,10 @@ bool PdfLayout::SaveAsFile(const wxString& path)
     if (!m->doc)
         return false;
     m->EnsurePage();
-    return HPDF_SaveToFile(m->doc, path.fn_str()) == HPDF_OK;
+    m->saving = true;
+    bool saved = HPDF_SaveToFile(m->doc, path.fn_str()) == HPDF_OK;
+    m->saving = false;
+    return saved;
 }
 
 int PdfLayout::PageCount() const
