@@ -424,3 +424,32 @@ TEST(PdfReport, TextStaysInsideTheMarginsAndItsCells)
     ASSERT_TRUE(std::regex_search(bbox, m, mustWrap));
     EXPECT_LE(std::stod(m[1]), (20 + 80) * 72 / 25.4);
 }
+
+TEST(PdfReport, CreationDateIsUtcAndViewerFitsThePage)
+{
+    ScopedTimeZone newYork("America/New_York");
+    TempDir dir;
+    const wxString path = dir.File("date.pdf");
+    std::time_t before = std::time(nullptr);
+    {
+        PdfReport report(path, "Pelorin 1.5");
+        report.WriteHeader();
+        EXPECT_TRUE(report.Close());
+    }
+    std::time_t after = std::time(nullptr);
+    std::string bytes = ReadFile(path);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(bytes, m, std::regex("/CreationDate \\(D:(\\d{14})Z")));
+    auto digits = [](std::time_t t) {
+        char text[32];
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &tm);
+        return std::string(text);
+    };
+    EXPECT_GE(m[1].str(), digits(before));
+    EXPECT_LE(m[1].str(), digits(after));
+    EXPECT_NE(bytes.find("/PageLayout /OneColumn"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("/OpenAction \\d+ 0 R")));
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("\\[\\s*\\d+ 0 R\\s*/Fit\\s*\\]")));
+}
