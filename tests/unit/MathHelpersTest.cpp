@@ -67,7 +67,7 @@ TEST(MathHelpers, FormatNumberFixedAndExponentForms)
         const char* expected;
     } cases[] = {
         {0, 3, "0"},
-        {0.001, 3, "0.001"},       // the bounds themselves are fixed form
+        {0.001, 3, "0.001"}, // the bounds themselves are fixed form
         {0.000999, 3, "9.990e-04"},
         {0.0005, 3, "5.000e-04"},
         {-0.0005, 1, "-5.0e-04"},
@@ -159,8 +159,8 @@ TEST(MathHelpers, XYToAzElKnownAngles)
 // at 89.99 degrees of elevation.
 TEST(MathHelpers, MountAnglesRoundTripAboveTheHorizon)
 {
-    const double azimuths[] = {0, 0.5, 45, 89.999, 90, 135, 179.5, 180, 180.5,
-                               225, 270, 300, 359.9};
+    const double azimuths[] = {0,   0.5,   45,  89.999, 90,  135,  179.5,
+                               180, 180.5, 225, 270,    300, 359.9};
     const double elevations[] = {0.01, 1, 10, 30, 45, 60, 80, 89, 89.9, 89.99};
     for (bool xOverY : {true, false})
         for (double az : azimuths)
