@@ -32,7 +32,7 @@ TEST(MathHelpers, ArcTan2CoversTheFullCircleWithYFirst)
         {1, 1, 0.7853981633974483},
         {1, -1, 2.356194490192343},
         {-1, -1, 3.926990816987238},
-        // Just below 2 pi (the value given with the design was a slip).
+        // 2 pi + atan(-0.5) with pi = 3.14159265358979: just below 2 pi.
         {-0.5, 1, 5.819537698178774},
     };
     for (const Case& c : cases)
