@@ -362,3 +362,18 @@ TEST(NoradSat, InvalidSatelliteHasNoOrbit)
     EXPECT_FALSE(sat.CalcOrbit(0.0, 10.0, 1.0));
     EXPECT_TRUE(sat.x.empty());
 }
+
+TEST(NoradSat, NonFiniteResultsAreNeverStored)
+{
+    // Before: SGP's not-a-number positions for a nearly parabolic set were
+    // stored as samples. Eccentricity 0.999 with type '1'.
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(WithType('1', kLine1_88888, WithColumns(kLine2_88888, 27, "9990000"))));
+    LogCapture log;
+    EXPECT_FALSE(sat.CalcOrbit(0.0, 1440.0, 10.0));
+    EXPECT_TRUE(sat.x.empty());
+    EXPECT_FALSE(sat.orbitComputed);
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "Ephem: SGP , Error: -6\n"
+                                          "Error - orbit convergence failed."))
+        << log.Dump();
+}
