@@ -1,6 +1,9 @@
 #include "Common/ITURTopo.h"
 
+#include "Common/Platform.h"
 #include "tests/support/TestSupport.h"
+
+#include <wx/filename.h>
 
 #include <gtest/gtest.h>
 
@@ -259,5 +262,14 @@ TEST(ITURTopo, MissingOrUnreadableFileLeavesTheGridUnloaded)
 
 TEST(ITURTopo, DefaultFileLiesInTheProgramFolder)
 {
-    EXPECT_TRUE(ITURTopo::DefaultPath().EndsWith("/ITURTopo2019.dat"));
+    const wxString path = ITURTopo::DefaultPath();
+    EXPECT_EQ(path, Platform::ProgramFolder() + "/ITURTopo2019.dat");
+    if (wxFileName::FileExists(path))
+        GTEST_SKIP() << "a grid file lies beside the tests";
+    // The program runs without the grid: it says so and stays unloaded.
+    LogCapture log;
+    auto topo = std::make_unique<ITURTopo>();
+    EXPECT_FALSE(topo->LoadTopo());
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - File not found:\n" + path)) << log.Dump();
+    EXPECT_EQ(topo->GetHeight(-34, 151), 0.0);
 }
