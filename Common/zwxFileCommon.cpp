@@ -57,6 +57,17 @@ bool InSet(wxUniChar c, const wxString& set)
     return false;
 }
 
+// The file chosen in a file dialog. The GTK dialog answers from its widget;
+// a dialog answered without being shown (the modal-dialog hook of the tests)
+// has its path only in the common part.
+wxString ChosenPath(const wxFileDialog& dialog)
+{
+    wxString path = dialog.GetPath();
+    if (path.empty())
+        path = dialog.wxFileDialogBase::GetPath();
+    return path;
+}
+
 wxString AppDocumentsFolder()
 {
     const wxString documents = Platform::DocumentsFolder();
@@ -140,14 +151,17 @@ int qzFileCommon::ChooseInFile(wxWindow* parent, wxString wildcard, wxString& fo
     const wxString pathFolder = GetFolder(path);
     const wxString start = DefaultFolder(pathFolder.empty() ? folder : pathFolder);
 
-    wxFileDialog dialog(parent, title, start, path, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+    // The toolkit takes the default file without its folder: the folder is
+    // the start folder.
+    wxFileDialog dialog(parent, title, start, wxFileName(path).GetFullName(), wildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     int result = dialog.ShowModal();
     if (result == wxID_OK)
     {
-        path = dialog.GetPath();
+        path = ChosenPath(dialog);
         extension = GetExtension(path).Lower();
-        folder = dialog.GetDirectory();
+        folder = GetFolder(path); // the folder the dialog ended in
         if (path.empty())
             result = wxID_CANCEL;
     }
@@ -177,7 +191,7 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
     {
         if (dialog.ShowModal() != wxID_OK)
             return wxID_CANCEL;
-        path = dialog.GetPath();
+        path = ChosenPath(dialog);
         extension = GetExtension(path).Lower();
         if (path.empty())
             return wxID_CANCEL;
@@ -202,7 +216,7 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
         }
         if (!CanWriteFile(file))
             return wxID_CANCEL;
-        folder = dialog.GetDirectory();
+        folder = GetFolder(path);
         return wxID_OK;
     }
 }
