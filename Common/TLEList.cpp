@@ -13,6 +13,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 
@@ -433,7 +434,21 @@ bool TLEList::LoadJSONFile(wxString path)
     wxFile file;
     if (!OpenQuietly(file, path))
         return false;
-    wxFileInputStream stream(file);
+    // The parser takes the text a character at a time: from memory, not
+    // from the file.
+    std::string bytes;
+    {
+        wxFileInputStream fileStream(file);
+        bytes.resize(static_cast<size_t>(std::max<wxFileOffset>(fileStream.GetLength(), 0)));
+        if (!bytes.empty())
+            fileStream.Read(&bytes[0], bytes.size());
+        if (fileStream.LastRead() != bytes.size())
+        {
+            qzFileCommon::FileReadErrorMessage(path);
+            return false;
+        }
+    }
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
     if (!qzJSON::LoadJSONFromFile(stream, value))
     {
         PZ_LOG_ERROR(kSource, function)("Invalid JSON file.");

@@ -4,12 +4,10 @@
 
 #include <wx/stream.h>
 
-#include <string>
-
 namespace
 {
 
-wxString DecodeUtf32(const unsigned char* s, std::size_t length, bool little)
+std::wstring DecodeUtf32(const unsigned char* s, std::size_t length, bool little)
 {
     std::wstring out;
     out.reserve(length / 4);
@@ -19,18 +17,7 @@ wxString DecodeUtf32(const unsigned char* s, std::size_t length, bool little)
                                   : ((wxUint32(s[i]) << 24) | (s[i + 1] << 16) | (s[i + 2] << 8) | s[i + 3]);
         out += (u <= 0x10FFFF && !(u >= 0xD800 && u < 0xE000)) ? wchar_t(u) : wchar_t(0xFFFD);
     }
-    return wxString(out);
-}
-
-wxString Decode(const std::string& bytes)
-{
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    if (n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0)
-        return DecodeUtf32(s, n, true);
-    if (n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF)
-        return DecodeUtf32(s, n, false);
-    return Platform::DecodeText(bytes.data(), n);
+    return out;
 }
 
 } // namespace
@@ -38,9 +25,17 @@ wxString Decode(const std::string& bytes)
 bool TextFileLines::Load(wxInputStream& stream)
 {
     std::string bytes;
+    const wxFileOffset size = stream.GetLength();
+    if (size > 0)
+    {
+        // the whole file in one read where its length is known
+        bytes.resize(static_cast<std::size_t>(size));
+        stream.Read(&bytes[0], bytes.size());
+        bytes.resize(stream.LastRead());
+    }
     char buffer[65536];
     bool ok = true;
-    while (true)
+    while (stream.IsOk() && !stream.Eof())
     {
         stream.Read(buffer, sizeof buffer);
         const std::size_t got = stream.LastRead();
@@ -55,46 +50,98 @@ bool TextFileLines::Load(wxInputStream& stream)
     }
     if (stream.GetLastError() == wxSTREAM_READ_ERROR)
         ok = false;
-    LoadText(Decode(bytes));
+    LoadBytes(std::move(bytes));
     return ok;
 }
 
-void TextFileLines::LoadText(const wxString& text)
+template <typename Text> void TextFileLines::Split(const Text& text, std::size_t from)
 {
-    m_lines.clear();
-    m_tail.clear();
-    m_hasTail = false;
-    m_next = 0;
-    const std::wstring& w = text.ToStdWstring();
-    const std::size_t n = w.size();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    const std::size_t n = text.size();
+    std::size_t start = from;
+    for (std::size_t i = from; i < n; ++i)
     {
-        const wchar_t c = w[i];
-        if (c != L'\n' && c != L'\r')
+        const auto c = text[i];
+        if (c != '\n' && c != '\r')
             continue;
-        m_lines.emplace_back(w.data() + start, i - start);
-        if (c == L'\r' && i + 1 < n && w[i + 1] == L'\n')
+        m_spans.push_back(Span{start, i - start});
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < n)
+    m_lastUnterminated = start < n;
+    if (m_lastUnterminated)
+        m_spans.push_back(Span{start, n - start});
+}
+
+void TextFileLines::LoadBytes(std::string bytes)
+{
+    m_bytes = std::move(bytes);
+    m_wide.clear();
+    m_spans.clear();
+    m_next = 0;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(m_bytes.data());
+    const std::size_t n = m_bytes.size();
+    if (n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0)
     {
-        m_tail = wxString(w.data() + start, n - start);
-        m_hasTail = true;
+        m_form = Form::Wide;
+        m_wide = DecodeUtf32(s, n, true);
     }
+    else if (n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF)
+    {
+        m_form = Form::Wide;
+        m_wide = DecodeUtf32(s, n, false);
+    }
+    else if (n >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
+    {
+        m_form = Form::Wide;
+        m_wide = Platform::DecodeText(m_bytes.data(), n).ToStdWstring();
+    }
+    if (m_form == Form::Wide)
+    {
+        m_bytes.clear();
+        Split(m_wide, 0);
+        return;
+    }
+    std::size_t from = 0;
+    if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+    {
+        m_form = Form::Utf8;
+        from = 3;
+    }
+    else
+        m_form = Platform::IsValidUtf8(m_bytes.data(), n) ? Form::Utf8 : Form::Windows1252;
+    Split(m_bytes, from);
 }
 
 wxString TextFileLines::Next(bool& reachedEnd)
 {
-    if (m_next < m_lines.size())
+    if (m_next >= m_spans.size())
     {
-        reachedEnd = false;
-        return m_lines[m_next++];
-    }
-    reachedEnd = true;
-    if (!m_hasTail)
+        reachedEnd = true;
         return wxString();
-    m_hasTail = false;
-    return m_tail;
+    }
+    const Span span = m_spans[m_next++];
+    reachedEnd = m_lastUnterminated && m_next == m_spans.size();
+    switch (m_form)
+    {
+        case Form::Wide:
+            return wxString(m_wide.data() + span.start, span.length);
+        case Form::Windows1252:
+            return Platform::DecodeWindows1252(m_bytes.data() + span.start, span.length);
+        case Form::Utf8:
+        default:
+        {
+            const char* p = m_bytes.data() + span.start;
+            // most lines are plain ASCII: no conversion needed
+            bool ascii = true;
+            for (std::size_t i = 0; i < span.length && ascii; ++i)
+                ascii = static_cast<unsigned char>(p[i]) < 0x80;
+            if (ascii)
+                return wxString::FromAscii(p, span.length);
+            wxString line = wxString::FromUTF8(p, span.length);
+            if (line.empty() && span.length > 0)
+                line = Platform::DecodeWindows1252(p, span.length); // invalid after a mark
+            return line;
+        }
+    }
 }
