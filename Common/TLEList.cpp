@@ -212,10 +212,14 @@ bool TLEList::ChooseAndLoadFile(wxWindow* parent, wxString& folder)
 
     BusyCursorScope busy;
     if (!LoadFile(path))
+    {
+        fileName.clear(); // set only when the file gave records
         return false;
+    }
     if (empty())
     {
         PZ_LOG_ERROR(kSource, "TLEList::ChooseAndLoadFile")("No TLE records found in file.\n%s", path);
+        fileName.clear();
         return false;
     }
     fileName = path;
