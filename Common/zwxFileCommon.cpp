@@ -71,7 +71,9 @@ wxString ChosenPath(const wxFileDialog& dialog)
 wxString AppDocumentsFolder()
 {
     const wxString documents = Platform::DocumentsFolder();
-    const wxString appName = wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin");
+    // the console application object too (wxTheApp would be a wrong downcast there)
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    const wxString appName = app ? app->GetAppName() : wxString("Pelorin");
     const wxString sub = documents + wxFILE_SEP_PATH + appName;
     if (!appName.empty() && wxFileName::DirExists(sub))
         return sub;
