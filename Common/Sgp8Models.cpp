@@ -88,7 +88,7 @@ int Finish(const Sgp8State& s, double xn, double em, double omgasm, double xnode
     if (!(xn > 0.0))
     {
         ZeroOutputs(position, velocity);
-        return OrbitCode::NegativeMajorAxis;
+        return std::isnan(xn) ? OrbitCode::KeplerFailed : OrbitCode::NegativeMajorAxis;
     }
 
     double zc2 = xmam + em * std::sin(xmam) * (1.0 + em * std::cos(xmam));
@@ -183,7 +183,9 @@ int Finish(const Sgp8State& s, double xn, double em, double omgasm, double xnode
         ZeroOutputs(position, velocity);
         return OrbitCode::KeplerFailed;
     }
-    return (1.0 - em) * am < 1.0 ? OrbitCode::PerigeeInEarth : OrbitCode::Ok;
+    // departure: a negative eccentricity (the linear drag drives e below zero) puts the
+    // perigee on the other side; the nearest approach is a (1 - |e|).
+    return (1.0 - std::fabs(em)) * am < 1.0 ? OrbitCode::PerigeeInEarth : OrbitCode::Ok;
 }
 
 } // namespace

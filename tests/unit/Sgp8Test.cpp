@@ -153,25 +153,22 @@ TEST(Sgp8, FailuresGiveCodesInsteadOfNotANumber)
     }
 }
 
-TEST(Sgp8, PerigeeWarningKeepsTheEarlierSamples)
+TEST(Sgp8, DecayReachesThePerigeeWarningWithComputedSamples)
 {
-    // A heavy-drag set whose orbit decays through the earth within the run.
-    NoradSat sat;
-    const std::string line1 = WithType("1 88888U          80275.98708465  .00073094  13844-3  66816-1 0    87", '4');
-    ASSERT_TRUE(sat.SetTLELines("DECAY", line1, k88888Line2));
-    TestSupport::LogCapture log;
-    const bool ok = sat.CalcOrbit(0.0, 14400.0, 10.0);
-    if (sat.modelError == OrbitCode::PerigeeInEarth)
-    {
-        EXPECT_TRUE(ok);
-        EXPECT_TRUE(sat.orbitComputed);
-        EXPECT_GT(sat.t.size(), 1u);
-        EXPECT_TRUE(log.Contains("Warning - orbit perigee is within the Earth."));
-    }
-    else
-    {
-        // Whatever ends the run, no sample that is not finite is stored.
-        for (size_t i = 0; i < sat.x.size(); ++i)
-            ASSERT_TRUE(std::isfinite(sat.x[i]) && std::isfinite(sat.vx[i]));
-    }
+    // Set 88888 with drag just under the simple-drag threshold decays for weeks: the mean
+    // motion grows until the perigee lies inside the earth, which warns but still computes.
+    TLEElements el = Parse(WithType(k88888Line1, '4'), k88888Line2);
+    Sgp8State s;
+    Sgp8Init(s, el);
+    el.bstar *= 0.99 * 2.16e-3 / std::fabs(s.xndtn * 1440.0);
+    Sgp8Init(s, el);
+    ASSERT_TRUE(s.isimp);
+    int code = 0;
+    double t = 0.0, p[3], v[3];
+    for (; t < 100000.0 && code == 0; t += 60.0)
+        code = Sgp8Propagate(t, el, s, p, v);
+    EXPECT_EQ(code, OrbitCode::PerigeeInEarth);
+    EXPECT_GT(t, 1440.0);
+    EXPECT_GT(Norm(p), 6000.0);
+    EXPECT_GT(Norm(v), 400.0); // km/min
 }
