@@ -470,16 +470,12 @@ boost::posix_time::ptime NoradSat::GetEpoch(bool roundToSecond) const
     boost::gregorian::date date =
         boost::gregorian::date(static_cast<unsigned short>(year), 1, 1) +
         boost::gregorian::days(static_cast<long>(wholeDay) - 1);
-    double rest = (day - wholeDay) * 24.0;
-    long hours = static_cast<long>(std::floor(rest));
-    rest = (rest - hours) * 60.0;
-    long minutes = static_cast<long>(std::floor(rest));
-    rest = (rest - minutes) * 60.0;
-    long seconds = static_cast<long>(std::floor(rest));
-    rest = rest - seconds;
-    long millis = static_cast<long>(std::floor(rest * 1000.0));
-    time_duration tod = boost::posix_time::hours(hours) + boost::posix_time::minutes(minutes) +
-                        boost::posix_time::seconds(seconds);
+    // departure: the time of day is taken in whole milliseconds with an
+    // allowance of 0.03 ms for the resolution of a Julian date near 2.45e6
+    // (about 0.04 ms), so 12:00:00.600 does not come out as 12:00:00.599.
+    long long msOfDay = static_cast<long long>(std::floor((day - wholeDay) * 86400000.0 + 0.03));
+    long long millis = msOfDay % 1000;
+    time_duration tod = boost::posix_time::seconds(static_cast<long>(msOfDay / 1000));
     if (roundToSecond)
     {
         if (millis >= 500)
@@ -487,7 +483,7 @@ boost::posix_time::ptime NoradSat::GetEpoch(bool roundToSecond) const
     }
     else
     {
-        tod += milliseconds(millis);
+        tod += milliseconds(static_cast<long>(millis));
     }
     return ptime(date, tod);
 }

@@ -1,0 +1,40 @@
+// Reading JSON files (OMM element sets, GeoJSON place files) into
+// insertion-ordered JSON values, and fetching members as toolkit values.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <wx/string.h>
+
+class wxInputStream;
+
+class qzJSON
+{
+public:
+    // Parses the whole stream as exactly one JSON text (UTF-8, a leading
+    // byte-order mark skipped, no comments, nothing but white space after it).
+    // On success the value is replaced and true returned. On failure the
+    // error is logged, false returned and the value left as it was; every
+    // error of the JSON library is caught, not only syntax errors (a number
+    // such as 1e999 is reported as out of range).
+    static bool LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& value);
+
+    // The member of an object as text: a string member gives its text, any
+    // other member its compact JSON form (42, true, null, [1,2]); a missing
+    // member or a value that is not an object gives empty text. Names are
+    // compared exactly, letter case included.
+    static wxString GetString(const nlohmann::ordered_json& object, const wxString& name);
+
+    // text = GetString(object, name), always.
+    static void ReadString(const nlohmann::ordered_json& object, const wxString& name,
+                           wxString& text);
+
+    // Sets number only when the member exists and is a JSON number (a number
+    // written as a string is not taken); otherwise leaves it unchanged.
+    static void ReadDouble(const nlohmann::ordered_json& object, const wxString& name,
+                           double& number);
+
+    // Sets number only when the member exists and is a JSON integer (3.0 is
+    // not); the value is converted to int as a plain integer conversion does.
+    static void ReadInt(const nlohmann::ordered_json& object, const wxString& name, int& number);
+};
