@@ -386,6 +386,11 @@ void DeepSpaceSecular(const TLEElements& elements, DeepSpaceState& s)
     }
     if (s.resonance == Resonance::None)
         return;
+    if (!std::isfinite(t))
+    {
+        s.xn = std::nan(""); // refused by the caller's mean-motion test
+        return;
+    }
 
     if (!(std::fabs(t - s.atime) <= std::fabs(t)))
     {
@@ -408,8 +413,6 @@ void DeepSpaceSecular(const TLEElements& elements, DeepSpaceState& s)
         s.xli += xldot * delt + ndot * half;
         s.xni += ndot * delt + nddot * half;
         s.atime = last ? t : s.atime + delt;
-        if (!std::isfinite(s.atime))
-            break;
     }
     s.xn = s.xni;
     const double theta = s.thgr + THDT * t - s.xnodes;

@@ -124,6 +124,27 @@ TEST(DeepSpace, ResonanceKindFollowsMeanMotionAndEccentricity)
     }
 }
 
+TEST(DeepSpace, NodeTermsVanishWithinThreeDegreesOfTheEquator)
+{
+    // Before the fix 180 degrees divided the node term by a sin i of about 1e-16.
+    struct Case
+    {
+        double incl;
+        bool nodeTerm, lyddane;
+    } cases[] = {{2.9, false, true},   {3.1, true, true},   {12.0, true, false},
+                 {168.0, true, false}, {176.9, true, true}, {177.1, false, true},
+                 {180.0, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.incl << " degrees");
+        Sdp4State s;
+        Sdp4Init(MakeElements(c.incl, 100.0, 0.0002, 270.0, 10.0, 1.00273, 0.0, '0'), s);
+        EXPECT_TRUE(std::isfinite(s.deep.ssh) && std::isfinite(s.deep.ssg));
+        EXPECT_EQ(s.deep.ssh != 0.0, c.nodeTerm);
+        EXPECT_EQ(s.deep.lyddane, c.lyddane);
+    }
+}
+
 TEST(DeepSpace, ResonanceIntegratorRestartsOnlyWhenTheEpochIsNearer)
 {
     const TLEElements el = MakeElements(63.4, 100.0, 0.72, 270.0, 10.0, 2.00563, 0.0, '0');
@@ -208,6 +229,19 @@ TEST(DeepSpace, ZeroMeanMotionIsRefused)
         EXPECT_EQ(p[k], 0.0);
         EXPECT_EQ(v[k], 0.0);
     }
+}
+
+TEST(DeepSpace, TimeThatIsNotANumberEndsTheResonanceStep)
+{
+    // The resonance integrator steps until it reaches t, which a NaN never equals.
+    const TLEElements el = MakeElements(63.4, 100.0, 0.72, 270.0, 10.0, 2.00563, 0.0, '0');
+    Sdp4State s;
+    Sdp4Init(el, s);
+    double p[3];
+    EXPECT_EQ(Sdp4Propagate(std::nan(""), el, s, p, nullptr), OrbitCode::NegativeMeanMotion);
+    Sgp8State s8;
+    Sdp8Init(s8, el);
+    EXPECT_EQ(Sdp8Propagate(std::nan(""), el, s8, p, nullptr), OrbitCode::KeplerFailed);
 }
 
 TEST(DeepSpace, DeepRunThroughTheSatelliteKeepsEverySample)
