@@ -5,6 +5,7 @@
 #include "Common/OrbitModels.h"
 #include "Common/Sgp8Models.h"
 #include "Common/StateVector.h"
+#include "Common/zwxFileCommon.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <wx/intl.h>
@@ -21,19 +22,6 @@ namespace
 constexpr double kMaxSamples = 20000000.0;
 constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = 6.28318530717958;
-
-// Stand-in for qzFileCommon::TrimLeading/TrimTrailing with " \t" until the
-// text helpers land.
-wxString TrimBlanksAndTabs(const wxString& text)
-{
-    size_t first = 0;
-    size_t last = text.length();
-    while (first < last && (text[first] == ' ' || text[first] == '\t'))
-        ++first;
-    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t'))
-        --last;
-    return text.Mid(first, last - first);
-}
 
 bool ElementsInRange(const TLEElements& el)
 {
@@ -202,7 +190,9 @@ bool NoradSat::SetTLELines(wxString satName, wxString tleLine1, wxString tleLine
 {
     Reset();
     valid = false;
-    name = TrimBlanksAndTabs(satName);
+    name = satName;
+    qzFileCommon::TrimLeading(name, " \t");
+    qzFileCommon::TrimTrailing(name, " \t");
     line1 = tleLine1;
     line2 = tleLine2;
     ClearOrbit();
