@@ -1,0 +1,192 @@
+// Path parts, the default folder, numbered names, the write check and the
+// standard file messages of qzFileCommon.
+#include "Common/Platform.h"
+#include "Common/zwxFileCommon.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/filefn.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace TestSupport;
+
+namespace
+{
+
+TEST(FilePaths, FolderNameAndExtension)
+{
+    EXPECT_EQ(qzFileCommon::GetFolder("sats.tle"), "");
+    EXPECT_EQ(qzFileCommon::GetFullName("sats.tle"), "sats.tle");
+    EXPECT_EQ(qzFileCommon::GetFolder("/data/sats.tle"), "/data");
+    EXPECT_EQ(qzFileCommon::GetFullName("/data/sats.tle"), "sats.tle");
+    EXPECT_EQ(qzFileCommon::GetFolder("/sats.tle"), "/");
+    EXPECT_EQ(qzFileCommon::GetFolder("/d/x/../my.data/./sats"), "/d/my.data");
+    EXPECT_EQ(qzFileCommon::GetFolder("/../sats.tle"), "/");
+
+    EXPECT_EQ(qzFileCommon::GetExtension("/my.data/sats"), "");
+    EXPECT_EQ(qzFileCommon::GetExtension("/data/SATS.TLE"), "TLE");
+    EXPECT_EQ(qzFileCommon::GetExtension("sats.json"), "json");
+    EXPECT_EQ(qzFileCommon::GetExtension("sats"), "");
+}
+
+TEST(FilePaths, EnvironmentVariablesAreExpanded)
+{
+    ScopedEnv env("PELORIN_TEST_DIR", "/srv/elements");
+    EXPECT_EQ(qzFileCommon::GetFolder("$PELORIN_TEST_DIR/sats.tle"), "/srv/elements");
+    EXPECT_EQ(qzFileCommon::GetFolder("${PELORIN_TEST_DIR}/a/sats.tle"), "/srv/elements/a");
+}
+
+TEST(FilePaths, RelativeFolderIsMadeAbsolute)
+{
+    EXPECT_EQ(qzFileCommon::GetFolder("sub/sats.tle"), wxGetCwd() + "/sub");
+}
+
+TEST(FilePaths, RemoveExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"sats.tle", "sats"},       {"sats..tle", "sats"},          {".tle", ".tle"},
+        {"/data.old/sats", "/data.old/sats"}, {"sats", "sats"},   {"/d/x.y.tle", "/d/x.y"},
+        {"a.", "a"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(qzFileCommon::RemoveExtension(c.first), c.second);
+    }
+}
+
+class DefaultFolderTest : public ::testing::Test
+{
+protected:
+    TempDir home;
+    ScopedEnv homeEnv{"HOME", home.Path().utf8_str()};
+    ScopedEnv xdgDocs{"XDG_DOCUMENTS_DIR", nullptr};
+};
+
+TEST_F(DefaultFolderTest, FallsBackToTheDocumentsFolder)
+{
+    const wxString documents = Platform::DocumentsFolder();
+    for (const char* path : {"", "/", "/home", "relative/folder", "/no/such/drive/at/all"})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(qzFileCommon::DefaultFolder(path), documents);
+    }
+}
+
+TEST_F(DefaultFolderTest, PrefersTheApplicationSubfolderWhenItExists)
+{
+    const wxString documents = Platform::DocumentsFolder();
+    // the toolkit's application name ("Pelorin" in the program)
+    const wxString app = documents + "/" + wxTheApp->GetAppName();
+    ASSERT_TRUE(wxFileName::Mkdir(app, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    EXPECT_EQ(qzFileCommon::DefaultFolder(""), app);
+    wxFileName::Rmdir(app);
+}
+
+TEST_F(DefaultFolderTest, GivesTheNearestExistingFolder)
+{
+    TempDir dir;
+    ASSERT_TRUE(wxMkdir(dir.File("charts")));
+    EXPECT_EQ(qzFileCommon::DefaultFolder(dir.File("charts/new/deeper")), dir.File("charts"));
+    EXPECT_EQ(qzFileCommon::DefaultFolder(dir.File("charts")), dir.File("charts"));
+    EXPECT_EQ(qzFileCommon::DefaultFolder(dir.File("charts/")), dir.File("charts"));
+}
+
+TEST(NumberedFileName, TakesTheFirstFreeNumber)
+{
+    TempDir dir;
+    wxFileName free(dir.File("new.tle"));
+    EXPECT_TRUE(qzFileCommon::NumberedFileName(free));
+    EXPECT_EQ(free.GetFullPath(), dir.File("new.tle"));
+
+    ASSERT_TRUE(WriteFile(dir.File("sats.tle"), "x"));
+    ASSERT_TRUE(WriteFile(dir.File("sats(1).tle"), "x"));
+    wxFileName taken(dir.File("sats.tle"));
+    EXPECT_TRUE(qzFileCommon::NumberedFileName(taken));
+    EXPECT_EQ(taken.GetFullPath(), dir.File("sats(2).tle"));
+}
+
+TEST(NumberedFileName, FailsWhenAllNumbersAreTaken)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir.File("s.tle"), "x"));
+    for (int i = 1; i <= 9999; ++i)
+        ASSERT_TRUE(WriteFile(dir.File(wxString::Format("s(%i).tle", i)), ""));
+    wxFileName file(dir.File("s.tle"));
+    EXPECT_FALSE(qzFileCommon::NumberedFileName(file));
+    EXPECT_EQ(file.GetFullPath(), dir.File("s.tle"));
+}
+
+TEST(CanWriteFile, ChecksFolderAndPermissions)
+{
+    TempDir dir;
+    {
+        LogCapture log;
+        EXPECT_TRUE(qzFileCommon::CanWriteFile(wxFileName(dir.File("out.tle"))));
+        EXPECT_EQ(log.Entries().size(), 0u);
+    }
+    {
+        LogCapture log;
+        EXPECT_FALSE(qzFileCommon::CanWriteFile(wxFileName(dir.File("missing/out.tle"))));
+        ASSERT_EQ(log.Count(wxLOG_Error), 1);
+        EXPECT_EQ(log.Entries()[0].text,
+                  "Error - folder does not exist:\n" + dir.File("missing/out.tle") + "\n");
+        EXPECT_EQ(log.Entries()[0].function, "qzFileCommon::CanWriteFile");
+        EXPECT_EQ(log.Entries()[0].file, "Common/zwxFileCommon");
+    }
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission checks do not apply to root";
+    ASSERT_TRUE(wxMkdir(dir.File("locked")));
+    chmod(dir.File("locked").fn_str(), 0555);
+    {
+        LogCapture log;
+        EXPECT_FALSE(qzFileCommon::CanWriteFile(wxFileName(dir.File("locked/out.tle"))));
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - no write permission on this folder:\n"));
+    }
+    chmod(dir.File("locked").fn_str(), 0755);
+    ASSERT_TRUE(WriteFile(dir.File("ro.tle"), "x"));
+    chmod(dir.File("ro.tle").fn_str(), 0444);
+    {
+        LogCapture log;
+        EXPECT_FALSE(qzFileCommon::CanWriteFile(wxFileName(dir.File("ro.tle"))));
+        EXPECT_TRUE(log.Contains(
+            wxLOG_Error, "Error - File is in use, or you do not have write permission:\n"));
+    }
+}
+
+TEST(FileMessages, UseTheStandardTexts)
+{
+    struct Case
+    {
+        void (*function)(wxString);
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {
+        {qzFileCommon::OpenFailedMessage, "Error - Failed to open file:\n/x/a.tle",
+         "qzFileCommon::OpenFailedMessage"},
+        {qzFileCommon::FileNotFoundMessage, "Error - File not found:\n/x/a.tle",
+         "qzFileCommon::FileNotFoundMessage"},
+        {qzFileCommon::FileWriteErrorMessage, "Error Writing to File:\n/x/a.tle",
+         "qzFileCommon::FileWriteErrorMessage"},
+        {qzFileCommon::FileReadErrorMessage, "Error Reading from File:\n/x/a.tle",
+         "qzFileCommon::FileReadErrorMessage"},
+        {qzFileCommon::DefaultViewerFailMessage, "Failed to open file in default viewer:\n/x/a.tle",
+         "qzFileCommon::DefaultViewerFailMessage"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        c.function("/x/a.tle");
+        ASSERT_EQ(log.Count(wxLOG_Error), 1);
+        EXPECT_EQ(log.Entries()[0].text, c.text);
+        EXPECT_EQ(log.Entries()[0].function, c.name);
+    }
+}
+
+} // namespace
