@@ -51,7 +51,9 @@ void MainFrame::CreateControls()
     SetMenuBar(CreateMenuBar());
 
     m_StatusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_DEFAULT_STYLE, "statusBar");
-    const int widths[4] = {-1, 150, 200, 80};
+    // The chart-size field is 80 pixels, or wider where the font needs it.
+    const int sizeWidth = std::max(80, m_StatusBar->GetTextExtent("(8888,8888)").GetWidth() + 16);
+    const int widths[4] = {-1, 150, 200, sizeWidth};
     const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     m_StatusBar->SetFieldsCount(4, widths);
     m_StatusBar->SetStatusStyles(4, styles);
@@ -190,6 +192,18 @@ void MainFrame::CreateControls()
     displayGroup->Add(displayGrid, 1, wxEXPAND | wxALL, 5);
     column->Add(displayGroup, 0, wxEXPAND | wxALL, 10);
 
+    // Bold group titles. GTK hands a box's font down to the controls inside
+    // it, which keep the normal font; done before the layout measures them.
+    const wxFont normal = stationBox->GetFont();
+    wxFont bold = normal;
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    for (wxStaticBox* box : {viewBox, stationBox, displayBox})
+    {
+        box->SetFont(bold);
+        for (wxWindow* child : box->GetChildren())
+            child->SetFont(normal);
+    }
+
     m_ControlPanel->SetSizer(column);
     m_ControlPanel->Layout();
     column->Fit(m_ControlPanel);
@@ -206,11 +220,6 @@ void MainFrame::CreateControls()
     Layout();
     mainRow->Fit(this);
     Centre(wxBOTH);
-
-    wxFont bold = stationBox->GetFont();
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    for (wxStaticBox* box : {viewBox, stationBox, displayBox})
-        box->SetFont(bold);
 
     // Commands whose work is not in the program yet stay disabled.
     const int unbuilt[] = {

@@ -55,7 +55,8 @@ wxMenu* MainFrame::CreateFileMenu()
 
     menu->Append(ID_CLEAR_RECENT, _("Clear Recent History"), _("Delete list of recent files"));
     menu->AppendSeparator();
-    menu->Append(wxID_EXIT, _("E&xit\tAlt+F4"), wxEmptyString);
+    // No help text: the toolkit then gives the stock item's own.
+    menu->Append(wxID_EXIT, _("E&xit\tAlt+F4"));
     return menu;
 }
 
@@ -114,7 +115,7 @@ wxMenu* MainFrame::CreateHelpMenu()
     menu->Append(ID_LICENCE, _("&Licence"), _("View software licence information"));
     menu->Append(ID_CHECK_UPDATE, _("&Check for Updates..."), _("Check online for program updates"));
     menu->AppendSeparator();
-    menu->Append(wxID_ABOUT, AboutLabel(), wxEmptyString);
+    menu->Append(wxID_ABOUT, AboutLabel());
     return menu;
 }
 
