@@ -70,7 +70,7 @@ MainFrame::MainFrame()
         m_SkyBitmap = new wxBitmap(sky);
     m_BackgroundType = 1;
     m_BackgroundLocation = 1;
-    // TODO(site): m_Horizon.Clear() once HorizonList lands.
+    m_Horizon.Clear();
 
     SetDefaultFonts();
     SetDefaultColours();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "Common/AzElTrack.h"
+#include "Common/HorizonList.h"
+#include "Common/ITURTopo.h"
 #include "Common/NoradSat.h"
 #include "Common/TLEData.h"
 #include "Pelorin/Ids.h"
@@ -37,9 +39,8 @@ namespace Platform
 class Notification;
 }
 
-// TODO(canvas, site): the members of these types join as their classes
-// land: PlotPanel* m_PlotPanel, HorizonList m_Horizon,
-// std::unique_ptr<ITURTopo> m_Topo. TODO(time labels): ZOVAzElLabels m_Labels.
+// TODO(canvas): m_PlotPanel becomes a PlotPanel* once it lands.
+// TODO(time labels): ZOVAzElLabels m_Labels joins after m_Track.
 
 class MainFrame : public wxFrame
 {
@@ -226,7 +227,10 @@ public:
     bool m_ShowAntennaLimits = true;
     bool m_ShowTimeLabels = true;
     bool m_MapGrid = false;
+    HorizonList m_Horizon; // the horizon profile
     int m_LastOptionsPage = 0;
+    // The ITU-R height grid, about 18.7 MB: on the heap, loaded by the first show.
+    std::unique_ptr<ITURTopo> m_Topo = std::make_unique<ITURTopo>();
     wxString m_StationLabel;
     wxString m_SiteName;
     double m_LonDeg = 151; // entry fields: degrees, minutes, seconds, never negative

@@ -16,7 +16,8 @@ void MainFrame::OnShow(wxShowEvent& event)
         m_XYView = false;
         if (m_StartMaximised)
             Maximize(true);
-        // TODO(site): the height grid is loaded here when not loaded yet.
+        if (!m_Topo->loaded)
+            m_Topo->LoadTopo();
         SplitSiteCoordinates();
         TransferDataToWindow();
         SyncViewControls();
