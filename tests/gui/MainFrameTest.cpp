@@ -378,3 +378,18 @@ TEST_F(MainFrameTest, EntriesAcceptOnlyTheirRanges)
     EXPECT_EQ(f.m_LatMinText->GetValue(), "30.5");
     EXPECT_EQ(f.m_LatSecText->GetValue(), "30");
 }
+
+TEST(MainFrameLocale, AnUnknownLanguageStartsQuietly)
+{
+    // Before: the toolkit's "cannot set locale" error box came up at start.
+    TempDir config;
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.Path().utf8_str());
+    ScopedEnv all("LC_ALL", "xx_XX.UTF-8");
+    ScopedEnv lang("LANG", "xx_XX.UTF-8");
+    LogCapture log;
+    MainFrame* frame = new MainFrame;
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+    frame->Destroy();
+    PumpEvents(20);
+}
