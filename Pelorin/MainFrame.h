@@ -8,6 +8,7 @@
 #include "Common/HorizonList.h"
 #include "Common/ITURTopo.h"
 #include "Common/NoradSat.h"
+#include "Common/PlotPanel.h"
 #include "Common/TLEData.h"
 #include "Pelorin/Ids.h"
 
@@ -39,7 +40,6 @@ namespace Platform
 class Notification;
 }
 
-// TODO(canvas): m_PlotPanel becomes a PlotPanel* once it lands.
 // TODO(time labels): ZOVAzElLabels m_Labels joins after m_Track.
 
 class MainFrame : public wxFrame
@@ -163,7 +163,7 @@ public:
     wxCheckBox* m_ShowHorizonLabelsCheck = nullptr;
     wxCheckBox* m_ShowAntennaLimitsCheck = nullptr;
     wxCheckBox* m_ShowTimeLabelsCheck = nullptr;
-    wxPanel* m_PlotPanel = nullptr; // TODO(canvas): PlotPanel*
+    PlotPanel* m_PlotPanel = nullptr; // the chart panel
     wxStaticBoxSizer* m_StationBox = nullptr;
 
     // ---- State
@@ -254,6 +254,8 @@ public:
 private:
     // Clears the status bar's message field, as every command does first.
     void ClearStatus(const char* function);
+    // The size of the chart panel's drawing, (0,0) without one.
+    wxSize ChartSize() const;
     // Queues the recalculation command behind the event being handled.
     void QueueCalc();
 
