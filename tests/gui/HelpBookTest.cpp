@@ -13,6 +13,8 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdata.h>
 #include <wx/html/helpwnd.h>
+#include <wx/dcmemory.h>
+#include <wx/html/htmprint.h>
 #include <wx/html/htmlwin.h>
 #include <wx/regex.h>
 #include <wx/sstream.h>
@@ -237,6 +239,28 @@ TEST_F(HelpBook, EveryPageIsInTheContentsAndRendersWithoutComplaint)
     }
     frame->Destroy();
     PumpEvents();
+}
+
+// A few pages drawn into build/test-output for a person to look at.
+TEST_F(HelpBook, SamplePagesAreDrawnForALook)
+{
+    for (const char* page : {"index.htm", "horizonfile.htm", "pointinglist.htm"})
+    {
+        SCOPED_TRACE(page);
+        wxBitmap bitmap(760, 1100);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            wxHtmlDCRenderer renderer;
+            renderer.SetDC(&dc);
+            renderer.SetSize(bitmap.GetWidth() - 20, bitmap.GetHeight() - 20);
+            renderer.SetHtmlText(m_entries[page], BookPath() + "#zip:", true);
+            renderer.Render(10, 10);
+        }
+        wxString out = OutputDir() + "/help-" + wxString(page).BeforeLast('.') + ".png";
+        EXPECT_TRUE(bitmap.SaveFile(out, wxBITMAP_TYPE_PNG)) << out;
+    }
 }
 
 // The viewer itself, opened as the help layer opens it and closed again.
