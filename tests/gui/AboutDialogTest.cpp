@@ -50,12 +50,15 @@ wxBitmap Solid(int width, int height, const wxColour& colour)
     return wxBitmap(image);
 }
 
-// A shown frame holding one picture panel that fills it.
+// A shown frame holding one picture panel that fills it. Tests run side by
+// side on one X server: each test puts its frame in a place of its own, away
+// from where windows appear by default, since a covered window reads back
+// what covers it.
 struct PictureFrame
 {
-    PictureFrame()
+    explicit PictureFrame(const wxPoint& place)
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "picture", wxPoint(200, 150), wxSize(240, 160));
+        frame = new wxFrame(nullptr, wxID_ANY, "picture", place, wxSize(240, 160));
         panel = new wxImagePanel(frame);
         panel->SetBackgroundColour(wxColour(0, 0, 255));
         panel->Bind(wxEVT_PAINT, &wxImagePanel::OnPaint, panel);
@@ -66,7 +69,10 @@ struct PictureFrame
         frame->Destroy();
         PumpEvents(50);
     }
-    wxImage ShowAndCapture()
+    // Shows the frame and reads back its panel until the picture passes
+    // expected: another test's window may cover ours for a moment, which can
+    // only make a capture fail, never pass.
+    wxImage ShowAndCapture(const std::function<bool(const wxImage&)>& expected)
     {
         int paints = 0;
         panel->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) {
@@ -74,15 +80,22 @@ struct PictureFrame
             e.Skip();
         });
         frame->Show();
-        frame->Raise();
-        panel->Refresh();
-        // A window the X server has just mapped shows stale pixels until it
-        // has painted itself.
-        for (int i = 0; i < 100 && paints == 0; ++i)
-            PumpEvents(20);
-        PumpEvents(100);
-        EXPECT_GT(paints, 0) << "the panel was never painted";
-        return Capture(panel);
+        wxImage shot;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            paints = 0;
+            frame->Raise();
+            panel->Refresh();
+            // A window the X server has just mapped shows stale pixels until
+            // it has painted itself.
+            for (int i = 0; i < 100 && paints == 0; ++i)
+                PumpEvents(20);
+            PumpEvents(50);
+            shot = Capture(panel);
+            if (expected(shot))
+                break;
+        }
+        return shot;
     }
     wxFrame* frame;
     wxImagePanel* panel;
@@ -102,15 +115,23 @@ void WhileModal(int delayMs, std::function<void()> check)
 
 } // namespace
 
+// Inside xvfb-run's default 640 x 480 screen, away from its top-left
+// corner where windows appear by default.
+const wxPoint kImagePanelPlace(400, 320);
+
 TEST(ImagePanel, PaintsItsPictureAtNaturalSizeOrStretched)
 {
     const wxColour green(0, 200, 0);
     const wxColour blue(0, 0, 255);
     {
         SCOPED_TRACE("natural size from the top-left corner");
-        PictureFrame f;
+        PictureFrame f(kImagePanelPlace);
         f.panel->bitmap = Solid(40, 30, green);
-        const wxImage shot = f.ShowAndCapture();
+        auto natural = [&](const wxImage& shot) {
+            return Is(shot, 5, 5, green) && Is(shot, 39, 29, green) && Is(shot, 45, 10, blue) &&
+                   Is(shot, 10, 35, blue);
+        };
+        const wxImage shot = f.ShowAndCapture(natural);
         EXPECT_TRUE(Is(shot, 5, 5, green));
         EXPECT_TRUE(Is(shot, 39, 29, green));
         EXPECT_TRUE(Is(shot, 45, 10, blue)) << "the panel's background beyond it";
@@ -118,45 +139,55 @@ TEST(ImagePanel, PaintsItsPictureAtNaturalSizeOrStretched)
     }
     {
         SCOPED_TRACE("stretched to the panel");
-        PictureFrame f;
+        PictureFrame f(kImagePanelPlace);
         f.panel->bitmap = Solid(40, 30, green);
         f.panel->scaleToFit = true;
-        const wxImage shot = f.ShowAndCapture();
-        EXPECT_TRUE(Is(shot, shot.GetWidth() - 3, shot.GetHeight() - 3, green));
-        EXPECT_TRUE(Is(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, green));
+        auto stretched = [&](const wxImage& shot) {
+            return Is(shot, shot.GetWidth() - 3, shot.GetHeight() - 3, green) &&
+                   Is(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, green);
+        };
+        const wxImage shot = f.ShowAndCapture(stretched);
+        EXPECT_TRUE(stretched(shot));
     }
     {
         SCOPED_TRACE("a picture that failed to load");
-        PictureFrame f;
+        PictureFrame f(kImagePanelPlace);
         f.panel->bitmap = Platform::LoadBitmapByName("no such picture");
         ASSERT_FALSE(f.panel->bitmap.IsOk());
-        const wxImage shot = f.ShowAndCapture();
-        EXPECT_TRUE(Is(shot, 5, 5, blue));
-        EXPECT_TRUE(Is(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, blue));
+        auto background = [&](const wxImage& shot) {
+            return Is(shot, 5, 5, blue) && Is(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, blue);
+        };
+        const wxImage shot = f.ShowAndCapture(background);
+        EXPECT_TRUE(background(shot));
     }
 }
 
 TEST(TransparentStaticText, LeavesThePictureVisibleRoundAndBetweenTheLetters)
 {
     const wxColour red(230, 0, 0);
-    PictureFrame f;
+    PictureFrame f(wxPoint(400, 60));
     f.panel->bitmap = Solid(240, 160, red);
     auto* label = new TransparentStaticText(f.panel, wxID_ANY, "WWW MMM", wxPoint(20, 20),
                                             wxDefaultSize, wxTRANSPARENT_WINDOW);
     label->SetForegroundColour(wxColour(255, 255, 0));
     label->SetFont(wxFont(wxFontInfo(14).Family(wxFONTFAMILY_SWISS).Bold()));
     label->SetSize(label->GetBestSize());
-    const wxImage shot = f.ShowAndCapture();
     const wxRect box = label->GetRect();
     ASSERT_GT(box.width, 20);
     int picture = 0;
     int letters = 0;
-    for (int y = box.y; y < box.GetBottom(); ++y)
-        for (int x = box.x; x < box.GetRight(); ++x)
-        {
-            picture += Is(shot, x, y, red) ? 1 : 0;
-            letters += Is(shot, x, y, wxColour(255, 255, 0), 40) ? 1 : 0;
-        }
+    auto count = [&](const wxImage& shot) {
+        picture = 0;
+        letters = 0;
+        for (int y = box.y; y < box.GetBottom(); ++y)
+            for (int x = box.x; x < box.GetRight(); ++x)
+            {
+                picture += Is(shot, x, y, red) ? 1 : 0;
+                letters += Is(shot, x, y, wxColour(255, 255, 0), 40) ? 1 : 0;
+            }
+        return letters > 20 && picture > box.width * box.height / 3;
+    };
+    f.ShowAndCapture(count);
     EXPECT_GT(letters, 20) << "the label is painted";
     EXPECT_GT(picture, box.width * box.height / 3) << "and nothing else";
 }

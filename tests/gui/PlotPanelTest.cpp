@@ -598,9 +598,12 @@ TEST(PlotPanel, PaintAsksTheParentOnceForARedrawWhenTheSizeChanged)
         requests = 0;
         canvas.panel->Refresh();
         canvas.panel->Update();
-        TestSupport::PumpEvents(100);
+        for (int i = 0; i < 100 && paints == 0; ++i)
+            TestSupport::PumpEvents(20);
+        TestSupport::PumpEvents(50);
+        // A request queued by the last paint is handled before counting.
+        wxTheApp->ProcessPendingEvents();
     };
-
     paintNow();
     ASSERT_GE(paints, 1) << "no paint event arrived";
     EXPECT_EQ(requests, 0) << "same size: no request";
