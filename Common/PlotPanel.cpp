@@ -497,15 +497,17 @@ void PlotPanel::EndEmulatedRasterOp()
     wxMemoryDC* chart = m_chartDC;
     const wxRasterOperationMode mode = m_rasterMode;
 
+    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
     // The bounding box counts coordinates only: allow for wide pens and the
     // reach of text and caps.
     const int margin = std::max(1, scratch->GetPen().GetWidth()) + 2;
     wxRect box(wxPoint(scratch->MinX() - margin, scratch->MinY() - margin),
                wxPoint(scratch->MaxX() + margin, scratch->MaxY() + margin));
-    box.Intersect(wxRect(0, 0, bitmapRight + 1, bitmapBottom + 1));
+    box.Intersect(whole);
 
+    // The toolkit reports the whole bitmap as the box of an unclipped DC.
     wxRect clip;
-    const bool clipped = scratch->GetClippingBox(clip);
+    const bool clipped = scratch->GetClippingBox(clip) && clip != whole;
     chart->SetPen(scratch->GetPen());
     chart->SetBrush(scratch->GetBrush());
     chart->SetFont(scratch->GetFont());
