@@ -3,6 +3,7 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -31,8 +32,7 @@ bpt::ptime WxDateTimeToPtime(const wxDateTime& dateTime)
     const int year = tm.year;
     const int month = static_cast<int>(tm.mon) + 1;
     const int day = tm.mday;
-    if (!(day >= 1 && day <= 31) || !(month >= 1 && month <= 12) ||
-        !(year >= 1400 && year <= 9999))
+    if (!(day >= 1 && day <= 31) || !(month >= 1 && month <= 12) || !(year >= 1400 && year <= 9999))
         return bpt::ptime(bpt::not_a_date_time);
     try
     {
@@ -55,8 +55,8 @@ wxDateTime PtimeToWxDateTime(const bpt::ptime& time)
         return wxInvalidDateTime;
     const std::int64_t days = (time.date() - Epoch1970()).days();
     const bpt::time_duration tod = time.time_of_day();
-    std::int64_t seconds = days * 86400 + tod.hours() * 3600LL + tod.minutes() * 60LL +
-                           tod.seconds();
+    std::int64_t seconds =
+        days * 86400 + tod.hours() * 3600LL + tod.minutes() * 60LL + tod.seconds();
     const std::int64_t fraction = tod.fractional_seconds(); // ticks, always 0 or more here
     if (fraction * 2 >= bpt::time_duration::ticks_per_second())
         ++seconds;
@@ -70,8 +70,7 @@ wxString PtimeToString(const bpt::ptime& time, bool milliseconds)
     std::string text;
     try
     {
-        text = bpt::to_iso_extended_string(milliseconds ? time
-                                                        : time + bpt::milliseconds(500));
+        text = bpt::to_iso_extended_string(milliseconds ? time : time + bpt::milliseconds(500));
     }
     catch (const std::exception&)
     {
@@ -102,8 +101,8 @@ bpt::time_duration MinutesToDuration(double minutes, bool roundToSeconds)
     const double secondsWithFraction = (r - n) * 60.0;
     const double s = std::floor(secondsWithFraction);
     const double f = std::floor((secondsWithFraction - s) * 1000.0 + 0.5);
-    bpt::time_duration d = bpt::hours(static_cast<long>(h)) +
-                           bpt::minutes(static_cast<long>(n)) + bpt::seconds(static_cast<long>(s));
+    bpt::time_duration d = bpt::hours(static_cast<long>(h)) + bpt::minutes(static_cast<long>(n)) +
+                           bpt::seconds(static_cast<long>(s));
     if (roundToSeconds)
     {
         if (f >= 500.0)

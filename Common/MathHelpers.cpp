@@ -65,8 +65,7 @@ wxString FormatWith(double x, unsigned int decimals, NumberRules rules)
     const double magnitude = std::fabs(x);
     const bool exponent = magnitude < 0.001 || magnitude > 10000000.0;
     // The format itself is built with the "C" rules: it holds no number.
-    const std::string format =
-        Platform::FormatCStd(exponent ? "%%6.%ue" : "%%6.%uf", decimals);
+    const std::string format = Platform::FormatCStd(exponent ? "%%6.%ue" : "%%6.%uf", decimals);
     wxString text;
     wxString separator = ".";
     if (rules == NumberRules::C)
@@ -206,8 +205,8 @@ void XYToAzEl(double x, double y, double& azimuth, double& elevation, bool xOver
     }
     else
     {
-        const double q = xOverY ? std::tan(Rad(x)) / std::sin(Rad(y))
-                                : std::sin(Rad(x)) / std::tan(Rad(y));
+        const double q =
+            xOverY ? std::tan(Rad(x)) / std::sin(Rad(y)) : std::sin(Rad(x)) / std::tan(Rad(y));
         az = AtanDeg(q);
         if (y < 0.0)
             az += 180.0;

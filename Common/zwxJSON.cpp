@@ -28,8 +28,7 @@ wxString LibraryMessage(const char* what)
 }
 
 // The member of that name, or null; nothing but an object has members.
-const nlohmann::ordered_json* FindMember(const nlohmann::ordered_json& object,
-                                         const wxString& name)
+const nlohmann::ordered_json* FindMember(const nlohmann::ordered_json& object, const wxString& name)
 {
     if (!object.is_object())
         return nullptr;
@@ -45,7 +44,8 @@ bool qzJSON::LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& val
 {
     if (!stream.IsOk())
     {
-        PZ_LOG_ERROR("Common/zwxJSON", "qzJSON::LoadJSONFromFile")(_("JSON file input stream error!"));
+        PZ_LOG_ERROR("Common/zwxJSON", "qzJSON::LoadJSONFromFile")
+        (_("JSON file input stream error!"));
         return false;
     }
     wxString message;

@@ -15,16 +15,11 @@ TEST(Pictures, EveryNamedPictureLoadsAtItsSize)
         int width, height;
         bool transparent; // drawn over other pictures or buttons
     } cases[] = {
-        {"programicon", 48, 48, true},
-        {"programiconbmp", 32, 32, true},
-        {"skerrow", 60, 62, true},
-        {"aboutback", 0, 0, false},
-        {"sky1", 0, 0, false},
-        {"defaultmap", 640, 320, false},
-        {"left", 16, 16, true},
-        {"right", 16, 16, true},
-        {"up", 16, 16, true},
-        {"down", 16, 16, true},
+        {"programicon", 48, 48, true}, {"programiconbmp", 32, 32, true},
+        {"skerrow", 60, 62, true},     {"aboutback", 0, 0, false},
+        {"sky1", 0, 0, false},         {"defaultmap", 640, 320, false},
+        {"left", 16, 16, true},        {"right", 16, 16, true},
+        {"up", 16, 16, true},          {"down", 16, 16, true},
     };
     LogCapture log;
     for (const Case& c : cases)
@@ -61,7 +56,8 @@ TEST(Pictures, DefaultMapShowsLandAndSeaWhereTheyAre)
 {
     const wxImage map = Platform::LoadImageByName("defaultmap");
     ASSERT_TRUE(map.IsOk());
-    auto pixel = [&](double lon, double lat) {
+    auto pixel = [&](double lon, double lat)
+    {
         const int x = static_cast<int>((lon + 180.0) / 360.0 * map.GetWidth());
         const int y = static_cast<int>((90.0 - lat) / 180.0 * map.GetHeight());
         return wxColour(map.GetRed(x, y), map.GetGreen(x, y), map.GetBlue(x, y));

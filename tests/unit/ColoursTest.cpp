@@ -10,12 +10,12 @@ TEST(Colours, PaletteValuesAreOpaqueAndAliasesMatch)
         const wxColour& colour;
         int r, g, b;
     } cases[] = {
-        {ColourBlack, 0, 0, 0},          {ColourRed, 255, 0, 0},
-        {ColourBlue, 0, 0, 255},         {ColourWhite, 255, 255, 255},
-        {ColourGrey, 128, 128, 128},     {ColourDarkGreen, 0, 127, 0},
-        {ColourDarkBrown, 95, 67, 46},   {ColourSkyBlue, 164, 214, 228},
-        {ColourUmber, 121, 86, 57},      {ColourMidnightBlue, 26, 26, 112},
-        {ColourPink, 255, 191, 204},     {ColourGoldenrod, 218, 165, 32},
+        {ColourBlack, 0, 0, 0},        {ColourRed, 255, 0, 0},
+        {ColourBlue, 0, 0, 255},       {ColourWhite, 255, 255, 255},
+        {ColourGrey, 128, 128, 128},   {ColourDarkGreen, 0, 127, 0},
+        {ColourDarkBrown, 95, 67, 46}, {ColourSkyBlue, 164, 214, 228},
+        {ColourUmber, 121, 86, 57},    {ColourMidnightBlue, 26, 26, 112},
+        {ColourPink, 255, 191, 204},   {ColourGoldenrod, 218, 165, 32},
     };
     for (const Case& c : cases)
     {

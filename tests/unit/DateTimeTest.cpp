@@ -40,8 +40,7 @@ std::string UtcFields(const wxDateTime& dt)
     return dt.Format("%Y-%m-%d %H:%M:%S", wxDateTime::UTC).ToStdString();
 }
 
-const char* const TimeZones[] = {"UTC", "America/New_York", "Europe/London",
-                                 "Australia/Lord_Howe"};
+const char* const TimeZones[] = {"UTC", "America/New_York", "Europe/London", "Australia/Lord_Howe"};
 
 } // namespace
 
@@ -54,8 +53,7 @@ TEST(DateTime, UtcFieldsNeverPassThroughLocalTime)
         "2024-03-31T01:30:00", // London spring gap
         "2024-11-03T01:30:00", // New York autumn overlap
         "2024-10-27T01:30:00", // London autumn overlap
-        "2024-07-01T12:00:00", "1969-12-31T23:59:59", "1400-01-01T00:00:00",
-        "9999-12-31T23:59:59",
+        "2024-07-01T12:00:00", "1969-12-31T23:59:59", "1400-01-01T00:00:00", "9999-12-31T23:59:59",
     };
     for (const char* tz : TimeZones)
     {
@@ -96,14 +94,11 @@ TEST(DateTime, WxDateTimeToPtimeRoundsMillisecondsAndChecksTheYear)
 TEST(DateTime, PtimeToWxDateTimeRoundsToWholeSecondsAndRefusesSpecialValues)
 {
     ScopedTimeZone zone("Europe/London");
-    EXPECT_EQ(UtcFields(PtimeToWxDateTime(Ptime("2024-06-30T23:59:59.5"))),
-              "2024-07-01 00:00:00");
+    EXPECT_EQ(UtcFields(PtimeToWxDateTime(Ptime("2024-06-30T23:59:59.5"))), "2024-07-01 00:00:00");
     EXPECT_EQ(UtcFields(PtimeToWxDateTime(Ptime("2024-06-30T10:20:30.499"))),
               "2024-06-30 10:20:30");
-    EXPECT_EQ(PtimeToWxDateTime(Ptime("2024-06-30T10:20:30.6")).GetMillisecond(wxDateTime::UTC),
-              0);
-    EXPECT_EQ(UtcFields(PtimeToWxDateTime(Ptime("1969-12-31T23:59:59.6"))),
-              "1970-01-01 00:00:00");
+    EXPECT_EQ(PtimeToWxDateTime(Ptime("2024-06-30T10:20:30.6")).GetMillisecond(wxDateTime::UTC), 0);
+    EXPECT_EQ(UtcFields(PtimeToWxDateTime(Ptime("1969-12-31T23:59:59.6"))), "1970-01-01 00:00:00");
     EXPECT_FALSE(PtimeToWxDateTime(bpt::ptime(bpt::not_a_date_time)).IsValid());
     EXPECT_FALSE(PtimeToWxDateTime(bpt::ptime(bpt::pos_infin)).IsValid());
     EXPECT_FALSE(PtimeToWxDateTime(bpt::ptime(bpt::neg_infin)).IsValid());

@@ -32,7 +32,7 @@ TEST(MathHelpers, ArcTan2CoversTheFullCircleWithYFirst)
         {1, 1, 0.7853981633974483},
         {1, -1, 2.356194490192343},
         {-1, -1, 3.926990816987238},
-        // Just below 2 pi (the value given with the design was a slip).
+        // 2 pi + atan(-0.5) with pi = 3.14159265358979: just below 2 pi.
         {-0.5, 1, 5.819537698178774},
     };
     for (const Case& c : cases)
@@ -67,7 +67,7 @@ TEST(MathHelpers, FormatNumberFixedAndExponentForms)
         const char* expected;
     } cases[] = {
         {0, 3, "0"},
-        {0.001, 3, "0.001"},       // the bounds themselves are fixed form
+        {0.001, 3, "0.001"}, // the bounds themselves are fixed form
         {0.000999, 3, "9.990e-04"},
         {0.0005, 3, "5.000e-04"},
         {-0.0005, 1, "-5.0e-04"},
@@ -159,8 +159,8 @@ TEST(MathHelpers, XYToAzElKnownAngles)
 // at 89.99 degrees of elevation.
 TEST(MathHelpers, MountAnglesRoundTripAboveTheHorizon)
 {
-    const double azimuths[] = {0, 0.5, 45, 89.999, 90, 135, 179.5, 180, 180.5,
-                               225, 270, 300, 359.9};
+    const double azimuths[] = {0,   0.5,   45,  89.999, 90,  135,  179.5,
+                               180, 180.5, 225, 270,    300, 359.9};
     const double elevations[] = {0.01, 1, 10, 30, 45, 60, 80, 89, 89.9, 89.99};
     for (bool xOverY : {true, false})
         for (double az : azimuths)
