@@ -2,6 +2,7 @@
 // ITU-R P.834 for station heights of 0 to 3 km. Degrees and km.
 #include "Common/AzElTrack.h"
 
+#include "Common/MathHelpers.h"
 #include "Common/NoradSat.h"
 
 #include <cmath>
@@ -9,33 +10,12 @@
 namespace
 {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kDegToRad = 0.017453292519943278;
 constexpr double kRadToDeg = 57.29577951308238;
 constexpr double kWgs84A = 6378.137;                 // km
 constexpr double kWgs84E2 = 0.0066943799901413165;   // first eccentricity squared
 constexpr double kWgs84OneMinusE2 = 0.9933056200098587;
 constexpr double kSiderealRotation = 1436.0681833333333; // minutes
-
-// Stand-in for the shared ArcTan2 of the maths helpers until they land: the
-// angle of (x, y) in 0..2 pi.
-double ArcTan2Local(double y, double x)
-{
-    if (x != 0.0)
-    {
-        double angle = std::atan(y / x);
-        if (x < 0.0)
-            return angle + kPi;
-        if (y < 0.0)
-            return angle + 2.0 * kPi;
-        return angle;
-    }
-    if (y > 0.0)
-        return kPi / 2.0;
-    if (y < 0.0)
-        return kPi + kPi / 2.0;
-    return 0.0;
-}
 
 } // namespace
 
@@ -58,8 +38,8 @@ void CalcAzEl(double satLatitude, double satLongitude, double satDistance, doubl
     double north = d * cosPhiO - a * sinPhiO;
     double up = d * sinPhiO + a * cosPhiO;
 
-    azimuth = ArcTan2Local(east, north) * kRadToDeg;
-    double el = ArcTan2Local(up, std::sqrt(north * north + east * east)) * kRadToDeg;
+    azimuth = ArcTan2(east, north) * kRadToDeg;
+    double el = ArcTan2(up, std::sqrt(north * north + east * east)) * kRadToDeg;
     if (el > 90.0)
         el -= 360.0;
 
@@ -117,10 +97,10 @@ bool AzElTrack::Calc(NoradSat& sat, double obsLatitude, double obsLongitude, dou
         double rxy = std::sqrt(x * x + y * y);
         // departure: latitude in [-90, 90] (a point straight over the south
         // pole stays at -90 rather than turning into +90).
-        double latitude = ArcTan2Local(z, rxy) * kRadToDeg;
+        double latitude = ArcTan2(z, rxy) * kRadToDeg;
         if (latitude > 180.0)
             latitude -= 360.0;
-        double longitude = ArcTan2Local(y, x) * kRadToDeg;
+        double longitude = ArcTan2(y, x) * kRadToDeg;
         if (longitude > 180.0)
             longitude -= 360.0;
         longitude -= sat.gmstAtEpoch + sat.t[i] / kSiderealRotation * 360.0;

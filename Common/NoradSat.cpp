@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/OrbitModels.h"
+#include "Common/zwxFileCommon.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <wx/intl.h>
@@ -18,19 +19,6 @@ namespace
 constexpr double kMaxSamples = 20000000.0;
 constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = 6.28318530717958;
-
-// Stand-in for qzFileCommon::TrimLeading/TrimTrailing with " \t" until the
-// text helpers land.
-wxString TrimBlanksAndTabs(const wxString& text)
-{
-    size_t first = 0;
-    size_t last = text.length();
-    while (first < last && (text[first] == ' ' || text[first] == '\t'))
-        ++first;
-    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t'))
-        --last;
-    return text.Mid(first, last - first);
-}
 
 bool ElementsInRange(const TLEElements& el)
 {
@@ -179,7 +167,9 @@ bool NoradSat::SetTLELines(wxString satName, wxString tleLine1, wxString tleLine
 {
     Reset();
     valid = false;
-    name = TrimBlanksAndTabs(satName);
+    name = satName;
+    qzFileCommon::TrimLeading(name, " \t");
+    qzFileCommon::TrimTrailing(name, " \t");
     line1 = tleLine1;
     line2 = tleLine2;
     ClearOrbit();
@@ -444,16 +434,12 @@ boost::posix_time::ptime NoradSat::GetEpoch(bool roundToSecond) const
     boost::gregorian::date date =
         boost::gregorian::date(static_cast<unsigned short>(year), 1, 1) +
         boost::gregorian::days(static_cast<long>(wholeDay) - 1);
-    double rest = (day - wholeDay) * 24.0;
-    long hours = static_cast<long>(std::floor(rest));
-    rest = (rest - hours) * 60.0;
-    long minutes = static_cast<long>(std::floor(rest));
-    rest = (rest - minutes) * 60.0;
-    long seconds = static_cast<long>(std::floor(rest));
-    rest = rest - seconds;
-    long millis = static_cast<long>(std::floor(rest * 1000.0));
-    time_duration tod = boost::posix_time::hours(hours) + boost::posix_time::minutes(minutes) +
-                        boost::posix_time::seconds(seconds);
+    // departure: the time of day is taken in whole milliseconds with an
+    // allowance of 0.03 ms for the resolution of a Julian date near 2.45e6
+    // (about 0.04 ms), so 12:00:00.600 does not come out as 12:00:00.599.
+    long long msOfDay = static_cast<long long>(std::floor((day - wholeDay) * 86400000.0 + 0.03));
+    long long millis = msOfDay % 1000;
+    time_duration tod = boost::posix_time::seconds(static_cast<long>(msOfDay / 1000));
     if (roundToSecond)
     {
         if (millis >= 500)
@@ -461,7 +447,7 @@ boost::posix_time::ptime NoradSat::GetEpoch(bool roundToSecond) const
     }
     else
     {
-        tod += milliseconds(millis);
+        tod += milliseconds(static_cast<long>(millis));
     }
     return ptime(date, tod);
 }

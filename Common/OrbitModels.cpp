@@ -283,7 +283,7 @@ int Sgp4Final(double node, double a, double e, double cosi, double sini, double 
     double x3thm1 = 3.0 * theta2 - 1.0;
     double x1mth2 = 1.0 - theta2;
     double x7thm1 = 7.0 * theta2 - 1.0;
-    double xn = XKE / std::pow(a, 1.5);
+    double xn = XKE / (a * std::sqrt(a));
     double rk = r * (1.0 - 1.5 * ck2pl2 * betal * x3thm1) + 0.5 * ck2pl * x1mth2 * cos2u;
     double uk = u - 0.25 * ck2pl2 * x7thm1 * sin2u;
     double xnodek = node + 1.5 * ck2pl2 * cosi * sin2u;
@@ -311,7 +311,8 @@ int Sgp4Propagate(double t, const TLEElements& elements, const Sgp4State& st, do
     if (!st.isimp)
     {
         double delomg = st.omgcof * t;
-        double delm = st.xmcof * (std::pow(1.0 + st.eta * std::cos(xmdf), 3) - st.delmo);
+        double etaCos = 1.0 + st.eta * std::cos(xmdf);
+        double delm = st.xmcof * (etaCos * etaCos * etaCos - st.delmo);
         double temp = delomg + delm;
         xmp = xmdf + temp;
         omega = omgadf - temp;
