@@ -162,18 +162,6 @@ void MainFrame::SetDefaultColours()
     m_BackBottomColour = ColourWhite;
 }
 
-void MainFrame::ScaleFonts()
-{
-    // TODO(chart frame): the fonts are scaled to the chart panel's drawing.
-}
-
-void MainFrame::RedrawPlot()
-{
-    // TODO(chart frame): the chart drawing replaces this plain refresh.
-    if (m_PlotPanel)
-        m_PlotPanel->Refresh(false);
-}
-
 void MainFrame::OnDefFonts(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnDefFonts");

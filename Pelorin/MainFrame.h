@@ -8,6 +8,7 @@
 #include "Common/HorizonList.h"
 #include "Common/ITURTopo.h"
 #include "Common/NoradSat.h"
+#include "Common/PlotPanel.h"
 #include "Common/TLEData.h"
 #include "Pelorin/Ids.h"
 
@@ -39,7 +40,6 @@ namespace Platform
 class Notification;
 }
 
-// TODO(canvas): m_PlotPanel becomes a PlotPanel* once it lands.
 // TODO(time labels): ZOVAzElLabels m_Labels joins after m_Track.
 
 class MainFrame : public wxFrame
@@ -74,6 +74,25 @@ public:
     void RedrawPlot();
     void OnDefFonts(wxCommandEvent& event);
     void OnDefColours(wxCommandEvent& event);
+
+    // ---- Charts and their layers (MainFrameChartFrame.cpp,
+    //      MainFrameHorizonChart.cpp, MainFrameSkyChart.cpp, MainFrameLayers.cpp)
+    void DrawBackground();
+    void DrawStandardPlot();
+    void DrawZenithPlot();
+    void DrawTrack();
+    void DrawHorizon();
+    void DrawHorizonLabels();
+    void DrawAntennaLimits();
+    void DrawXYLimits();
+    void HatchLimitRect(double az1, double az2, double el1, double el2, const wxColour& colour);
+    void HatchLimitCap(double elevation, const wxColour& colour);
+    void HatchLimitSector(double azFrom, double azTo, double lowEl, double highEl,
+                          const wxColour& colour);
+    // The true-north and magnetic-north marks (declination in degrees east).
+    void DrawNorthMarks(double declination);
+    // The axis scale back to the default for an axis whose ends cannot be drawn.
+    void SanitiseAxisScale();
 
     // ---- Preferences (their reading and writing come later)
     bool LoadStartupSettings();
@@ -163,7 +182,7 @@ public:
     wxCheckBox* m_ShowHorizonLabelsCheck = nullptr;
     wxCheckBox* m_ShowAntennaLimitsCheck = nullptr;
     wxCheckBox* m_ShowTimeLabelsCheck = nullptr;
-    wxPanel* m_PlotPanel = nullptr; // TODO(canvas): PlotPanel*
+    PlotPanel* m_PlotPanel = nullptr; // the chart panel
     wxStaticBoxSizer* m_StationBox = nullptr;
 
     // ---- State

@@ -209,8 +209,7 @@ void MainFrame::CreateControls()
     column->Fit(m_ControlPanel);
     mainRow->Add(m_ControlPanel, 0, wxEXPAND | wxALL, 0);
 
-    // TODO(canvas): the chart panel becomes a PlotPanel.
-    m_PlotPanel = new wxPanel(this, wxID_ANY);
+    m_PlotPanel = new PlotPanel(this);
     m_PlotPanel->SetWindowStyle(wxBORDER_SUNKEN);
     m_PlotPanel->SetMinSize(wxSize(644, 324));
     m_PlotPanel->SetBackgroundColour(*wxWHITE);
