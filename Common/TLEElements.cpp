@@ -1,0 +1,269 @@
+#include "Common/TLEElements.h"
+
+#include <cstring>
+
+namespace
+{
+
+// 0-based offsets of the 1-based columns of the published layout.
+constexpr int Col(int column) { return column - 1; }
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kAngleUnit = 1.7453292519943296e-6; // pi/180 * 1e-4
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Integer of the digits from column `from`, leading blanks skipped, up to the
+// first non-digit or `width` characters.
+long ReadDecimal(const char* line, int from, int width)
+{
+    const char* p = line + Col(from);
+    const char* end = p + width;
+    while (p < end && *p == ' ')
+        ++p;
+    long value = 0;
+    while (p < end && IsDigit(*p))
+        value = value * 10 + (*p++ - '0');
+    return value;
+}
+
+// As ReadDecimal, with a leading '-' or '+' after the blanks.
+long ReadSignedDecimal(const char* line, int from, int width)
+{
+    const char* p = line + Col(from);
+    const char* end = p + width;
+    while (p < end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    long value = 0;
+    while (p < end && IsDigit(*p))
+        value = value * 10 + (*p++ - '0');
+    return negative ? -value : value;
+}
+
+// Angle of four decimals written in an 8-column field: the digits with the
+// point ignored, times 1e-4 degrees, in radians.
+double ReadAngle(const char* line, int from)
+{
+    const char* p = line + Col(from);
+    const char* end = p + 8;
+    while (p < end && *p == ' ')
+        ++p;
+    long value = 0;
+    for (; p < end && *p != ' '; ++p)
+    {
+        if (*p == '.')
+            continue;
+        value = value * 10 + (*p - '0');
+    }
+    return static_cast<double>(value) * kAngleUnit;
+}
+
+// The exponent form: sign, five mantissa digits with an assumed leading
+// point, exponent sign and digit ("-11606-4" is -0.11606e-4).
+double ReadExponentField(const char* line, int signColumn)
+{
+    if (line[Col(signColumn + 1)] == ' ')
+        return 0.0;
+    long mantissaDigits = ReadSignedDecimal(line, signColumn, 6);
+    if (mantissaDigits == 0)
+        return 0.0;
+    double value = static_cast<double>(mantissaDigits) * 1e-5;
+    char exponentSign = line[Col(signColumn + 6)];
+    char exponentDigit = line[Col(signColumn + 7)];
+    // A non-digit exponent leaves the mantissa unscaled.
+    int n = IsDigit(exponentDigit) ? exponentDigit - '0' : 0;
+    for (int i = 0; i < n; ++i)
+        value *= exponentSign == '-' ? 0.1 : 10.0;
+    return value;
+}
+
+// One base-36 state-vector field: a sign and eight digits.
+double ReadBase36Field(const char* line, int from)
+{
+    const char* p = line + Col(from);
+    if (*p != '+' && *p != '-')
+        return 0.0;
+    double value = 0.0;
+    for (int i = 1; i <= 8; ++i)
+    {
+        char c = p[i];
+        int digit = -1;
+        if (IsDigit(c))
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'Z')
+            digit = c - 'A' + 10;
+        value = value * 36.0 + digit;
+    }
+    return *p == '-' ? -value : value;
+}
+
+// Value of one catalogue character: blank 0, digits, then the letters
+// without I and O from 10 to 33; -1 for anything else.
+int CatalogCharValue(char c)
+{
+    if (c == ' ')
+        return 0;
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'A' && c <= 'H')
+        return c - 'A' + 10;
+    if (c >= 'J' && c <= 'N')
+        return c - 'J' + 18;
+    if (c >= 'P' && c <= 'Z')
+        return c - 'P' + 23;
+    return -1;
+}
+
+} // namespace
+
+int CheckTLELine(const char* line)
+{
+    if ((line[0] != '1' && line[0] != '2') || line[1] != ' ')
+        return -1;
+    int sum = 0;
+    for (int i = 0; i < 68; ++i)
+    {
+        char c = line[i];
+        if (c < ' ' || c > 'z')
+            return -2;
+        if (IsDigit(c))
+            sum += c - '0';
+        else if (c == '-')
+            sum += 1;
+    }
+    // A line without checksum character ends at column 69; column 70 is then
+    // never looked at. A checksum character that is no digit counts as layout.
+    char check = line[Col(69)];
+    if (check == '\0' || !IsDigit(check))
+        return -3;
+    if (line[Col(70)] > ' ')
+        return -3;
+    int result = (sum - (check - '0')) % 10;
+    return result < 0 ? result + 10 : result;
+}
+
+int DecodeCatalogNumber(const char* field)
+{
+    int c[5];
+    int lastLetter = 0; // 1-based position among 2..5, 0 for none
+    for (int i = 0; i < 5; ++i)
+    {
+        c[i] = CatalogCharValue(field[i]);
+        if (c[i] < 0)
+            return 0;
+        if (i >= 1 && c[i] >= 10)
+            lastLetter = i + 1;
+    }
+    switch (lastLetter)
+    {
+    case 5:
+        return 339990 + 24 * (((c[0] * 34 + c[1]) * 34 + c[2]) * 34 + c[3]) + c[4];
+    case 4:
+        return 32411964 + 10 * (24 * ((c[0] * 34 + c[1]) * 34 + c[2]) + c[3]) + c[4];
+    case 3:
+        return 41844024 + 100 * (24 * (c[0] * 34 + c[1]) + c[2]) + 10 * c[3] + c[4];
+    case 2:
+        return 44609424 + 1000 * (24 * c[0] + c[1]) + 100 * c[2] + 10 * c[3] + c[4];
+    default:
+    {
+        // Positions 2 to 5 as a decimal number: "  123" is 123, "A0000" 100000.
+        int i = 1;
+        while (i < 5 && field[i] == ' ')
+            ++i;
+        int rest = 0;
+        for (; i < 5 && IsDigit(field[i]); ++i)
+            rest = rest * 10 + (field[i] - '0');
+        return c[0] * 10000 + rest;
+    }
+    }
+}
+
+int ParseTLE(const char* line1, const char* line2, TLEElements& elements)
+{
+    if (line1[0] != '1' || line2[0] != '2')
+        return -104;
+    int check1 = CheckTLELine(line1);
+    if (check1 < 0)
+        return check1 - 100;
+    int check2 = CheckTLELine(line2);
+    if (check2 < 0)
+        return check2;
+    int flags = (check1 != 0 ? 1 : 0) | (check2 != 0 ? 2 : 0);
+
+    // Epoch: years since 1900 for 1957 to 2056, day of year and fraction.
+    int yy = 0;
+    if (line1[Col(19)] >= '0')
+        yy = (line1[Col(19)] - '0') * 10;
+    yy += IsDigit(line1[Col(20)]) ? line1[Col(20)] - '0' : 0;
+    int year = yy < 57 ? yy + 100 : yy;
+    long day = ReadDecimal(line1, 21, 3);
+    double fraction = static_cast<double>(ReadDecimal(line1, 25, 8)) * 1e-8;
+    elements.epoch = 2415019.5 + 365.0 * year + (year - 1) / 4 + day + fraction;
+
+    elements.catalogNumber = DecodeCatalogNumber(line1 + Col(3));
+    elements.elementSet = static_cast<std::int32_t>(ReadDecimal(line1, 65, 4));
+    elements.classification = line1[Col(8)];
+    std::memcpy(elements.designator, line1 + Col(10), 8);
+    elements.designator[8] = '\0';
+    elements.revNumber = static_cast<std::int32_t>(ReadDecimal(line2, 64, 5));
+    elements.ephemerisType = line1[Col(63)];
+
+    if (elements.ephemerisType == 'H')
+    {
+        elements.inclination = ReadBase36Field(line1, 34);
+        elements.node = ReadBase36Field(line1, 44);
+        elements.eccentricity = ReadBase36Field(line1, 54);
+        elements.argPerigee = ReadBase36Field(line2, 34) * 1e-4;
+        elements.meanAnomaly = ReadBase36Field(line2, 44) * 1e-4;
+        elements.meanMotion = ReadBase36Field(line2, 54) * 1e-4;
+        return 0;
+    }
+
+    elements.meanAnomaly = ReadAngle(line2, 44);
+    elements.node = ReadAngle(line2, 18);
+    elements.argPerigee = ReadAngle(line2, 35);
+    elements.inclination = ReadAngle(line2, 9);
+    elements.eccentricity = static_cast<double>(ReadDecimal(line2, 27, 7)) * 1e-7;
+
+    double revsPerDay = static_cast<double>(ReadDecimal(line2, 52, 4)) +
+                        static_cast<double>(ReadDecimal(line2, 56, 8)) * 1e-8;
+    elements.meanMotion = revsPerDay * kTwoPi / kMinutesPerDay;
+
+    double ndot = static_cast<double>(ReadDecimal(line1, 36, 8)) * 1e-8;
+    if (line1[Col(34)] == '-')
+        ndot = -ndot;
+    elements.ndot2 = ndot * kTwoPi / (kMinutesPerDay * kMinutesPerDay);
+    elements.nddot6 = ReadExponentField(line1, 45) * kTwoPi /
+                      (kMinutesPerDay * kMinutesPerDay * kMinutesPerDay);
+    elements.bstar = ReadExponentField(line1, 54);
+    return flags;
+}
+
+int TLEChecksum(wxString line)
+{
+    int sum = 0;
+    size_t n = line.length() < 68 ? line.length() : 68;
+    for (size_t i = 0; i < n; ++i)
+    {
+        wxUniChar c = line[i];
+        if (c >= '0' && c <= '9')
+            sum += static_cast<int>(c.GetValue() - '0');
+        else if (c == '-')
+            sum += 1;
+    }
+    return sum % 10;
+}
+
+bool TLELineValid(wxString line)
+{
+    if (line.length() != 69)
+        return false;
+    return line[68] == wxUniChar('0' + TLEChecksum(line));
+}

@@ -1,0 +1,379 @@
+#include "Common/NoradSat.h"
+#include "tests/support/TestSupport.h"
+#include "tests/unit/TleTestLines.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <cmath>
+
+using namespace TestSupport;
+using namespace TleTest;
+
+namespace
+{
+
+TLEData Tle(const std::string& l1, const std::string& l2, const char* name = "TEST SAT")
+{
+    TLEData d;
+    d.name = name;
+    d.line1 = l1;
+    d.line2 = l2;
+    return d;
+}
+
+// 88888 with a different ephemeris type (line 1, column 63).
+TLEData WithType(char type, const std::string& l1 = kLine1_88888,
+                 const std::string& l2 = kLine2_88888)
+{
+    return Tle(WithColumns(l1, 63, std::string(1, type)), l2);
+}
+
+std::string Iso(const boost::posix_time::ptime& p)
+{
+    return boost::posix_time::to_iso_extended_string(p);
+}
+
+} // namespace
+
+TEST(NoradSat, ConstructionIsEmptyAndModelNamesAreFixed)
+{
+    NoradSat sat;
+    EXPECT_FALSE(sat.valid);
+    EXPECT_FALSE(sat.orbitComputed);
+    EXPECT_TRUE(sat.name.empty() && sat.modelName.empty());
+    EXPECT_EQ(sat.modelError, 0);
+    EXPECT_TRUE(sat.x.empty());
+    EXPECT_TRUE(sat.GetEpoch(false).is_not_a_date_time());
+    const char* names[] = {"???", "SGP ", "SGP4", "SDP4", "SGP8", "SDP8"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(NoradSat::ModelNames[i], names[i]);
+}
+
+TEST(NoradSat, DecodesAndDerivesTheDesignation)
+{
+    struct Case
+    {
+        const char* designator; // columns 10-17
+        const char* designation;
+    };
+    const Case cases[] = {
+        {"98067A  ", "1998-067A  "},
+        {"56001B  ", "2056-001B  "},
+        {"57001A  ", "1957-001A  "},
+        {"        ", "20  -      "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.designator);
+        NoradSat sat;
+        ASSERT_TRUE(sat.SetTLE(Tle(WithColumns(kLine1_88888, 10, c.designator), kLine2_88888)));
+        EXPECT_TRUE(sat.valid);
+        EXPECT_EQ(sat.catalogText, "88888");
+        EXPECT_EQ(sat.designation, c.designation);
+        EXPECT_FALSE(sat.orbitComputed);
+    }
+}
+
+TEST(NoradSat, NamesAreTrimmedOnlyBySetTLELines)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLELines(" \tISS (ZARYA)\t ", kLine1_88888, kLine2_88888));
+    EXPECT_EQ(sat.name, "ISS (ZARYA)");
+    ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888, " ISS ")));
+    EXPECT_EQ(sat.name, " ISS ");
+    EXPECT_EQ(sat.line1, wxString(kLine1_88888));
+}
+
+TEST(NoradSat, DecodeFailuresAreLoggedWithTheirText)
+{
+    std::string bad1 = kLine1_88888;
+    bad1[68] = '1';
+    struct Case
+    {
+        TLEData tle;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Tle(bad1, kLine2_88888), "Error code: 1, Checksum error in first line."},
+        {Tle(kLine2_88888, kLine1_88888), "Error code: -104, Line 1 must begin with '1'"},
+        {Tle(kLine1_88888, kLine2_88888.substr(0, 68)),
+         "Error code: -3, Lines must contain 69 characters exactly."},
+        {TLEData(), "Error code: -104"},
+        {Tle(kLine1_88888, WithColumns(kLine2_88888, 20, "\xC3\xA9")), "Error code: -"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        NoradSat sat;
+        EXPECT_FALSE(sat.SetTLE(c.tle));
+        EXPECT_FALSE(sat.valid);
+        ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+        const LogEntry& entry = log.Entries().front();
+        EXPECT_TRUE(entry.text.Contains("Error parsing TLE elements, Sat: TEST SAT") ||
+                    c.tle.name.empty())
+            << entry.text;
+        EXPECT_TRUE(entry.text.Contains(c.text)) << entry.text;
+        EXPECT_EQ(entry.file, "Common/NoradSat");
+        EXPECT_EQ(entry.function, "NoradSat::Decode");
+        EXPECT_TRUE(sat.catalogText.empty());
+    }
+    // The checksum failure filled the elements all the same.
+    NoradSat sat;
+    LogCapture log;
+    sat.SetTLE(Tle(bad1, kLine2_88888));
+    EXPECT_EQ(sat.elements.catalogNumber, 88888);
+}
+
+TEST(NoradSat, EpochAsCalendarTime)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+    // 1980 day 275.98708465 = 1 October, 0.98708465 day = 23:41:24.1138 s.
+    EXPECT_EQ(Iso(sat.GetEpoch(false)), "1980-10-01T23:41:24.113000");
+    EXPECT_EQ(Iso(sat.GetEpoch(true)), "1980-10-01T23:41:24");
+
+    // 2000-01-01 12:00:00.6 (J2000.0 plus 0.6 s) as a Julian date.
+    sat.elements.epoch = 2451545.0 + 0.6 / 86400.0;
+    EXPECT_EQ(Iso(sat.GetEpoch(true)), "2000-01-01T12:00:01");
+    EXPECT_EQ(Iso(sat.GetEpoch(false)), "2000-01-01T12:00:00.600000");
+
+    sat.elements.epoch = 2451910.5; // 2001-01-01, the first day of a year
+    EXPECT_EQ(Iso(sat.GetEpoch(false)), "2001-01-01T00:00:00");
+}
+
+TEST(NoradSat, SampleCountsAndTimesFollowTheStep)
+{
+    // Before: repeated addition stopped 0..720 at 7,200 samples and left a
+    // zero entry at the end.
+    struct Case
+    {
+        double t0, t1, step;
+        size_t count;
+    };
+    const Case cases[] = {
+        {0.0, 1440.0, 0.1, 14401}, {0.0, 720.0, 0.1, 7201}, {0.0, 0.0, 1.0, 1},
+        {10.0, 100.3, 0.1, 904},   {0.0, -5.0, -1.0, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.t1);
+        NoradSat sat;
+        ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+        ASSERT_TRUE(sat.CalcOrbit(c.t0, c.t1, c.step));
+        ASSERT_EQ(sat.t.size(), c.count);
+        for (auto* v : {&sat.x, &sat.y, &sat.z, &sat.vx, &sat.vy, &sat.vz})
+            EXPECT_EQ(v->size(), c.count);
+        EXPECT_EQ(sat.t.back(), c.t0 + static_cast<double>(c.count - 1) * c.step);
+        EXPECT_NE(sat.x.back(), 0.0);
+        EXPECT_EQ(sat.modelName, "SGP4");
+        EXPECT_EQ(sat.modelError, 0);
+        EXPECT_TRUE(sat.orbitComputed);
+    }
+}
+
+TEST(NoradSat, VelocitiesAreKilometresPerSecondAndTimesMinutes)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+    ASSERT_TRUE(sat.CalcOrbit(0.0, 1440.0, 360.0));
+    // Spacetrack Report No. 3, SGP4, set 88888 at 720 minutes.
+    EXPECT_EQ(sat.t[2], 720.0);
+    EXPECT_NEAR(sat.x[2], 2567.56195068, 0.03);
+    EXPECT_NEAR(sat.vz[2], -7.31995916, 1e-4);
+}
+
+TEST(NoradSat, SgpIsChosenByTypeOne)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(WithType('1')));
+    ASSERT_TRUE(sat.CalcOrbit(0.0, 1440.0, 360.0));
+    EXPECT_EQ(sat.modelName, "SGP ");
+    // Spacetrack Report No. 3, SGP, set 88888 at 1440 minutes.
+    EXPECT_NEAR(sat.z[4], -328.86091614, 0.03);
+}
+
+TEST(NoradSat, SpansThatStoreNothingOrCannotBeSized)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+    {
+        LogCapture log;
+        EXPECT_FALSE(sat.CalcOrbit(-200.0, 100.0, 1.0)); // |t1| < |t0|
+        EXPECT_TRUE(sat.t.empty());
+        EXPECT_FALSE(sat.orbitComputed);
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    }
+    struct Span
+    {
+        double t0, t1, step;
+    };
+    // Ten steps backwards gives a negative count; a zero step no count at all.
+    for (const Span& span : {Span{0.0, 10.0, -1.0}, Span{0.0, 5.0, 0.0}})
+    {
+        SCOPED_TRACE(span.step);
+        LogCapture log;
+        EXPECT_FALSE(sat.CalcOrbit(span.t0, span.t1, span.step));
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "Not enough memory to calculate the number of "
+                                              "Orbit Points Specified. Sat: TEST SAT"))
+            << log.Dump();
+        EXPECT_TRUE(sat.t.empty());
+        EXPECT_TRUE(sat.modelName.empty());
+    }
+}
+
+TEST(NoradSat, PerigeeWarningKeepsTheEarlierSamples)
+{
+    // SGP with a strong positive ndot: the semi-major axis falls below one
+    // earth radius within the day.
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(WithType('1', WithColumns(kLine1_88888, 34, " .90000000"))));
+    LogCapture log;
+    ASSERT_TRUE(sat.CalcOrbit(0.0, 1440.0, 10.0));
+    EXPECT_EQ(sat.modelError, -4);
+    EXPECT_TRUE(sat.orbitComputed);
+    EXPECT_EQ(sat.t.size(), 145u);
+    EXPECT_NE(sat.x[0], 0.0);
+    EXPECT_EQ(sat.x.back(), 0.0);
+    EXPECT_EQ(sat.t.back(), 0.0);
+    EXPECT_GT(sat.gmstAtEpoch, 0.0);
+    ASSERT_EQ(log.Count(wxLOG_Error), 1);
+    EXPECT_TRUE(log.Contains("Sat: TEST SAT, Ephem: SGP , Error: -4\n"
+                             "Warning - orbit perigee is within the Earth."))
+        << log.Dump();
+    EXPECT_EQ(log.Entries().front().function, "NoradSat::CalcOrbit");
+}
+
+TEST(NoradSat, ModelErrorsClearTheOrbit)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(WithType('1', WithColumns(kLine1_88888, 34, "-.90000000"))));
+    LogCapture log;
+    // n0 + 2 ndot t turns negative after about 12,850 minutes.
+    EXPECT_FALSE(sat.CalcOrbit(0.0, 20000.0, 100.0));
+    EXPECT_EQ(sat.modelError, 0);
+    EXPECT_TRUE(sat.modelName.empty());
+    EXPECT_FALSE(sat.orbitComputed);
+    EXPECT_TRUE(sat.x.empty());
+    EXPECT_TRUE(log.Contains("Error: -2\nError - orbit has negative major axis.")) << log.Dump();
+}
+
+TEST(NoradSat, ElementsOutOfRangeAreNotPropagated)
+{
+    // Before: a zero mean motion was only warned about (and not even that for
+    // SGP sets) and then propagated.
+    std::string zeroMotion = WithColumns(kLine2_88888, 53, " 0.00000000");
+    for (char type : {'0', '1', '2'})
+    {
+        SCOPED_TRACE(type);
+        NoradSat sat;
+        ASSERT_TRUE(sat.SetTLE(WithType(type, kLine1_88888, zeroMotion)));
+        LogCapture log;
+        EXPECT_FALSE(sat.CalcOrbit(0.0, 100.0, 1.0));
+        EXPECT_TRUE(sat.x.empty());
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "Error in TLE Input Data, Sat: TEST SAT"))
+            << log.Dump();
+    }
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(WithType('0', kLine1_88888, zeroMotion)));
+    LogCapture log;
+    EXPECT_FALSE(sat.IsDeep());
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "Error in TLE Input Data"));
+    EXPECT_EQ(log.Entries().front().function, "NoradSat::IsDeep");
+}
+
+TEST(NoradSat, ModelChoiceByTypeAndPeriod)
+{
+    struct Case
+    {
+        const char* what;
+        TLEData tle;
+        bool deep;
+        OrbitModel model;
+    };
+    const Case cases[] = {
+        {"near, type 0", WithType('0'), false, ModelSGP4},
+        {"near, type 1", WithType('1'), false, ModelSGP},
+        {"near, type 3", WithType('3'), true, ModelSDP4},
+        {"near, type 4", WithType('4'), false, ModelSGP8},
+        {"near, type 5", WithType('5'), true, ModelSDP8},
+        {"deep, blank type", Tle(kLine1_11801, kLine2_11801), true, ModelSDP4},
+        {"deep, type 2", WithType('2', kLine1_11801, kLine2_11801), false, ModelSGP4},
+        {"deep, type 4", WithType('4', kLine1_11801, kLine2_11801), false, ModelSGP8},
+        {"deep, type 5", WithType('5', kLine1_11801, kLine2_11801), true, ModelSDP8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NoradSat sat;
+        ASSERT_TRUE(sat.SetTLE(c.tle));
+        EXPECT_EQ(sat.IsDeep(), c.deep);
+        EXPECT_EQ(sat.ChooseModel(), c.model);
+    }
+}
+
+TEST(NoradSat, ModelsNotBuiltFailWithAnErrorAndNoOrbit)
+{
+    std::string stateVector = WithColumns(kLine1_88888, 34, "+00000100 -0000000A +00000ZZZ");
+    stateVector = WithColumns(stateVector, 63, "H");
+    stateVector[68] = static_cast<char>('0' + (Checksum(stateVector) + 3) % 10);
+    struct Case
+    {
+        const char* what;
+        TLEData tle;
+        const char* model;
+    };
+    const Case cases[] = {
+        {"deep space", Tle(kLine1_11801, kLine2_11801), "SDP4"},
+        {"type 4", WithType('4'), "SGP8"},
+        {"state vector, wrong checksum", Tle(stateVector, kLine2_88888), "SDP4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NoradSat sat;
+        ASSERT_TRUE(sat.SetTLE(c.tle));
+        LogCapture log;
+        EXPECT_FALSE(sat.CalcOrbit(0.0, 100.0, 1.0));
+        EXPECT_TRUE(sat.x.empty());
+        EXPECT_TRUE(sat.modelName.empty());
+        EXPECT_TRUE(log.Contains(wxLOG_Error, wxString("Orbit model ") + c.model +
+                                                  " is not available"))
+            << log.Dump();
+    }
+}
+
+TEST(NoradSat, SiderealAngleAtEpoch)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+    sat.elements.epoch = 2451545.0; // J2000.0: GMST 280.46061837 degrees
+    ASSERT_TRUE(sat.CalcOrbit(0.0, 0.0, 1.0));
+    EXPECT_NEAR(sat.gmstAtEpoch, 280.46061837, 1e-6);
+    sat.ClearOrbit();
+    EXPECT_EQ(sat.gmstAtEpoch, 0.0);
+}
+
+TEST(NoradSat, InvalidSatelliteHasNoOrbit)
+{
+    NoradSat sat;
+    EXPECT_FALSE(sat.CalcOrbit(0.0, 10.0, 1.0));
+    EXPECT_TRUE(sat.x.empty());
+}
+
+TEST(NoradSat, NonFiniteResultsAreNeverStored)
+{
+    // Before: SGP's not-a-number positions for a nearly parabolic set were
+    // stored as samples. Eccentricity 0.999 with type '1'.
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(WithType('1', kLine1_88888, WithColumns(kLine2_88888, 27, "9990000"))));
+    LogCapture log;
+    EXPECT_FALSE(sat.CalcOrbit(0.0, 1440.0, 10.0));
+    EXPECT_TRUE(sat.x.empty());
+    EXPECT_FALSE(sat.orbitComputed);
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "Ephem: SGP , Error: -6\n"
+                                          "Error - orbit convergence failed."))
+        << log.Dump();
+}
