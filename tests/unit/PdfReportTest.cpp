@@ -1,0 +1,455 @@
+#include "Common/PdfReport.h"
+#include "Common/zwxFileCommon.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <fcntl.h>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace TestSupport;
+
+namespace
+{
+
+// Runs a poppler tool with an argument list and gives back what it printed.
+std::string RunTool(std::vector<std::string> args, int* status = nullptr)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return std::string();
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        dup2(pipeFds[1], 1);
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (status)
+        *status = st;
+    return out;
+}
+
+// The text of one page; "-layout" keeps lines in reading order, "-raw" the
+// content order with every space character.
+std::string PageText(const wxString& pdf, int page, const char* mode = "-layout")
+{
+    std::string p = std::to_string(page);
+    return RunTool({"pdftotext", "-f", p, "-l", p, mode, std::string(pdf.utf8_str()), "-"});
+}
+
+std::string InfoField(const std::string& info, const std::string& field)
+{
+    std::smatch m;
+    if (std::regex_search(info, m, std::regex(field + ":\\s*([^\\n]*)")))
+        return m[1];
+    return std::string();
+}
+
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A pointing list as the pointing-list writer builds it, with enough rows to
+// carry the table on to a second page.
+void WritePointingList(PdfReport& report, int rows)
+{
+    report.m_Creator = "Pelorin 1.5";
+    report.m_Title = "ZOV SATELLITE POINTING ANGLES & <co>";
+    report.WriteHeader();
+    report.WriteHeading("ZOV SATELLITE - ISS (ZARYA)", 16);
+    report.WriteHeading("Earth Station Location: Home", 10);
+    std::vector<double> widths = {40, 40};
+    report.StartTable("", &widths);
+    report.StartRow("");
+    report.WriteCell("Latitude : \n", "", 1, 1);
+    report.WriteCell(wxString::FromUTF8("34\xC2\xB0 00' 00.0\" S\n-34\xC2\xB0"), "mid", 1, 1);
+    report.EndTable();
+    report.StartParagraph("note");
+    report.Write(qzFileCommon::HTMLEscape("Note all azimuth values given below are relative to "
+                                        "True North. Note X-Y assumes: X-Axis aligned to True "
+                                        "North; 0,0 zenith; X positive East; Y positive North."));
+    report.EndParagraph();
+    report.WriteHeading("Antenna Pointing Angles:", 10);
+    report.StartTable("", nullptr);
+    report.StartRow("");
+    report.WriteCell("Time (UTC)\n ", "mid", 2, 2);
+    report.WriteCell("Elevation over Azimuth", "mid", 2, 1);
+    report.WriteCell("X over Y Mount", "mid", 2, 1);
+    report.WriteCell("Y over X Mount", "mid", 2, 1);
+    report.StartRow("");
+    for (const char* h : {"Azimuth", "Elevation", "X-Angle", "Y-Angle", "X-Angle", "Y-Angle"})
+        report.WriteCell(h, "mid", 1, 1);
+    for (int i = 0; i < rows; ++i)
+    {
+        if (i == rows / 2)
+            report.WriteRow("-\t\t-\t-\t-\t-\t-\t-", "mid");
+        report.WriteRow(wxString::Format("2024-03-05 06:%02d:%02d\t\tR%03d\t%5.1f\t%5.1f\t%5.1f"
+                                         "\t%5.1f\t%5.1f",
+                                         i / 60, i % 60, i, 1.5, 2.5, -3.5, 4.5, 5.5),
+                        "mid");
+        report.EndParagraph();
+        report.EndRow();
+    }
+    report.EndParagraph();
+    report.EndTable();
+    report.StartParagraph("");
+    report.Write("End of list.");
+    report.EndParagraph();
+}
+
+} // namespace
+
+TEST(PdfReport, ParagraphKeywordsOpenTheirMarkup)
+{
+    struct Case
+    {
+        const char* keyword;
+        const char* markup;
+        bool font, bold;
+    } cases[] = {
+        {"red", "<p><font color=\"red\">", true, false},
+        {"mid", "<p align=\"center\">", false, false},
+        {"midred", "<p align=\"center\"><font color=\"red\">", true, false},
+        {"top", "<p align=\"center\"><font size=\"12\"><b>", true, true},
+        {"ver", "<p><font size=\"8\">", true, false},
+        {"8", "<p><font size=\"8\">", true, false},
+        {"note", "<p align=\"justify\"><font size=\"8\">", true, false},
+        {"12", "<p><font size=\"12\">", true, false},
+        {"Mid", "<p>", false, false},
+        {"", "<p>", false, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keyword);
+        PdfReport report(dir.File("k.pdf"), "");
+        ASSERT_TRUE(report.m_Document);
+        report.StartParagraph(c.keyword);
+        // An open paragraph keeps everything pending.
+        EXPECT_EQ(report.m_Pending, c.markup);
+        EXPECT_EQ(report.m_FontOpen, c.font);
+        EXPECT_EQ(report.m_BoldOpen, c.bold);
+        report.Write("x");
+        report.StartParagraph("");
+        EXPECT_EQ(report.m_Pending, "<p>");
+        EXPECT_FALSE(report.m_FontOpen || report.m_BoldOpen);
+    }
+}
+
+TEST(PdfReport, TableMarkupClosesCellsAndStaysPendingUntilTheLastEndTable)
+{
+    TempDir dir;
+    PdfReport report(dir.File("t.pdf"), "");
+    ASSERT_TRUE(report.m_Document);
+    const double start = report.m_Document->GetY();
+    // An inner table inside the cell of an outer one.
+    report.StartTable("", nullptr);
+    report.StartRow("");
+    report.StartCell(1, 1, "");
+    const size_t outer = report.m_Pending.length();
+    EXPECT_EQ(report.m_Pending, "<table border=\"1\" cellpadding=\"2\"><tbody><tr><td>");
+    std::vector<double> widths = {40, 40};
+    {
+        // The widths are file numbers: '.' under a decimal-comma locale too.
+        ScopedNumericLocale german("de_DE.UTF-8");
+        report.StartTable("nofrill", &widths);
+    }
+    report.StartRow("");
+    report.StartCell(0, 1, "");
+    report.StartCell(1, 0, "");
+    EXPECT_EQ(report.m_OpenCells, 1);
+    report.WriteCell("a & b", "mid", 2, 2);
+    report.WriteCell("c", "", 1, 1);
+    report.WriteRow("d\t\te", "mid");
+    report.EndTable();
+    EXPECT_EQ(report.m_Pending.Mid(outer),
+              "<table border=\"0\" cellpadding=\"2\"><colgroup><col width=\"40.0\" /> "
+              "<col width=\"40.0\" /> </colgroup><tbody><tr>"
+              "<td colspan=\"2\" rowspan=\"2\"><p align=\"center\">a &amp; b</p></td>"
+              "<td><p>c</p></td></tr>"
+              "<tr><td colspan=\"2\"><p align=\"center\">d</p></td>"
+              "<td><p align=\"center\">e</p></td></tr></tbody></table><br />");
+    // Nothing of the open outer table has reached the layout.
+    EXPECT_EQ(report.m_Document->GetY(), start);
+    report.EndTable();
+    EXPECT_EQ(report.m_TableDepth, 0);
+    EXPECT_EQ(report.m_OpenRows, 0);
+    EXPECT_EQ(report.m_OpenCells, 0);
+    EXPECT_TRUE(report.m_Pending.empty());
+    EXPECT_GT(report.m_Document->GetY(), start);
+    EXPECT_TRUE(report.Close());
+}
+
+TEST(PdfReport, ReportWithoutDocumentWritesNothingAndClosesTrue)
+{
+    TempDir dir;
+    LogCapture log;
+    const wxString path = dir.File("no/such/folder/list.pdf");
+    PdfReport report(path, "Pelorin 1.5");
+    EXPECT_FALSE(report.m_Document);
+    EXPECT_TRUE(report.m_Path.empty());
+    EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump(); // the write check's reason
+    report.WriteHeader();
+    report.StartTable("", nullptr);
+    report.WriteRow("a\tb", "");
+    EXPECT_TRUE(report.Close());
+    EXPECT_FALSE(wxFileExists(path));
+}
+
+TEST(PdfReport, FailedSaveMakesCloseFalse)
+{
+    TempDir dir;
+    wxString folder = dir.File("gone");
+    ASSERT_TRUE(wxMkdir(folder));
+    PdfReport report(folder + "/list.pdf", "");
+    ASSERT_TRUE(report.m_Document);
+    report.WriteHeader();
+    ASSERT_TRUE(wxRmdir(folder));
+    EXPECT_FALSE(report.Close());
+    EXPECT_TRUE(report.m_Path.empty());
+    EXPECT_FALSE(report.m_Document);
+}
+
+TEST(PdfReport, TwoPageListWithTableAcrossThePageBreak)
+{
+    TempDir dir;
+    const wxString path = dir.File("pointing.pdf");
+    LogCapture log;
+    const int rows = 50;
+    {
+        PdfReport report(path, "");
+        ASSERT_TRUE(report.m_Document);
+        WritePointingList(report, rows);
+        EXPECT_TRUE(report.Close());
+    }
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    ASSERT_TRUE(wxFileExists(path));
+
+    std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
+    EXPECT_EQ(InfoField(info, "Pages"), "2") << info;
+    EXPECT_NE(InfoField(info, "Page size").find("(A4)"), std::string::npos) << info;
+    // Before: the information title was the escaped text ("&amp;").
+    EXPECT_EQ(InfoField(info, "Title"), "ZOV SATELLITE POINTING ANGLES & <co>");
+    EXPECT_EQ(InfoField(info, "Subject"), "ZOV SATELLITE POINTING ANGLES & <co>");
+    EXPECT_EQ(InfoField(info, "Author"), "Pelorin 1.5");
+    EXPECT_EQ(InfoField(info, "Creator"), "Pelorin 1.5");
+    EXPECT_FALSE(InfoField(info, "CreationDate").empty());
+
+    std::string page1 = PageText(path, 1);
+    std::string page2 = PageText(path, 2);
+    // Page 1 in order: title, version, heading, site, notes, table heading, first rows.
+    std::vector<std::string> order = {"ZOV SATELLITE POINTING ANGLES & <co>",
+                                      "Pelorin 1.5",
+                                      "ZOV SATELLITE - ISS (ZARYA)",
+                                      "Earth Station Location: Home",
+                                      "Latitude :",
+                                      "Note all azimuth values",
+                                      "Antenna Pointing Angles:",
+                                      "Time (UTC)",
+                                      "Elevation over Azimuth",
+                                      "X-Angle",
+                                      "R000",
+                                      "R001"};
+    size_t at = 0;
+    for (const std::string& s : order)
+    {
+        SCOPED_TRACE(s);
+        size_t found = page1.find(s, at);
+        ASSERT_NE(found, std::string::npos) << page1;
+        at = found + s.size();
+    }
+    EXPECT_NE(page1.find("34\xC2\xB0 00' 00.0\" S"), std::string::npos);
+    // Every row exactly once, in order, the last ones on page 2 with the end line.
+    std::string both = page1 + page2;
+    size_t previous = 0;
+    for (int i = 0; i < rows; ++i)
+    {
+        std::string row = wxString::Format("2024-03-05 06:%02d:%02d", i / 60, i % 60).ToStdString();
+        std::string mark = wxString::Format("R%03d", i).ToStdString();
+        SCOPED_TRACE(mark);
+        EXPECT_EQ(Occurrences(both, mark), 1);
+        EXPECT_EQ(Occurrences(both, row), 1);
+        size_t where = both.find(mark);
+        EXPECT_GE(where, previous);
+        previous = where;
+    }
+    EXPECT_NE(page2.find(wxString::Format("R%03d", rows - 1).ToStdString()), std::string::npos);
+    EXPECT_NE(page2.find("End of list."), std::string::npos);
+    EXPECT_EQ(page1.find("End of list."), std::string::npos);
+    EXPECT_EQ(page2.find("Antenna Pointing Angles:"), std::string::npos);
+
+    // A picture of the first page for a person to look at.
+    wxFileName::Mkdir(OutputDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string png = std::string(OutputDir().utf8_str()) + "/PdfReport-pointing-list-p1";
+    wxRemoveFile(png + ".png");
+    int status = -1;
+    RunTool({"pdftoppm", "-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile",
+         std::string(path.utf8_str()), png},
+        &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(wxFileExists(png + ".png"));
+    wxCopyFile(path, OutputDir() + "/PdfReport-pointing-list.pdf");
+}
+
+TEST(PdfReport, AlwaysExactlyOneFirstPage)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char* name;
+        bool callerSetsUpPage;
+        bool writes;
+    } cases[] = {{"empty", false, false},
+                 {"empty, caller adds the first page again", true, false},
+                 {"short, caller adds the first page again", true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.File("one.pdf");
+        {
+            PdfReport report(path, "");
+            ASSERT_TRUE(report.m_Document);
+            if (c.callerSetsUpPage)
+            {
+                report.SetMargins(20, 15, -1);
+                report.AddPage();
+                report.AddPage();
+            }
+            if (c.writes)
+                report.WriteHeader();
+            EXPECT_TRUE(report.Close());
+        }
+        std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
+        EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
+        if (c.writes)
+        {
+            EXPECT_NE(PageText(path, 1).find("REPORT TITLE"), std::string::npos);
+        }
+    }
+}
+
+TEST(PdfReport, WinAnsiTextAndNonBreakingSpace)
+{
+    TempDir dir;
+    const wxString path = dir.File("text.pdf");
+    LogCapture log;
+    {
+        PdfReport report(path, "");
+        report.m_Title.clear();
+        report.WriteHeader();
+        report.StartTable("", nullptr);
+        report.WriteRow(wxString::FromUTF8("caf\xC3\xA9 20\xC2\xB0"
+                                           "C \xE2\x82\xAC"
+                                           "5\t\xE6\x97\xA5\xE6\x9C\xAC\tA&nbsp;B"),
+                        "");
+        report.EndTable();
+        EXPECT_TRUE(report.Close());
+    }
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump(); // "&nbsp;" is no markup error
+    std::string text = PageText(path, 1, "-raw");
+    EXPECT_NE(text.find("caf\xC3\xA9 20\xC2\xB0" "C \xE2\x82\xAC" "5"), std::string::npos) << text;
+    EXPECT_NE(text.find("??"), std::string::npos) << text;
+    EXPECT_NE(text.find("A B"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nbsp"), std::string::npos) << text;
+}
+
+TEST(PdfReport, TextStaysInsideTheMarginsAndItsCells)
+{
+    TempDir dir;
+    const wxString path = dir.File("fit.pdf");
+    {
+        PdfReport report(path, "");
+        report.m_Title.clear();
+        report.WriteHeader();
+        wxString words;
+        for (int i = 0; i < 60; ++i)
+            words += "wrapping words ";
+        report.StartParagraph("note");
+        report.Write(words);
+        report.EndParagraph();
+        report.StartTable("", nullptr);
+        report.WriteRow("Averyveryverylongwordthathasnobreakinganywhereatallinsideitwhatsoever"
+                        "\tshort\t" + words,
+                        "");
+        report.EndTable();
+        std::vector<double> widths = {40, 40};
+        report.StartTable("", &widths);
+        report.WriteRow("Latitude : \t34 00 00.0 S and a longer text that must wrap", "mid");
+        report.EndTable();
+        EXPECT_TRUE(report.Close());
+    }
+    std::string bbox = RunTool({"pdftotext", "-bbox", std::string(path.utf8_str()), "-"});
+    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"");
+    const double left = 20 * 72 / 25.4, right = (210 - 20) * 72 / 25.4;
+    int count = 0;
+    for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word);
+         it != std::sregex_iterator(); ++it)
+    {
+        double xMin = std::stod((*it)[1]), xMax = std::stod((*it)[2]);
+        EXPECT_GE(xMin, left - 0.5);
+        EXPECT_LE(xMax, right + 0.5);
+        ++count;
+    }
+    EXPECT_GT(count, 200);
+    // The 40 mm columns: the wrapped value never crosses the second column's right edge.
+    std::regex mustWrap("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>wrap<");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(bbox, m, mustWrap));
+    EXPECT_LE(std::stod(m[1]), (20 + 80) * 72 / 25.4);
+}
+
+TEST(PdfReport, CreationDateIsUtcAndViewerFitsThePage)
+{
+    ScopedTimeZone newYork("America/New_York");
+    TempDir dir;
+    const wxString path = dir.File("date.pdf");
+    std::time_t before = std::time(nullptr);
+    {
+        PdfReport report(path, "Pelorin 1.5");
+        report.WriteHeader();
+        EXPECT_TRUE(report.Close());
+    }
+    std::time_t after = std::time(nullptr);
+    std::string bytes = ReadFile(path);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(bytes, m, std::regex("/CreationDate \\(D:(\\d{14})Z")));
+    auto digits = [](std::time_t t) {
+        char text[32];
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &tm);
+        return std::string(text);
+    };
+    EXPECT_GE(m[1].str(), digits(before));
+    EXPECT_LE(m[1].str(), digits(after));
+    EXPECT_NE(bytes.find("/PageLayout /OneColumn"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("/OpenAction \\d+ 0 R")));
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("\\[\\s*\\d+ 0 R\\s*/Fit\\s*\\]")));
+}
