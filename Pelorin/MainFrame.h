@@ -11,6 +11,7 @@
 #include "Common/PlotPanel.h"
 #include "Common/TLEData.h"
 #include "Pelorin/Ids.h"
+#include "Pelorin/ZOVAzElLabels.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -40,7 +41,6 @@ namespace Platform
 class Notification;
 }
 
-// TODO(time labels): ZOVAzElLabels m_Labels joins after m_Track.
 
 class MainFrame : public wxFrame
 {
@@ -224,6 +224,7 @@ public:
     int m_LabelStepSeconds = 0;
     int m_TrackLineWidth = 2;
     AzElTrack m_Track; // the pass drawn on the chart
+    ZOVAzElLabels m_Labels; // the time labels of the pass and the pointing-list writer
     bool m_TrackPresent = false;
     double m_AzRight = 180; // horizon chart axis scale, degrees
     double m_AzLeft = -180;

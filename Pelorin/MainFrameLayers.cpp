@@ -75,6 +75,32 @@ void MainFrame::DrawTrack()
         previous = {azimuth, point.elevation};
     }
     p.SetLineWidth(width);
+
+    if (m_Labels.m_List.empty() || !m_ShowTimeLabels)
+        return;
+    p.SetFont(m_ZenithView ? m_Fonts[10] : m_Fonts[1]);
+    p.SetColour(m_Colours[2]);
+    for (const AzElLabel& label : m_Labels.m_List)
+    {
+        const double azimuth = ChartLayout::FoldAzimuth(label.m_Az, m_AzLeft);
+        if (!(label.m_El > 0 && azimuth > m_AzLeft && azimuth < m_AzRight))
+            continue;
+        p.alignV = 1;
+        if (m_ZenithView)
+        {
+            p.alignH = 0;
+            p.textAngle = 0;
+        }
+        else
+        {
+            // High up, the text hangs below the point instead of running off the top.
+            p.alignH = label.m_El > 70 ? 2 : 0;
+            p.textAngle = 900;
+        }
+        p.DrawMarker(azimuth, label.m_El);
+        p.DrawText(" " + label.m_Time + " ");
+    }
+    p.textAngle = 0;
 }
 
 // ---- Horizon profile -----------------------------------------------------------------

@@ -178,10 +178,12 @@ TEST_F(MainFrameTest, DefaultFontsRestoreFacesWeightsAndFactors)
         EXPECT_EQ(f.m_Fonts[i].GetWeight(), bold[i] ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
         EXPECT_EQ(f.m_Fonts[i].GetStyle(), wxFONTSTYLE_NORMAL);
     }
-    // Fonts 9 to 11 follow fonts 3, 1 and 0.
-    EXPECT_EQ(f.m_Fonts[9], f.m_Fonts[3]);
-    EXPECT_EQ(f.m_Fonts[10], f.m_Fonts[1]);
-    EXPECT_EQ(f.m_Fonts[11], f.m_Fonts[0]);
+    // Fonts 9 to 11 follow fonts 3, 1 and 0, scaled by their own factors.
+    for (auto [derived, base] : {std::pair{9, 3}, std::pair{10, 1}, std::pair{11, 0}})
+    {
+        EXPECT_EQ(f.m_Fonts[derived].GetFaceName(), f.m_Fonts[base].GetFaceName());
+        EXPECT_EQ(f.m_Fonts[derived].GetWeight(), f.m_Fonts[base].GetWeight());
+    }
     ExpectColour(f.m_Colours[4], before);
 }
 
