@@ -1,5 +1,6 @@
 #include "Pelorin/MainApp.h"
 
+#include "Common/AboutDialog.h"
 #include "Common/Platform.h"
 #include "Pelorin/HelpController.h"
 #include "Pelorin/MainFrame.h"
@@ -82,8 +83,12 @@ bool MainApp::OnInit()
     // What the window's construction logged is shown before the splash.
     wxLog::FlushActive();
 
-    // TODO(canvas): the splash, AboutDialog in splash mode (closes itself
-    // after 1000 ms), once AboutDialog lands.
+    {
+        // The About box as splash: no OK button, it closes itself after 1000 ms.
+        AboutDialog splash(m_Frame, m_AppName, m_VersionText, m_NoticeText);
+        splash.splash = true;
+        splash.ShowModal();
+    }
 
     m_Frame->Show();
     return true;

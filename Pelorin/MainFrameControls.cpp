@@ -212,7 +212,6 @@ void MainFrame::CreateControls()
     m_PlotPanel = new PlotPanel(this);
     m_PlotPanel->SetWindowStyle(wxBORDER_SUNKEN);
     m_PlotPanel->SetMinSize(wxSize(644, 324));
-    m_PlotPanel->SetBackgroundColour(*wxWHITE);
     mainRow->Add(m_PlotPanel, 1, wxEXPAND, 0);
 
     SetSizer(mainRow);

@@ -21,7 +21,7 @@ void MainFrame::OnShow(wxShowEvent& event)
         SplitSiteCoordinates();
         TransferDataToWindow();
         SyncViewControls();
-        // TODO(chart frame): the chart panel resets its drawing to its size.
+        m_PlotPanel->ResetBitmap();
         ScaleFonts();
         Recalculate(true);
         m_SiteIsDefault = true;
@@ -34,8 +34,7 @@ void MainFrame::OnSize(wxSizeEvent& event)
 {
     if (IsShown() && m_StatusBar)
     {
-        // TODO(canvas): the size of the chart panel's drawing.
-        const wxSize size = m_PlotPanel ? m_PlotPanel->GetClientSize() : wxSize(0, 0);
+        const wxSize size = ChartSize();
         m_StatusBar->SetStatusText(wxString::Format("(%i,%i)", size.GetWidth(), size.GetHeight()),
                                    3);
     }
@@ -84,8 +83,7 @@ void MainFrame::OnUpdateStatusBar(wxUpdateUIEvent& event)
         wxString size;
         if (m_PlotPanel)
         {
-            // TODO(canvas): the size of the chart panel's drawing.
-            const wxSize s = m_PlotPanel->GetClientSize();
+            const wxSize s = ChartSize();
             size = wxString::Format("(%i,%i)", s.GetWidth(), s.GetHeight());
         }
         m_StatusBar->SetStatusText(size, 3);
@@ -104,9 +102,12 @@ void MainFrame::OnUpdateControls(wxUpdateUIEvent& event)
     event.Skip();
 }
 
-// TODO(chart frame): the chart panel's drawing follows its new size.
+// The chart panel asks for this when its size no longer matches its drawing.
 void MainFrame::OnRefresh(wxCommandEvent&)
 {
+    if (m_PlotPanel)
+        m_PlotPanel->ResetBitmap();
+    ScaleFonts();
     RedrawPlot();
 }
 

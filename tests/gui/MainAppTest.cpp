@@ -6,6 +6,7 @@
 #include "Pelorin/MainApp.h"
 #include "Pelorin/MainFrame.h"
 #include "Pelorin/MyLogGui.h"
+#include "tests/gui/ClipboardLock.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,7 @@ protected:
 
 TEST_F(MyLogGuiTest, CopyPutsExactlyTheMessageOnTheClipboard)
 {
+    ClipboardLock lock;
     PutOnClipboard("before");
     wxLogError("Error - File not found:\n%s", "/tmp/x.tle");
     wxTEST_DIALOG(m_log.Flush(), ErrorBoxExpectation(wxID_OK));
@@ -127,6 +129,7 @@ TEST_F(MyLogGuiTest, EscAndEnterCloseWithoutCopying)
 {
     // Both keys answer the default button, which is the dialog's Cancel
     // labelled "OK".
+    ClipboardLock lock;
     PutOnClipboard("before");
     wxLogError("Error Writing to File:\n%s", "/tmp/y.csv");
     wxTEST_DIALOG(m_log.Flush(), ErrorBoxExpectation(wxID_CANCEL));
@@ -156,7 +159,7 @@ TEST(MainApp, TraitsInstallTheCopyLogTarget)
     delete traits;
 }
 
-TEST(MainApp, DISABLED_StartUpShowsTheSplashThenTheWindowAndExitClosesHelp)
+TEST(MainApp, StartUpShowsTheSplashThenTheWindowAndExitClosesHelp)
 {
     TempDir dir;
     ScopedEnv xdg("XDG_CONFIG_HOME", dir.Path().utf8_str());

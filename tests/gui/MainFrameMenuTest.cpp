@@ -1,6 +1,7 @@
 // The main window's menu bar item by item, the identifier ranges of its
 // event table, Ctrl+C in a text entry and a picture of the window.
 #include "Pelorin/MainFrame.h"
+#include "tests/gui/ClipboardLock.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,7 @@ TEST_F(MainFrameMenuTest, CtrlCInATextEntryCopiesAndClearsNothing)
     // the accelerator would reach it.
     m_frame->GetMenuBar()->Enable(ID_CLEAR_TLE, true);
 
+    ClipboardLock lock;
     if (wxTheClipboard->Open())
     {
         wxTheClipboard->SetData(new wxTextDataObject("before"));

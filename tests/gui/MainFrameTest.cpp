@@ -178,12 +178,19 @@ TEST_F(MainFrameTest, DefaultFontsRestoreFacesWeightsAndFactors)
         EXPECT_EQ(f.m_Fonts[i].GetWeight(), bold[i] ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
         EXPECT_EQ(f.m_Fonts[i].GetStyle(), wxFONTSTYLE_NORMAL);
     }
-    // Fonts 9 to 11 follow fonts 3, 1 and 0, scaled by their own factors.
-    for (auto [derived, base] : {std::pair{9, 3}, std::pair{10, 1}, std::pair{11, 0}})
+    // Every font is scaled to the chart: its pixel height follows the
+    // chart's height by its factor; fonts 8 to 11 by multiples of the
+    // factors of fonts 2, 3, 1 and 0.
+    const double scaled[12] = {0.6, 0.6, 0.8, 1.2, 1.0, 2.0, 1.23, 2.5,
+                               0.8 * 1.2, 1.2 * 0.8, 0.6 * 0.83, 0.6 * 0.83};
+    for (int i = 0; i < 12; ++i)
     {
-        EXPECT_EQ(f.m_Fonts[derived].GetFaceName(), f.m_Fonts[base].GetFaceName());
-        EXPECT_EQ(f.m_Fonts[derived].GetWeight(), f.m_Fonts[base].GetWeight());
+        SCOPED_TRACE(i);
+        wxFont expected = f.m_Fonts[i];
+        f.m_PlotPanel->ScaleFont(expected, scaled[i]);
+        EXPECT_EQ(f.m_Fonts[i].GetPixelSize().GetHeight(), expected.GetPixelSize().GetHeight());
     }
+    EXPECT_GT(f.m_Fonts[7].GetPixelSize().GetHeight(), f.m_Fonts[6].GetPixelSize().GetHeight());
     ExpectColour(f.m_Colours[4], before);
 }
 
