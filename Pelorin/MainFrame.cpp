@@ -176,17 +176,6 @@ void MainFrame::ScaleFonts()
     m_PlotPanel->ScaleFont(m_Fonts[11], m_FontFactors[0] * 0.83);
 }
 
-void MainFrame::RedrawPlot()
-{
-    // TODO(chart frame): the chart drawing; until then the empty chart in
-    // its background colour.
-    if (!m_PlotPanel)
-        return;
-    m_PlotPanel->ResetBitmap();
-    m_PlotPanel->Clear(m_Colours[4]);
-    m_PlotPanel->Refresh(false);
-}
-
 void MainFrame::OnDefFonts(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnDefFonts");
