@@ -125,14 +125,21 @@ bool IsWindows8OrLater()
 void RequestQuit(int exitCode)
 {
     ++g_quitRequests;
-    if (!wxTheApp)
+    // Without a GUI application (the tests' console one) wxTheApp's cast to
+    // wxApp would be wrong: reach the application as what it is.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app)
         return;
-    wxTheApp->CallAfter([exitCode]() {
-        wxWindow* top = wxTheApp->GetTopWindow();
+    app->CallAfter([exitCode]() {
+        wxAppConsole* current = wxAppConsole::GetInstance();
+        if (!current)
+            return;
+        wxApp* gui = wxDynamicCast(current, wxApp);
+        wxWindow* top = gui ? gui->GetTopWindow() : nullptr;
         if (top)
             top->Close();
         else
-            wxTheApp->ExitMainLoop();
+            current->ExitMainLoop();
         (void)exitCode;
     });
 }

@@ -37,6 +37,10 @@ public:
     // seconds, a fractional minute field ignores seconds; in those two cases
     // the fields are rewritten from the result (seconds to 6 decimals).
     static double DMSToDegrees(double* degrees, double* minutes, double* seconds, bool positive);
+    static double DMSToDegrees(double& degrees, double& minutes, double& seconds, bool positive)
+    {
+        return DMSToDegrees(&degrees, &minutes, &seconds, positive);
+    }
 
     // The point at `distanceKm` along `bearing` from (latitude, longitude) on
     // WGS-84. Longitude wrapped once into -180..180 (exactly 180 gives -180,

@@ -92,6 +92,13 @@ TEST(World, DMSToDegreesUsesTheFirstFractionalFieldAndRewritesTheFields)
         EXPECT_EQ(deg, c.newDeg);
         EXPECT_EQ(min, c.newMin);
         EXPECT_NEAR(sec, c.newSec, 1e-9);
+
+        // The main window passes its fields by reference: the same conversion.
+        double rDeg = c.deg, rMin = c.min, rSec = c.sec;
+        EXPECT_NEAR(CWorld::DMSToDegrees(rDeg, rMin, rSec, c.positive), c.expected, 1e-12);
+        EXPECT_EQ(rDeg, deg);
+        EXPECT_EQ(rMin, min);
+        EXPECT_EQ(rSec, sec);
     }
 }
 
