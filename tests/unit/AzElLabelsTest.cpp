@@ -430,6 +430,11 @@ TEST(PointingList, HtmlListRowsBreaksAndEnd)
 
     EXPECT_NE(html.find("<title>list.htm - ZOV SATELLITE POINTING ANGLES</title>"),
               std::string::npos);
+    EXPECT_NE(html.find("<h1>ZOV SATELLITE POINTING ANGLES</h1>\n"
+                        "<p class=\"ver\">Pelorin version 1.5<br></p>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<meta name=\"GENERATOR\" content=\"Pelorin version 1.5\">"),
+              std::string::npos);
     EXPECT_NE(html.find("<h3>ZOV SATELLITE - SAT 1</h3>"), std::string::npos);
     EXPECT_NE(html.find("<h3>Antenna Pointing Angles:</h3>"), std::string::npos);
     EXPECT_NE(html.find("colspan=\"2\" rowspan=\"2\"><p class=\"mid\">Time (UTC)<br/> "),
@@ -653,7 +658,7 @@ TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
 
     const std::string text = RunTool({"pdftotext", "-layout", std::string(path.utf8_str()), "-"});
     for (const char* expected :
-         {"ZOV SATELLITE POINTING ANGLES", "ZOV SATELLITE - ISS (ZARYA)",
+         {"ZOV SATELLITE POINTING ANGLES", "Pelorin version 1.5", "ZOV SATELLITE - ISS (ZARYA)",
           "Earth Station Location: Sydney", "33\xC2\xB0 52' 7.68\" S", "-33.8688\xC2\xB0",
           "151\xC2\xB0 12' 33.48\" E", "151.2093\xC2\xB0", "400 m",
           "Approximate local magnetic deviation relative to True North:", "(WMM-2020, Epoch: ",
@@ -683,6 +688,11 @@ TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
                                 CMagneticDeclination::GetCurrentYear(), &declination, &dip,
                                 &intensity, &grid);
     EXPECT_NE(text.find(Platform::FormatCStd("%.1f\xC2\xB0", declination)), std::string::npos);
+
+    const std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
+    EXPECT_NE(info.find("Subject:         ZOV SATELLITE POINTING ANGLES\n"), std::string::npos);
+    EXPECT_NE(info.find("Author:          Pelorin version 1.5\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Pelorin version 1.5\n"), std::string::npos);
 
     const std::string png = std::string(OutputDir().utf8_str()) + "/PointingList-ISS-p1";
     wxRemoveFile(png + ".png");
