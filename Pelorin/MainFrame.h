@@ -11,6 +11,7 @@
 #include "Common/PlotPanel.h"
 #include "Common/TLEData.h"
 #include "Pelorin/Ids.h"
+#include "Pelorin/ZOVAzElLabels.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -40,7 +41,6 @@ namespace Platform
 class Notification;
 }
 
-// TODO(time labels): ZOVAzElLabels m_Labels joins after m_Track.
 
 class MainFrame : public wxFrame
 {
@@ -74,6 +74,25 @@ public:
     void RedrawPlot();
     void OnDefFonts(wxCommandEvent& event);
     void OnDefColours(wxCommandEvent& event);
+
+    // ---- Charts and their layers (MainFrameChartFrame.cpp,
+    //      MainFrameHorizonChart.cpp, MainFrameSkyChart.cpp, MainFrameLayers.cpp)
+    void DrawBackground();
+    void DrawStandardPlot();
+    void DrawZenithPlot();
+    void DrawTrack();
+    void DrawHorizon();
+    void DrawHorizonLabels();
+    void DrawAntennaLimits();
+    void DrawXYLimits();
+    void HatchLimitRect(double az1, double az2, double el1, double el2, const wxColour& colour);
+    void HatchLimitCap(double elevation, const wxColour& colour);
+    void HatchLimitSector(double azFrom, double azTo, double lowEl, double highEl,
+                          const wxColour& colour);
+    // The true-north and magnetic-north marks (declination in degrees east).
+    void DrawNorthMarks(double declination);
+    // The axis scale back to the default for an axis whose ends cannot be drawn.
+    void SanitiseAxisScale();
 
     // ---- Preferences (their reading and writing come later)
     bool LoadStartupSettings();
@@ -205,6 +224,7 @@ public:
     int m_LabelStepSeconds = 0;
     int m_TrackLineWidth = 2;
     AzElTrack m_Track; // the pass drawn on the chart
+    ZOVAzElLabels m_Labels; // the time labels of the pass and the pointing-list writer
     bool m_TrackPresent = false;
     double m_AzRight = 180; // horizon chart axis scale, degrees
     double m_AzLeft = -180;
@@ -254,8 +274,6 @@ public:
 private:
     // Clears the status bar's message field, as every command does first.
     void ClearStatus(const char* function);
-    // The size of the chart panel's drawing, (0,0) without one.
-    wxSize ChartSize() const;
     // Queues the recalculation command behind the event being handled.
     void QueueCalc();
 

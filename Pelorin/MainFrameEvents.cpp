@@ -131,7 +131,6 @@ void MainFrame::OnStandardPlot(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotAzEl(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotXY1(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotXY2(wxCommandEvent&) {}
-void MainFrame::OnDefaultAxes(wxCommandEvent&) {}
 void MainFrame::OnSaveFonts(wxCommandEvent&) {}
 void MainFrame::OnLoadFonts(wxCommandEvent&) {}
 void MainFrame::OnModTLE(wxCommandEvent&) {}
