@@ -162,6 +162,20 @@ void MainFrame::SetDefaultColours()
     m_BackBottomColour = ColourWhite;
 }
 
+// Pixel heights follow the chart's height: fonts 0 to 7 by their own
+// factors, the derived fonts 8 to 11 by multiples of those of 2, 3, 1 and 0.
+void MainFrame::ScaleFonts()
+{
+    if (!m_PlotPanel)
+        return;
+    for (int i = 0; i < 8; ++i)
+        m_PlotPanel->ScaleFont(m_Fonts[i], m_FontFactors[i]);
+    m_PlotPanel->ScaleFont(m_Fonts[8], m_FontFactors[2] * 1.2);
+    m_PlotPanel->ScaleFont(m_Fonts[9], m_FontFactors[3] * 0.8);
+    m_PlotPanel->ScaleFont(m_Fonts[10], m_FontFactors[1] * 0.83);
+    m_PlotPanel->ScaleFont(m_Fonts[11], m_FontFactors[0] * 0.83);
+}
+
 void MainFrame::OnDefFonts(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnDefFonts");
@@ -195,6 +209,13 @@ bool MainFrame::LoadPreferences()
 void MainFrame::ClearStatus(const char* function)
 {
     PZ_LOG_STATUS(Source, function)("");
+}
+
+wxSize MainFrame::ChartSize() const
+{
+    if (!m_PlotPanel || !m_PlotPanel->bitmap)
+        return wxSize(0, 0);
+    return m_PlotPanel->bitmap->GetSize();
 }
 
 void MainFrame::QueueCalc()

@@ -274,6 +274,8 @@ public:
 private:
     // Clears the status bar's message field, as every command does first.
     void ClearStatus(const char* function);
+    // The size of the chart panel's drawing, (0,0) without one.
+    wxSize ChartSize() const;
     // Queues the recalculation command behind the event being handled.
     void QueueCalc();
 

@@ -1,7 +1,6 @@
-// The frame round the two charts: the redraw of the chart panel, the chart
-// fonts scaled to the panel's height, and the background over the whole
-// panel. (A first form: the background image loading and the refresh after a
-// resize are still to come with the pass recalculation.)
+// The frame round the two charts: the redraw of the chart panel and the
+// background over the whole panel. (A first form: the loading of the
+// background image and the refresh after a resize are still to come.)
 #include "Pelorin/MainFrame.h"
 
 #include "Common/Platform.h"
@@ -22,18 +21,6 @@ void MainFrame::RedrawPlot()
         }
     }
     Refresh(true);
-}
-
-void MainFrame::ScaleFonts()
-{
-    if (!m_PlotPanel)
-        return;
-    for (int i = 0; i < 8; ++i)
-        m_PlotPanel->ScaleFont(m_Fonts[i], m_FontFactors[i]);
-    m_PlotPanel->ScaleFont(m_Fonts[8], m_FontFactors[2] * 1.2);
-    m_PlotPanel->ScaleFont(m_Fonts[9], m_FontFactors[3] * 0.8);
-    m_PlotPanel->ScaleFont(m_Fonts[10], m_FontFactors[1] * 0.83);
-    m_PlotPanel->ScaleFont(m_Fonts[11], m_FontFactors[0] * 0.83);
 }
 
 void MainFrame::DrawBackground()
