@@ -63,7 +63,10 @@ void MainFrame::OnCharHook(wxKeyEvent& event)
 {
     if (IsEnabled() && event.GetKeyCode() == WXK_F1)
     {
-        wxCommandEvent* help = new wxCommandEvent(wxEVT_MENU, wxID_HELP_CONTEXT);
+        // Ctrl+F1 is the accelerator of Help > View Help, but GTK's widgets
+        // take it as their tooltip key before any accelerator is consulted.
+        const int id = event.GetModifiers() == wxMOD_CONTROL ? wxID_HELP : wxID_HELP_CONTEXT;
+        wxCommandEvent* help = new wxCommandEvent(wxEVT_MENU, id);
         help->SetExtraLong(0);
         QueueEvent(help);
         return;
@@ -115,9 +118,6 @@ void MainFrame::OnRefresh(wxCommandEvent&)
 void MainFrame::OnTLELoad(wxCommandEvent&) {}
 void MainFrame::OnTLESave(wxCommandEvent&) {}
 void MainFrame::OnClearTLE(wxCommandEvent&) {}
-void MainFrame::OnLoadHorizon(wxCommandEvent&) {}
-void MainFrame::OnSaveImage(wxCommandEvent&) {}
-void MainFrame::OnSaveList(wxCommandEvent&) {}
 void MainFrame::OnRecent(wxCommandEvent&) {}
 void MainFrame::OnDelRecent(wxCommandEvent&) {}
 void MainFrame::OnITUTopo(wxCommandEvent&) {}
@@ -127,18 +127,8 @@ void MainFrame::OnSetDefaultSite(wxCommandEvent&) {}
 void MainFrame::OnAmgCoord(wxCommandEvent&) {}
 void MainFrame::OnDownloadTLE(wxCommandEvent&) {}
 void MainFrame::OnSortTLE(wxCommandEvent&) {}
-void MainFrame::OnStandardPlot(wxCommandEvent&) {}
-void MainFrame::OnZenithPlotAzEl(wxCommandEvent&) {}
-void MainFrame::OnZenithPlotXY1(wxCommandEvent&) {}
-void MainFrame::OnZenithPlotXY2(wxCommandEvent&) {}
 void MainFrame::OnSaveFonts(wxCommandEvent&) {}
 void MainFrame::OnLoadFonts(wxCommandEvent&) {}
 void MainFrame::OnModTLE(wxCommandEvent&) {}
 void MainFrame::OnOptions(wxCommandEvent&) {}
-void MainFrame::OnAbout(wxCommandEvent&) {}
-void MainFrame::OnHelpMain(wxCommandEvent&) {}
-void MainFrame::OnHelpContext(wxCommandEvent&) {}
-void MainFrame::OnLicence(wxCommandEvent&) {}
-void MainFrame::OnCheckUpdate(wxCommandEvent&) {}
 void MainFrame::OnBrowseMap(wxCommandEvent&) {}
-void MainFrame::OnControlChange(wxCommandEvent&) {}
