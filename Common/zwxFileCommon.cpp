@@ -57,10 +57,23 @@ bool InSet(wxUniChar c, const wxString& set)
     return false;
 }
 
+// The file chosen in a file dialog. The GTK dialog answers from its widget;
+// a dialog answered without being shown (the modal-dialog hook of the tests)
+// has its path only in the common part.
+wxString ChosenPath(const wxFileDialog& dialog)
+{
+    wxString path = dialog.GetPath();
+    if (path.empty())
+        path = dialog.wxFileDialogBase::GetPath();
+    return path;
+}
+
 wxString AppDocumentsFolder()
 {
     const wxString documents = Platform::DocumentsFolder();
-    const wxString appName = wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin");
+    // the console application object too (wxTheApp would be a wrong downcast there)
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    const wxString appName = app ? app->GetAppName() : wxString("Pelorin");
     const wxString sub = documents + wxFILE_SEP_PATH + appName;
     if (!appName.empty() && wxFileName::DirExists(sub))
         return sub;
@@ -140,14 +153,17 @@ int qzFileCommon::ChooseInFile(wxWindow* parent, wxString wildcard, wxString& fo
     const wxString pathFolder = GetFolder(path);
     const wxString start = DefaultFolder(pathFolder.empty() ? folder : pathFolder);
 
-    wxFileDialog dialog(parent, title, start, path, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+    // The toolkit takes the default file without its folder: the folder is
+    // the start folder.
+    wxFileDialog dialog(parent, title, start, wxFileName(path).GetFullName(), wildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     int result = dialog.ShowModal();
     if (result == wxID_OK)
     {
-        path = dialog.GetPath();
+        path = ChosenPath(dialog);
         extension = GetExtension(path).Lower();
-        folder = dialog.GetDirectory();
+        folder = GetFolder(path); // the folder the dialog ended in
         if (path.empty())
             result = wxID_CANCEL;
     }
@@ -177,7 +193,7 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
     {
         if (dialog.ShowModal() != wxID_OK)
             return wxID_CANCEL;
-        path = dialog.GetPath();
+        path = ChosenPath(dialog);
         extension = GetExtension(path).Lower();
         if (path.empty())
             return wxID_CANCEL;
@@ -202,7 +218,7 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
         }
         if (!CanWriteFile(file))
             return wxID_CANCEL;
-        folder = dialog.GetDirectory();
+        folder = GetFolder(path);
         return wxID_OK;
     }
 }

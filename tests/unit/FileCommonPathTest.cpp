@@ -81,7 +81,7 @@ TEST_F(DefaultFolderTest, PrefersTheApplicationSubfolderWhenItExists)
 {
     const wxString documents = Platform::DocumentsFolder();
     // the toolkit's application name ("Pelorin" in the program)
-    const wxString app = documents + "/" + wxTheApp->GetAppName();
+    const wxString app = documents + "/" + wxAppConsole::GetInstance()->GetAppName();
     ASSERT_TRUE(wxFileName::Mkdir(app, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     EXPECT_EQ(qzFileCommon::DefaultFolder(""), app);
     wxFileName::Rmdir(app);

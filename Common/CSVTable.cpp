@@ -1,0 +1,114 @@
+#include "Common/CSVTable.h"
+
+#include "Common/TextFileLines.h"
+#include "Common/zwxFileCommon.h"
+
+void CSVTable::Clear()
+{
+    header.clear();
+    columnIndex.clear();
+    rows.clear();
+    hasData = false;
+}
+
+bool CSVTable::Load(wxInputStream& stream)
+{
+    Clear();
+    TextFileLines lines;
+    lines.Load(stream); // a read error ends the table quietly; what was read counts
+
+    bool reachedEnd = false;
+    const wxString first = lines.Next(reachedEnd);
+    if (reachedEnd)
+        return false; // an empty file, or a single line without a line end
+    ParseHeader(first);
+
+    while (!lines.AtEnd())
+    {
+        wxString line = lines.Next(reachedEnd);
+        std::vector<wxString> row;
+        while (!line.empty())
+        {
+            wxString cell = qzFileCommon::PopToken(line, ',', true, true, false);
+            while (cell.EndsWith("\n"))
+            {
+                if (lines.AtEnd())
+                    break; // still open at the end of the file: the cell keeps its "\n"
+                line = lines.Next(reachedEnd);
+                cell += qzFileCommon::PopToken(line, ',', true, true, true);
+            }
+            row.push_back(std::move(cell));
+        }
+        if (!row.empty())
+        {
+            rows.push_back(std::move(row));
+            hasData = true;
+        }
+    }
+    if (rows.empty())
+    {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+bool CSVTable::GetCell(wxString name, int row, wxString& cell) const
+{
+    cell.clear();
+    if (!hasData || header.empty() || columnIndex.empty())
+        return false;
+    const auto found = columnIndex.find(name);
+    if (found == columnIndex.end())
+        return false;
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        return false;
+    const std::vector<wxString>& cells = rows[static_cast<std::size_t>(row)];
+    const int column = found->second;
+    if (column < 0 || static_cast<std::size_t>(column) >= cells.size())
+        return false;
+    cell = cells[static_cast<std::size_t>(column)];
+    return true;
+}
+
+void CSVTable::ParseHeader(wxString line)
+{
+    header.clear();
+    columnIndex.clear();
+    const wxUniChar quote('"');
+    wxString::const_iterator it = line.begin();
+    const wxString::const_iterator end = line.end();
+    while (it != end)
+    {
+        wxString name;
+        bool inQuote = false;
+        wxUniChar previous(' ');
+        bool finished = false;
+        while (it != end && !finished)
+        {
+            const wxUniChar c = *it;
+            ++it;
+            if (c == quote)
+            {
+                if (!inQuote && previous == quote)
+                    name += quote;
+                inQuote = !inQuote;
+            }
+            else if (c == ',' && !inQuote)
+                finished = true;
+            else
+                name += c;
+            previous = c;
+        }
+        AddColumnName(name);
+    }
+}
+
+void CSVTable::AddColumnName(wxString name)
+{
+    wxString used = name;
+    for (int i = 1; columnIndex.count(used) != 0; ++i)
+        used = wxString::Format("%s(%d)", name, i);
+    header.push_back(used);
+    columnIndex[used] = static_cast<int>(header.size()) - 1;
+}

@@ -1,0 +1,42 @@
+// One element set of the CCSDS Orbit Mean-Elements Message (OMM), as its
+// JSON, CSV and NDM XML forms name the values, and its writing as the two
+// lines of a two-line element set (TLE).
+#pragma once
+
+#include <wx/string.h>
+
+class OMMElements
+{
+public:
+    wxString OBJECT_NAME;          // satellite name
+    wxString OBJECT_ID;            // international designator, "1998-067A"
+    wxString EPOCH;                // UTC, "2024-01-15T12:34:56.789012" or "2024-01-15"
+    int NORAD_CAT_ID = 0;          // catalogue number
+    double MEAN_MOTION = 0;        // revolutions per day
+    double ECCENTRICITY = 0;       // 0 to below 1
+    double INCLINATION = 0;        // degrees
+    double RA_OF_ASC_NODE = 0;     // right ascension of the ascending node, degrees
+    double ARG_OF_PERICENTER = 0;  // argument of perigee, degrees
+    double MEAN_ANOMALY = 0;       // degrees
+    int EPHEMERIS_TYPE = 0;        // TLE ephemeris digit; 0 leaves the model to the period
+    wxString CLASSIFICATION_TYPE;  // only the first character is written
+    int ELEMENT_SET_NO = 0;
+    int REV_AT_EPOCH = 0;
+    double BSTAR = 0;              // drag term, inverse earth radii
+    double MEAN_MOTION_DOT = 0;    // first derivative / 2, revolutions per day squared
+    double MEAN_MOTION_DDOT = 0;   // second derivative / 6, revolutions per day cubed
+
+    // Writes the record as line 1 and line 2 (69 characters each with the
+    // checksum digit). False, with the lines not to be used, when the epoch
+    // is missing or not a date (and time), or a value cannot be written
+    // (not finite, an exponent out of the field's reach, a negative or too
+    // large catalogue number). A value merely wider than its field gives a
+    // longer line, which the line checks then refuse.
+    static bool ToTLE(OMMElements record, wxString& line1, wxString& line2);
+
+    // The five-character catalogue field: plain digits up to 99999, then the
+    // letter forms that DecodeCatalogNumber reads (A0000 = 100000, ...,
+    // 0000A = 340000, ... up to 45435423). Empty for a number that no form
+    // holds.
+    static wxString CatalogField(int number);
+};

@@ -1,0 +1,837 @@
+#include "Common/TLEList.h"
+
+#include "Common/Log.h"
+#include "Common/NoradSat.h"
+#include "Common/OMMElements.h"
+#include "Common/Platform.h"
+#include "Common/CSVTable.h"
+#include "Common/TLEElements.h"
+#include "Common/TextFileLines.h"
+#include "Common/zwxFileCommon.h"
+#include "Common/zwxJSON.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const wxString TLEList::LoadFilter =
+    "Two Line Elements (*.tle;*.txt)|*.tle;*.txt|JSON Format TLE Files (*.json)|*.json|CCSDS OMM "
+    "XML Format Files (*.xml)|*.xml|CSV Format TLE Files (*.csv)|*.csv|All Files (*.*)|*.*";
+const wxString TLEList::LoadTitle = "Select TLE Input File...";
+const wxString TLEList::SaveFilter = "Two Line Elements (*.tle)|*.tle|Text Files (*.txt)|*.txt";
+const wxString TLEList::DefaultExtension = "tle";
+const wxString TLEList::SaveTitle = "Select TLE Output File Name...";
+
+namespace
+{
+
+const char* const kSource = "Common/TLEList";
+
+// Texts from a file quoted in a message are cut to this length, so a 2 MB
+// line makes a readable message and not a window the size of the file.
+const size_t kQuotedTextLimit = 200;
+
+wxString Quoted(const wxString& text)
+{
+    if (text.length() <= kQuotedTextLimit)
+        return text;
+    return text.Left(kQuotedTextLimit) + "...";
+}
+
+class BusyCursorScope
+{
+public:
+    BusyCursorScope() { wxBeginBusyCursor(&Platform::BusyCursor()); }
+    ~BusyCursorScope() { wxEndBusyCursor(); }
+};
+
+// ---- OMM values ----------------------------------------------------------------
+
+enum class ValueState
+{
+    Missing, // absent, empty or null: the field keeps 0
+    Number,
+    Invalid
+};
+
+bool IsBlank(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
+// Whole-text numbers: blanks around them are allowed, nothing else; inf,
+// nan, 1e999 and "12abc" are not numbers.
+ValueState ParseDoubleText(const wxString& text, double& value)
+{
+    if (IsBlank(text))
+        return ValueState::Missing;
+    return Platform::ParseDouble(text, value) ? ValueState::Number : ValueState::Invalid;
+}
+
+ValueState ParseIntText(const wxString& text, int& value)
+{
+    double v = 0;
+    const ValueState state = ParseDoubleText(text, v);
+    if (state != ValueState::Number)
+        return state;
+    if (!(v >= INT_MIN && v <= INT_MAX) || v != std::floor(v))
+        return ValueState::Invalid;
+    value = static_cast<int>(v);
+    return ValueState::Number;
+}
+
+// A CSV cell written in double quotes, without them (a doubled quote
+// inside stands for one).
+wxString Unquoted(const wxString& cell)
+{
+    if (cell.length() < 2 || cell[0] != '"' || cell.Last() != '"')
+        return cell;
+    wxString text = cell.Mid(1, cell.length() - 2);
+    text.Replace("\"\"", "\"");
+    return text;
+}
+
+void InvalidValueMessage(const char* function, const wxString& key, const wxString& name,
+                         const wxString& value, const wxString& path)
+{
+    PZ_LOG_ERROR(kSource, function)
+    ("Invalid value for %s, on satellite: %s\nValue: %s\nFile: %s", key, Quoted(name),
+     Quoted(value), path);
+}
+
+// The nine numbers and four integers of a record, by key, in the order the
+// readers ask for them.
+struct DoubleKey
+{
+    const char* key;
+    double OMMElements::*member;
+};
+struct IntKey
+{
+    const char* key;
+    int OMMElements::*member;
+};
+
+const DoubleKey kDoubleKeys[] = {
+    {"MEAN_MOTION", &OMMElements::MEAN_MOTION},
+    {"ECCENTRICITY", &OMMElements::ECCENTRICITY},
+    {"INCLINATION", &OMMElements::INCLINATION},
+    {"RA_OF_ASC_NODE", &OMMElements::RA_OF_ASC_NODE},
+    {"ARG_OF_PERICENTER", &OMMElements::ARG_OF_PERICENTER},
+    {"MEAN_ANOMALY", &OMMElements::MEAN_ANOMALY},
+    {"BSTAR", &OMMElements::BSTAR},
+    {"MEAN_MOTION_DOT", &OMMElements::MEAN_MOTION_DOT},
+    {"MEAN_MOTION_DDOT", &OMMElements::MEAN_MOTION_DDOT},
+};
+const IntKey kIntKeys[] = {
+    {"NORAD_CAT_ID", &OMMElements::NORAD_CAT_ID},
+    {"ELEMENT_SET_NO", &OMMElements::ELEMENT_SET_NO},
+    {"REV_AT_EPOCH", &OMMElements::REV_AT_EPOCH},
+    {"EPHEMERIS_TYPE", &OMMElements::EPHEMERIS_TYPE},
+};
+
+// Opens a file for reading; on failure the standard message, not the
+// toolkit's own as well.
+bool OpenQuietly(wxFile& file, const wxString& path)
+{
+    {
+        wxLogNull quiet;
+        file.Open(path, wxFile::read);
+    }
+    if (!file.IsOpened())
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    return true;
+}
+
+wxString FromUtf8(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+} // namespace
+
+// ---- The list ---------------------------------------------------------------------
+
+void TLEList::Clear()
+{
+    clear();
+}
+
+void TLEList::Add(TLEData record)
+{
+    push_back(std::move(record));
+}
+
+bool TLEList::CompareNames(const TLEData& a, const TLEData& b)
+{
+    return a.name.CmpNoCase(b.name) < 0;
+}
+
+wxString TLEList::GetDesignation(TLEData record)
+{
+    const wxString yearText = record.line1.Mid(9, 2);
+    int year = 0;
+    size_t i = 0;
+    while (i < yearText.length() && yearText[i] == ' ')
+        ++i;
+    for (; i < yearText.length() && yearText[i] >= '0' && yearText[i] <= '9'; ++i)
+        year = year * 10 + int(yearText[i].GetValue() - '0');
+    wxString designation = (year <= 50 ? "20" : "19") + yearText + "-" + record.line1.Mid(11, 6);
+    qzFileCommon::TrimTrailing(designation, " \t");
+    return designation;
+}
+
+bool TLEList::ChooseAndLoadFile(wxWindow* parent, wxString& folder)
+{
+    Clear();
+    fileName.clear();
+    wxString path, extension;
+    if (qzFileCommon::ChooseInFile(parent, LoadFilter, folder, path, extension, LoadTitle) != wxID_OK)
+        return false;
+
+    BusyCursorScope busy;
+    if (!LoadFile(path))
+    {
+        fileName.clear(); // set only when the file gave records
+        return false;
+    }
+    if (empty())
+    {
+        PZ_LOG_ERROR(kSource, "TLEList::ChooseAndLoadFile")("No TLE records found in file.\n%s", path);
+        fileName.clear();
+        return false;
+    }
+    fileName = path;
+    return true;
+}
+
+bool TLEList::ChooseAndSaveFile(wxWindow* parent, wxString& folder, wxString nameFilter,
+                                wxString defaultName)
+{
+    if (empty())
+    {
+        PZ_LOG_ERROR(kSource, "TLEList::ChooseAndSaveFile")("Found no satellites to list!  ");
+        return false;
+    }
+    wxString path = defaultName.empty() ? qzFileCommon::RemoveExtension(fileName)
+                                        : qzFileCommon::SafeFileName(defaultName);
+    if (path.empty())
+        path = "SatelliteTLEList";
+    wxString extension = DefaultExtension;
+    if (qzFileCommon::ChooseOutFile(parent, SaveFilter, folder, path, extension, SaveTitle) != wxID_OK)
+        return false;
+
+    BusyCursorScope busy;
+    return SaveTLEFile(path, nameFilter);
+}
+
+bool TLEList::SaveTLEFile(const wxString& path, const wxString& nameFilter)
+{
+    std::string text = "\xEF\xBB\xBF";
+    for (const TLEData& record : *this)
+    {
+        if (!nameFilter.empty() && !record.name.Contains(nameFilter))
+            continue;
+        text += record.name.utf8_string();
+        text += '\n';
+        text += record.line1.utf8_string();
+        text += '\n';
+        text += record.line2.utf8_string();
+        text += '\n';
+    }
+
+    // Written beside the target and renamed over it only when complete, so
+    // a failed save leaves the old file as it was.
+    const wxFileName target(path);
+    std::string temp =
+        (target.GetPath() + "/." + target.GetFullName() + ".XXXXXX").fn_str().data();
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0)
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    struct stat existing;
+    mode_t mode;
+    if (stat(path.fn_str(), &existing) == 0)
+        mode = existing.st_mode & 07777;
+    else
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0)
+    {
+        // the temporary file's own mode stays: no reason to fail the save
+    }
+    bool ok = true;
+    const char* data = text.data();
+    size_t left = text.size();
+    while (ok && left > 0)
+    {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            ok = false;
+        else
+        {
+            data += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && std::rename(temp.c_str(), path.fn_str()) != 0)
+        ok = false;
+    if (!ok)
+    {
+        ::unlink(temp.c_str());
+        qzFileCommon::FileWriteErrorMessage(path);
+        return false;
+    }
+    fileName = path;
+    return true;
+}
+
+bool TLEList::LoadFile(wxString path)
+{
+    Clear();
+    fileName.clear();
+    if (!wxFileName::FileExists(path))
+    {
+        qzFileCommon::FileNotFoundMessage(path);
+        return false;
+    }
+    const wxString extension = qzFileCommon::GetExtension(path);
+    if (extension == "tle" || extension == "txt")
+        return LoadTLEFile(path);
+    if (extension == "json")
+        return LoadJSONFile(path);
+    if (extension == "xml")
+        return LoadXMLFile(path);
+    if (extension == "csv")
+        return LoadCSVFile(path);
+    PZ_LOG_ERROR(kSource, "TLEList::LoadFile")("Unrecognised file extension.\n%s", path);
+    return false;
+}
+
+// ---- TLE text -----------------------------------------------------------------------
+
+bool TLEList::LoadTLEFile(wxString path)
+{
+    const char* const function = "TLEList::LoadTLEFile";
+    TextFileLines lines;
+    wxFile file;
+    if (!OpenQuietly(file, path))
+        return false;
+    {
+        wxFileInputStream stream(file);
+        if (!lines.Load(stream))
+        {
+            qzFileCommon::FileReadErrorMessage(path);
+            return false;
+        }
+    }
+    fileName = path;
+
+    auto isLine = [](const wxString& line, char number) {
+        return line.length() > 68 && line[0] == number && TLELineValid(line);
+    };
+    bool result = true;
+    bool reachedEnd = false;
+    while (result && !lines.AtEnd())
+    {
+        wxString name = lines.Next(reachedEnd);
+        if (reachedEnd)
+            break; // a last line without a line end is never a name
+        qzFileCommon::TrimLeading(name, " \t");
+        qzFileCommon::TrimTrailing(name, " \t");
+        if (name.empty())
+            continue;
+
+        wxString line1 = lines.Next(reachedEnd);
+        if (reachedEnd)
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, unexpected end of file, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+        qzFileCommon::TrimLeading(line1, " \t");
+        qzFileCommon::TrimTrailing(line1, " \t");
+        if (!isLine(line1, '1'))
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+
+        // A last line 2 without a line end still completes its record.
+        wxString line2 = lines.Next(reachedEnd);
+        if (reachedEnd && line2.empty())
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, unexpected end of file, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+        qzFileCommon::TrimLeading(line2, " \t");
+        qzFileCommon::TrimTrailing(line2, " \t");
+        if (!isLine(line2, '2'))
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+        Add(TLEData{name, line1, line2});
+    }
+    if (!empty())
+        sort(CompareNames);
+    return result;
+}
+
+// ---- OMM ------------------------------------------------------------------------------
+
+bool TLEList::AddOMM(const OMMElements& record)
+{
+    wxString line1, line2;
+    if (!OMMElements::ToTLE(record, line1, line2))
+        return false;
+    NoradSat check;
+    if (!check.SetTLELines(record.OBJECT_NAME, line1, line2))
+        return false;
+    Add(TLEData{record.OBJECT_NAME, line1, line2});
+    return true;
+}
+
+bool TLEList::LoadJSONFile(wxString path)
+{
+    const char* const function = "TLEList::LoadJSONFile";
+    nlohmann::ordered_json value;
+    wxFile file;
+    if (!OpenQuietly(file, path))
+        return false;
+    // The parser takes the text a character at a time: from memory, not
+    // from the file.
+    std::string bytes;
+    {
+        wxFileInputStream fileStream(file);
+        bytes.resize(static_cast<size_t>(std::max<wxFileOffset>(fileStream.GetLength(), 0)));
+        if (!bytes.empty())
+            fileStream.Read(&bytes[0], bytes.size());
+        if (fileStream.LastRead() != bytes.size())
+        {
+            qzFileCommon::FileReadErrorMessage(path);
+            return false;
+        }
+    }
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    if (!qzJSON::LoadJSONFromFile(stream, value))
+    {
+        PZ_LOG_ERROR(kSource, function)("Invalid JSON file.");
+        return false;
+    }
+    if (value.is_null() || value.is_discarded())
+    {
+        PZ_LOG_ERROR(kSource, function)("Invalid JSON file.");
+        return false;
+    }
+    if (!value.is_array() || value.empty())
+    {
+        PZ_LOG_ERROR(kSource, function)("Invalid JSON TLE file.");
+        return false;
+    }
+
+    bool result = true;
+    for (const nlohmann::ordered_json& object : value)
+    {
+        if (!object.is_object())
+        {
+            PZ_LOG_ERROR(kSource, function)("Invalid JSON TLE file.");
+            result = false;
+            break;
+        }
+        OMMElements record;
+        record.OBJECT_NAME = qzJSON::GetString(object, "OBJECT_NAME");
+        record.OBJECT_ID = qzJSON::GetString(object, "OBJECT_ID");
+        record.EPOCH = qzJSON::GetString(object, "EPOCH");
+        record.CLASSIFICATION_TYPE = qzJSON::GetString(object, "CLASSIFICATION_TYPE");
+
+        // A number may also be written as a string holding it (Space-Track
+        // does so); null and a missing member leave 0.
+        auto member = [&](const char* key, bool integer, double& number, int& whole) -> bool {
+            const auto it = object.find(key);
+            if (it == object.end() || it->is_null())
+                return true;
+            ValueState state = ValueState::Invalid;
+            wxString shown;
+            if (it->is_number())
+            {
+                if (!integer)
+                    qzJSON::ReadDouble(object, key, number);
+                else
+                    qzJSON::ReadInt(object, key, whole);
+                return true;
+            }
+            if (it->is_string())
+            {
+                shown = FromUtf8(it->get_ref<const std::string&>().c_str());
+                state = integer ? ParseIntText(shown, whole) : ParseDoubleText(shown, number);
+            }
+            else
+                shown = FromUtf8(it->dump().c_str());
+            if (state == ValueState::Invalid)
+            {
+                InvalidValueMessage(function, key, record.OBJECT_NAME, shown, path);
+                return false;
+            }
+            return true;
+        };
+        double unusedDouble = 0;
+        int unusedInt = 0;
+        for (const IntKey& k : kIntKeys)
+            if (!(result = member(k.key, true, unusedDouble, record.*k.member)))
+                break;
+        if (result)
+            for (const DoubleKey& k : kDoubleKeys)
+                if (!(result = member(k.key, false, record.*k.member, unusedInt)))
+                    break;
+        if (result && record.NORAD_CAT_ID < 0)
+        {
+            InvalidValueMessage(function, "NORAD_CAT_ID", record.OBJECT_NAME,
+                                qzJSON::GetString(object, "NORAD_CAT_ID"), path);
+            result = false;
+        }
+        if (!result || !(result = AddOMM(record)))
+            break;
+    }
+    if (!empty())
+        sort(CompareNames);
+    return result;
+}
+
+bool TLEList::LoadCSVFile(wxString path)
+{
+    const char* const function = "TLEList::LoadCSVFile";
+    CSVTable table;
+    wxFile file;
+    if (!OpenQuietly(file, path))
+        return false;
+    {
+        wxFileInputStream stream(file);
+        if (!table.Load(stream) || !table.hasData || table.rows.empty() || table.header.empty() ||
+            table.columnIndex.empty())
+        {
+            PZ_LOG_ERROR(kSource, function)("Error loading CSV file: %s", path);
+            return false;
+        }
+    }
+
+    bool result = true;
+    const int rowCount = static_cast<int>(table.rows.size());
+    for (int row = 0; row < rowCount && result; ++row)
+    {
+        OMMElements record;
+        wxString cell;
+        if (!table.GetCell("OBJECT_NAME", row, cell))
+        {
+            PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
+            continue;
+        }
+        record.OBJECT_NAME = Unquoted(cell);
+
+        // The columns in the order they are asked for; a row lacking one of
+        // them is skipped without a message.
+        bool complete = true;
+        auto text = [&](const char* key, wxString& out) {
+            if (complete && table.GetCell(key, row, cell))
+                out = Unquoted(cell);
+            else
+                complete = false;
+        };
+        auto number = [&](const char* key, double* d, int* i) {
+            if (!complete || !result)
+                return;
+            if (!table.GetCell(key, row, cell))
+            {
+                complete = false;
+                return;
+            }
+            const wxString value = Unquoted(cell);
+            const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
+            if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
+            {
+                InvalidValueMessage(function, key, record.OBJECT_NAME, value, path);
+                result = false;
+            }
+        };
+        text("OBJECT_ID", record.OBJECT_ID);
+        text("EPOCH", record.EPOCH);
+        number("MEAN_MOTION", &record.MEAN_MOTION, nullptr);
+        number("ECCENTRICITY", &record.ECCENTRICITY, nullptr);
+        number("INCLINATION", &record.INCLINATION, nullptr);
+        number("RA_OF_ASC_NODE", &record.RA_OF_ASC_NODE, nullptr);
+        number("ARG_OF_PERICENTER", &record.ARG_OF_PERICENTER, nullptr);
+        number("MEAN_ANOMALY", &record.MEAN_ANOMALY, nullptr);
+        number("EPHEMERIS_TYPE", nullptr, &record.EPHEMERIS_TYPE);
+        text("CLASSIFICATION_TYPE", record.CLASSIFICATION_TYPE);
+        number("NORAD_CAT_ID", nullptr, &record.NORAD_CAT_ID);
+        number("ELEMENT_SET_NO", nullptr, &record.ELEMENT_SET_NO);
+        number("REV_AT_EPOCH", nullptr, &record.REV_AT_EPOCH);
+        number("BSTAR", &record.BSTAR, nullptr);
+        number("MEAN_MOTION_DOT", &record.MEAN_MOTION_DOT, nullptr);
+        number("MEAN_MOTION_DDOT", &record.MEAN_MOTION_DDOT, nullptr);
+        if (result && complete)
+            result = AddOMM(record);
+    }
+    if (!empty())
+        sort(CompareNames);
+    return result;
+}
+
+bool TLEList::LoadXMLFile(wxString path)
+{
+    const char* const function = "TLEList::LoadXMLFile";
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(path.utf8_str().data());
+    if (!parsed)
+    {
+        PZ_LOG_ERROR(kSource, function)("Error loading XML file:\n%s", path);
+        return false;
+    }
+    const pugi::xml_node root = document.first_child();
+    const wxString rootName = FromUtf8(root.name());
+    if (rootName != "ndm")
+    {
+        PZ_LOG_ERROR(kSource, function)
+        ("XML file is not valid NDM format.\n%s\nType: %s\n", path, Quoted(rootName));
+        return false;
+    }
+    m_readingPath = path;
+    bool result = true;
+    for (pugi::xml_node omm = root.child("omm"); omm && result; omm = omm.next_sibling("omm"))
+        result = LoadXMLOMM(omm);
+    m_readingPath.clear();
+    if (!result)
+    {
+        PZ_LOG_ERROR(kSource, function)("Error in XML-NDM file:\n%s", path);
+        return false;
+    }
+    return true;
+}
+
+bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
+{
+    OMMElements record;
+    bool result = true;
+    for (pugi::xml_node body = omm.child("body"); body && result; body = body.next_sibling("body"))
+    {
+        for (pugi::xml_node segment = body.child("segment"); segment && result;
+             segment = segment.next_sibling("segment"))
+        {
+            for (pugi::xml_node part = segment.first_child(); part && result;
+                 part = part.next_sibling())
+            {
+                const std::string name = part.name();
+                if (name == "metadata")
+                    result = LoadXMLMetadata(part, record);
+                else if (name == "data")
+                {
+                    for (pugi::xml_node item = part.first_child(); item && result;
+                         item = item.next_sibling())
+                    {
+                        const std::string itemName = item.name();
+                        if (itemName == "meanElements")
+                            result = LoadXMLMeanElements(item, record);
+                        else if (itemName == "tleParameters")
+                            result = LoadXMLTLEParameters(item, record);
+                    }
+                }
+            }
+            if (result)
+                result = AddOMM(record);
+        }
+    }
+    return result;
+}
+
+bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& record)
+{
+    const char* const function = "TLEList::LoadXMLMetadata";
+    bool result = true;
+    for (pugi::xml_node item = metadata.first_child(); item && result; item = item.next_sibling())
+    {
+        const std::string name = item.name();
+        const wxString text = FromUtf8(item.child_value());
+        if (name == "OBJECT_NAME")
+            record.OBJECT_NAME = text;
+        else if (name == "OBJECT_ID")
+            record.OBJECT_ID = text;
+        else if (name == "CENTER_NAME")
+        {
+            if (text != "EARTH")
+            {
+                PZ_LOG_ERROR(kSource, function)
+                ("Invalid orbit center: %s, on satellite: %s\nOnly EARTH centered orbits accepted by "
+                 "this application.",
+                 Quoted(text), Quoted(record.OBJECT_NAME));
+                result = false;
+            }
+        }
+        else if (name == "TIME_SYSTEM")
+        {
+            if (text != "UTC")
+            {
+                PZ_LOG_ERROR(kSource, function)
+                ("Invalid time system: %s, on satellite: %s\nOnly UTC time accepted by this "
+                 "application.",
+                 Quoted(text), Quoted(record.OBJECT_NAME));
+                result = false;
+            }
+        }
+        else if (name == "MEAN_ELEMENT_THEORY")
+        {
+            // Publishers write SGP4 for every general-perturbations set, deep-space
+            // ones included: it leaves the model to the orbit's period (SGP4 or SDP4).
+            if (text == "SGP")
+                record.EPHEMERIS_TYPE = 1;
+            else if (text == "SGP4")
+                record.EPHEMERIS_TYPE = 0;
+            else if (text == "SDP4")
+                record.EPHEMERIS_TYPE = 3;
+            else if (text == "SGP8")
+                record.EPHEMERIS_TYPE = 4;
+            else if (text == "SDP8")
+                record.EPHEMERIS_TYPE = 5;
+            else
+            {
+                PZ_LOG_ERROR(kSource, function)
+                ("Unrecognised Mean Element Theory: %s, on satellite: %s", Quoted(text),
+                 Quoted(record.OBJECT_NAME));
+                result = false;
+            }
+        }
+    }
+    return result;
+}
+
+namespace
+{
+
+bool ReadXMLDouble(const pugi::xml_node& item, const wxString& text, const char* function,
+                   const OMMElements& record, const wxString& path, double& value)
+{
+    if (ParseDoubleText(text, value) != ValueState::Invalid)
+        return true;
+    InvalidValueMessage(function, FromUtf8(item.name()), record.OBJECT_NAME, text, path);
+    return false;
+}
+
+bool ReadXMLInt(const pugi::xml_node& item, const wxString& text, const char* function,
+                const OMMElements& record, const wxString& path, int& value)
+{
+    if (ParseIntText(text, value) != ValueState::Invalid)
+        return true;
+    InvalidValueMessage(function, FromUtf8(item.name()), record.OBJECT_NAME, text, path);
+    return false;
+}
+
+} // namespace
+
+bool TLEList::LoadXMLMeanElements(const pugi::xml_node& meanElements, OMMElements& record)
+{
+    const char* const function = "TLEList::LoadXMLMeanElements";
+    for (pugi::xml_node item = meanElements.first_child(); item; item = item.next_sibling())
+    {
+        const std::string name = item.name();
+        const wxString text = FromUtf8(item.child_value());
+        if (name == "EPOCH")
+        {
+            record.EPOCH = text;
+            continue;
+        }
+        for (const DoubleKey& k : kDoubleKeys)
+        {
+            if (name != k.key || k.member == &OMMElements::BSTAR ||
+                k.member == &OMMElements::MEAN_MOTION_DOT || k.member == &OMMElements::MEAN_MOTION_DDOT)
+                continue;
+            if (!ReadXMLDouble(item, text, function, record, m_readingPath, record.*k.member))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMElements& record)
+{
+    const char* const function = "TLEList::LoadXMLTLEParameters";
+    for (pugi::xml_node item = tleParameters.first_child(); item; item = item.next_sibling())
+    {
+        const std::string name = item.name();
+        const wxString text = FromUtf8(item.child_value());
+        if (name == "EPHEMERIS_TYPE")
+        {
+            int type = 0;
+            if (!ReadXMLInt(item, text, function, record, m_readingPath, type))
+                return false;
+            if (record.EPHEMERIS_TYPE == 0)
+                record.EPHEMERIS_TYPE = type;
+            else if (type != 0 && type != record.EPHEMERIS_TYPE)
+                PZ_LOG_WARNING(kSource, function)
+            ("Warning, EPHEMERIS_TYPE does not match MEAN_ELEMENT_THEORY, on Satellite: "
+             "%s\nProceeding with default.",
+             Quoted(record.OBJECT_NAME));
+        }
+        else if (name == "CLASSIFICATION_TYPE")
+            record.CLASSIFICATION_TYPE = text;
+        else if (name == "NORAD_CAT_ID" || name == "ELEMENT_SET_NO" || name == "REV_AT_EPOCH")
+        {
+            int* target = name == "NORAD_CAT_ID"     ? &record.NORAD_CAT_ID
+                          : name == "ELEMENT_SET_NO" ? &record.ELEMENT_SET_NO
+                                                     : &record.REV_AT_EPOCH;
+            if (!ReadXMLInt(item, text, function, record, m_readingPath, *target))
+                return false;
+            if (target == &record.NORAD_CAT_ID && *target < 0)
+            {
+                InvalidValueMessage(function, "NORAD_CAT_ID", record.OBJECT_NAME, text, m_readingPath);
+                return false;
+            }
+        }
+        else if (name == "BSTAR" || name == "MEAN_MOTION_DOT" || name == "MEAN_MOTION_DDOT")
+        {
+            double* target = name == "BSTAR"             ? &record.BSTAR
+                             : name == "MEAN_MOTION_DOT" ? &record.MEAN_MOTION_DOT
+                                                         : &record.MEAN_MOTION_DDOT;
+            if (!ReadXMLDouble(item, text, function, record, m_readingPath, *target))
+                return false;
+        }
+    }
+    return true;
+}

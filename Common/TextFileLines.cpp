@@ -1,0 +1,147 @@
+#include "Common/TextFileLines.h"
+
+#include "Common/Platform.h"
+
+#include <wx/stream.h>
+
+namespace
+{
+
+std::wstring DecodeUtf32(const unsigned char* s, std::size_t length, bool little)
+{
+    std::wstring out;
+    out.reserve(length / 4);
+    for (std::size_t i = 4; i + 3 < length; i += 4)
+    {
+        const wxUint32 u = little ? (s[i] | (s[i + 1] << 8) | (s[i + 2] << 16) | (wxUint32(s[i + 3]) << 24))
+                                  : ((wxUint32(s[i]) << 24) | (s[i + 1] << 16) | (s[i + 2] << 8) | s[i + 3]);
+        out += (u <= 0x10FFFF && !(u >= 0xD800 && u < 0xE000)) ? wchar_t(u) : wchar_t(0xFFFD);
+    }
+    return out;
+}
+
+} // namespace
+
+bool TextFileLines::Load(wxInputStream& stream)
+{
+    std::string bytes;
+    const wxFileOffset size = stream.GetLength();
+    if (size > 0)
+    {
+        // the whole file in one read where its length is known
+        bytes.resize(static_cast<std::size_t>(size));
+        stream.Read(&bytes[0], bytes.size());
+        bytes.resize(stream.LastRead());
+    }
+    char buffer[65536];
+    bool ok = true;
+    while (stream.IsOk() && !stream.Eof())
+    {
+        stream.Read(buffer, sizeof buffer);
+        const std::size_t got = stream.LastRead();
+        bytes.append(buffer, got);
+        if (stream.Eof() || got == 0)
+            break;
+        if (!stream.IsOk())
+        {
+            ok = false;
+            break;
+        }
+    }
+    if (stream.GetLastError() == wxSTREAM_READ_ERROR)
+        ok = false;
+    LoadBytes(std::move(bytes));
+    return ok;
+}
+
+template <typename Text> void TextFileLines::Split(const Text& text, std::size_t from)
+{
+    const std::size_t n = text.size();
+    std::size_t start = from;
+    for (std::size_t i = from; i < n; ++i)
+    {
+        const auto c = text[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        m_spans.push_back(Span{start, i - start});
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    m_lastUnterminated = start < n;
+    if (m_lastUnterminated)
+        m_spans.push_back(Span{start, n - start});
+}
+
+void TextFileLines::LoadBytes(std::string bytes)
+{
+    m_bytes = std::move(bytes);
+    m_wide.clear();
+    m_spans.clear();
+    m_next = 0;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(m_bytes.data());
+    const std::size_t n = m_bytes.size();
+    if (n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0)
+    {
+        m_form = Form::Wide;
+        m_wide = DecodeUtf32(s, n, true);
+    }
+    else if (n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF)
+    {
+        m_form = Form::Wide;
+        m_wide = DecodeUtf32(s, n, false);
+    }
+    else if (n >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
+    {
+        m_form = Form::Wide;
+        m_wide = Platform::DecodeText(m_bytes.data(), n).ToStdWstring();
+    }
+    if (m_form == Form::Wide)
+    {
+        m_bytes.clear();
+        Split(m_wide, 0);
+        return;
+    }
+    std::size_t from = 0;
+    if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+    {
+        m_form = Form::Utf8;
+        from = 3;
+    }
+    else
+        m_form = Platform::IsValidUtf8(m_bytes.data(), n) ? Form::Utf8 : Form::Windows1252;
+    Split(m_bytes, from);
+}
+
+wxString TextFileLines::Next(bool& reachedEnd)
+{
+    if (m_next >= m_spans.size())
+    {
+        reachedEnd = true;
+        return wxString();
+    }
+    const Span span = m_spans[m_next++];
+    reachedEnd = m_lastUnterminated && m_next == m_spans.size();
+    switch (m_form)
+    {
+        case Form::Wide:
+            return wxString(m_wide.data() + span.start, span.length);
+        case Form::Windows1252:
+            return Platform::DecodeWindows1252(m_bytes.data() + span.start, span.length);
+        case Form::Utf8:
+        default:
+        {
+            const char* p = m_bytes.data() + span.start;
+            // most lines are plain ASCII: no conversion needed
+            bool ascii = true;
+            for (std::size_t i = 0; i < span.length && ascii; ++i)
+                ascii = static_cast<unsigned char>(p[i]) < 0x80;
+            if (ascii)
+                return wxString::FromAscii(p, span.length);
+            wxString line = wxString::FromUTF8(p, span.length);
+            if (line.empty() && span.length > 0)
+                line = Platform::DecodeWindows1252(p, span.length); // invalid after a mark
+            return line;
+        }
+    }
+}

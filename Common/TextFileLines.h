@@ -1,0 +1,50 @@
+// The lines of a text file read whole from a stream and decoded by its
+// byte-order mark (UTF-8, UTF-16, UTF-32), else as UTF-8 when valid, else as
+// Windows-1252. Lines end at LF, CR LF or CR. The line readers of the
+// element-set files take their lines from here one at a time; each line is
+// decoded only when it is taken.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class wxInputStream;
+
+class TextFileLines
+{
+public:
+    // False when the stream could not be read to its end; the lines read
+    // so far are kept.
+    bool Load(wxInputStream& stream);
+    void LoadBytes(std::string bytes);
+
+    // True when no line is left, the last unterminated one included.
+    bool AtEnd() const { return m_next >= m_spans.size(); }
+    // The next line. reachedEnd is true when the read hit the end of the
+    // file: the line is then the file's last text without a line end (maybe
+    // empty), or empty when nothing was left.
+    wxString Next(bool& reachedEnd);
+
+private:
+    enum class Form
+    {
+        Utf8,
+        Windows1252,
+        Wide // decoded as a whole (UTF-16, UTF-32)
+    };
+    struct Span
+    {
+        std::size_t start, length;
+    };
+    template <typename Text> void Split(const Text& text, std::size_t from);
+
+    std::string m_bytes;
+    std::wstring m_wide;
+    Form m_form = Form::Utf8;
+    std::vector<Span> m_spans; // every line; the last may lack a line end
+    bool m_lastUnterminated = false;
+    std::size_t m_next = 0;
+};

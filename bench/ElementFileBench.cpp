@@ -1,0 +1,150 @@
+// Loading generated catalogues of 30,000 element sets into a TLEList: TLE
+// text, and OMM as JSON, CSV and NDM XML.
+#include "Common/OMMElements.h"
+#include "Common/Platform.h"
+#include "Common/TLEList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const int kSets = 30000;
+
+OMMElements Generated(int i)
+{
+    OMMElements r;
+    r.OBJECT_NAME = Platform::FormatC("SAT %05d", (i * 7919) % 100000);
+    r.OBJECT_ID = Platform::FormatC("20%02d-%03dA", i % 25, i % 1000);
+    r.EPOCH = Platform::FormatC("2024-%02d-%02dT%02d:%02d:%02d.%06d", 1 + i % 12, 1 + i % 28, i % 24,
+                                i % 60, (i / 60) % 60, (i * 37) % 1000000);
+    r.NORAD_CAT_ID = 1 + i * 5; // up to 150,000: the alphanumeric forms too
+    r.MEAN_MOTION = 1.0027 + (i % 1400) * 0.01;
+    r.ECCENTRICITY = (i % 997) * 1e-5;
+    r.INCLINATION = (i % 1800) * 0.1;
+    r.RA_OF_ASC_NODE = (i % 3600) * 0.1;
+    r.ARG_OF_PERICENTER = (i * 7 % 3600) * 0.1;
+    r.MEAN_ANOMALY = (i * 13 % 3600) * 0.1;
+    r.CLASSIFICATION_TYPE = "U";
+    r.ELEMENT_SET_NO = i % 1000;
+    r.REV_AT_EPOCH = i % 99999;
+    r.BSTAR = (i % 200 - 100) * 1.1e-5;
+    r.MEAN_MOTION_DOT = (i % 100 - 50) * 1e-7;
+    r.MEAN_MOTION_DDOT = 0;
+    return r;
+}
+
+struct Catalogues
+{
+    wxString folder, tle, json, csv, xml;
+
+    Catalogues()
+    {
+        folder = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/pelorin-bench");
+        wxRemoveFile(folder);
+        wxMkdir(folder);
+        tle = folder + "/c.tle";
+        json = folder + "/c.json";
+        csv = folder + "/c.csv";
+        xml = folder + "/c.xml";
+        std::ofstream t(tle.fn_str()), j(json.fn_str()), c(csv.fn_str()), x(xml.fn_str());
+        c << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+             "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+             "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n";
+        j << "[\n";
+        x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ndm>\n";
+        for (int i = 0; i < kSets; ++i)
+        {
+            const OMMElements r = Generated(i);
+            wxString l1, l2;
+            OMMElements::ToTLE(r, l1, l2);
+            t << r.OBJECT_NAME.utf8_string() << "\n" << l1.utf8_string() << "\n" << l2.utf8_string() << "\n";
+            auto n = [](double v) { return Platform::ShortestNumber(v); };
+            const std::string name = r.OBJECT_NAME.utf8_string(), id = r.OBJECT_ID.utf8_string(),
+                              epoch = r.EPOCH.utf8_string();
+            j << (i ? ",\n" : "") << "{\"OBJECT_NAME\":\"" << name << "\",\"OBJECT_ID\":\"" << id
+              << "\",\"EPOCH\":\"" << epoch << "\",\"MEAN_MOTION\":" << n(r.MEAN_MOTION)
+              << ",\"ECCENTRICITY\":" << n(r.ECCENTRICITY) << ",\"INCLINATION\":" << n(r.INCLINATION)
+              << ",\"RA_OF_ASC_NODE\":" << n(r.RA_OF_ASC_NODE)
+              << ",\"ARG_OF_PERICENTER\":" << n(r.ARG_OF_PERICENTER)
+              << ",\"MEAN_ANOMALY\":" << n(r.MEAN_ANOMALY)
+              << ",\"EPHEMERIS_TYPE\":0,\"CLASSIFICATION_TYPE\":\"U\",\"NORAD_CAT_ID\":"
+              << r.NORAD_CAT_ID << ",\"ELEMENT_SET_NO\":" << r.ELEMENT_SET_NO
+              << ",\"REV_AT_EPOCH\":" << r.REV_AT_EPOCH << ",\"BSTAR\":" << n(r.BSTAR)
+              << ",\"MEAN_MOTION_DOT\":" << n(r.MEAN_MOTION_DOT) << ",\"MEAN_MOTION_DDOT\":0}";
+            c << name << "," << id << "," << epoch << "," << n(r.MEAN_MOTION) << ","
+              << n(r.ECCENTRICITY) << "," << n(r.INCLINATION) << "," << n(r.RA_OF_ASC_NODE) << ","
+              << n(r.ARG_OF_PERICENTER) << "," << n(r.MEAN_ANOMALY) << ",0,U," << r.NORAD_CAT_ID
+              << "," << r.ELEMENT_SET_NO << "," << r.REV_AT_EPOCH << "," << n(r.BSTAR) << ","
+              << n(r.MEAN_MOTION_DOT) << ",0\r\n";
+            x << "<omm id=\"CCSDS_OMM_VERS\" version=\"2.0\"><header><CREATION_DATE/></header>"
+                 "<body><segment><metadata><OBJECT_NAME>"
+              << name << "</OBJECT_NAME><OBJECT_ID>" << id
+              << "</OBJECT_ID><CENTER_NAME>EARTH</CENTER_NAME><REF_FRAME>TEME</REF_FRAME>"
+                 "<TIME_SYSTEM>UTC</TIME_SYSTEM><MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY>"
+                 "</metadata><data><meanElements><EPOCH>"
+              << epoch << "</EPOCH><MEAN_MOTION>" << n(r.MEAN_MOTION) << "</MEAN_MOTION><ECCENTRICITY>"
+              << n(r.ECCENTRICITY) << "</ECCENTRICITY><INCLINATION>" << n(r.INCLINATION)
+              << "</INCLINATION><RA_OF_ASC_NODE>" << n(r.RA_OF_ASC_NODE)
+              << "</RA_OF_ASC_NODE><ARG_OF_PERICENTER>" << n(r.ARG_OF_PERICENTER)
+              << "</ARG_OF_PERICENTER><MEAN_ANOMALY>" << n(r.MEAN_ANOMALY)
+              << "</MEAN_ANOMALY></meanElements><tleParameters><EPHEMERIS_TYPE>0</EPHEMERIS_TYPE>"
+                 "<CLASSIFICATION_TYPE>U</CLASSIFICATION_TYPE><NORAD_CAT_ID>"
+              << r.NORAD_CAT_ID << "</NORAD_CAT_ID><ELEMENT_SET_NO>" << r.ELEMENT_SET_NO
+              << "</ELEMENT_SET_NO><REV_AT_EPOCH>" << r.REV_AT_EPOCH << "</REV_AT_EPOCH><BSTAR>"
+              << n(r.BSTAR) << "</BSTAR><MEAN_MOTION_DOT>" << n(r.MEAN_MOTION_DOT)
+              << "</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT></tleParameters></data>"
+                 "</segment></body></omm>\n";
+        }
+        j << "\n]\n";
+        x << "</ndm>\n";
+    }
+    ~Catalogues()
+    {
+        for (const wxString& f : {tle, json, csv, xml})
+            wxRemoveFile(f);
+        wxRmdir(folder);
+    }
+};
+
+const Catalogues& Files()
+{
+    static const Catalogues files;
+    return files;
+}
+
+void Load(benchmark::State& state, const wxString& path)
+{
+    wxLogNull quiet;
+    size_t records = 0;
+    for (auto _ : state)
+    {
+        TLEList list;
+        if (!list.LoadFile(path))
+            state.SkipWithError("the catalogue did not load");
+        records = list.size();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["sets"] = static_cast<double>(records);
+}
+
+void BM_LoadTLEText(benchmark::State& state) { Load(state, Files().tle); }
+void BM_LoadOMMJSON(benchmark::State& state) { Load(state, Files().json); }
+void BM_LoadOMMCSV(benchmark::State& state) { Load(state, Files().csv); }
+void BM_LoadOMMXML(benchmark::State& state) { Load(state, Files().xml); }
+
+BENCHMARK(BM_LoadTLEText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOMMJSON)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOMMCSV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOMMXML)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,297 @@
+// OMM element sets written as TLE lines: fields, columns, the catalogue
+// number forms and the round trip through the TLE decoder.
+#include "Common/OMMElements.h"
+#include "Common/TLEElements.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+// The International Space Station set of the TLE format's usual example
+// (epoch 2008-09-20T12:25:40.104192).
+OMMElements IssRecord()
+{
+    OMMElements r;
+    r.OBJECT_NAME = "ISS (ZARYA)";
+    r.OBJECT_ID = "1998-067A";
+    r.EPOCH = "2008-09-20T12:25:40.104192";
+    r.NORAD_CAT_ID = 25544;
+    r.MEAN_MOTION = 15.72125391;
+    r.ECCENTRICITY = 0.0006703;
+    r.INCLINATION = 51.6416;
+    r.RA_OF_ASC_NODE = 247.4627;
+    r.ARG_OF_PERICENTER = 130.5360;
+    r.MEAN_ANOMALY = 325.0288;
+    r.CLASSIFICATION_TYPE = "U";
+    r.ELEMENT_SET_NO = 292;
+    r.REV_AT_EPOCH = 56353;
+    r.BSTAR = -1.1606e-5;
+    r.MEAN_MOTION_DOT = -0.00002182;
+    return r;
+}
+
+// Line 1 columns (1-based, inclusive) as text.
+wxString Columns(const wxString& line, int first, int last)
+{
+    return line.Mid(first - 1, last - first + 1);
+}
+
+TEST(OMMToTLE, IssExampleGivesThePublishedLinesUpToTheTruncatedEpoch)
+{
+    wxString line1, line2;
+    ASSERT_TRUE(OMMElements::ToTLE(IssRecord(), line1, line2));
+    // The published line 1 reads 08264.51782528 and 00000-0: the epoch
+    // fraction is truncated here and a zero exponent field is written +0.
+    EXPECT_EQ(line1.Left(68), "1 25544U 98067A   08264.51782527 -.00002182  00000+0 -11606-4 0  292");
+    EXPECT_EQ(line2, "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
+    EXPECT_TRUE(TLELineValid(line1));
+    EXPECT_TRUE(TLELineValid(line2));
+}
+
+TEST(OMMToTLE, VanguardEpochFractionIsIntegerArithmetic)
+{
+    // CelesTrak's OMM of VANGUARD 1; its TLE shows ...880 because it rounds.
+    OMMElements r;
+    r.OBJECT_ID = "1958-002B";
+    r.EPOCH = "2020-10-13T04:52:48.472320";
+    r.NORAD_CAT_ID = 5;
+    r.MEAN_MOTION = 10.84869164;
+    r.ECCENTRICITY = 0.1845686;
+    r.MEAN_MOTION_DOT = -1.6e-7;
+    wxString line1, line2;
+    ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+    EXPECT_EQ(Columns(line1, 19, 32), "20287.20333879");
+    EXPECT_EQ(Columns(line1, 34, 43), "-.00000016");
+    EXPECT_EQ(Columns(line1, 63, 63), "0");
+    EXPECT_EQ(Columns(line1, 3, 8), "00005 ");
+    EXPECT_EQ(Columns(line2, 27, 33), "1845686");
+}
+
+TEST(OMMToTLE, DecimalValuesComeOutDigitForDigit)
+{
+    // -1.2E-7 times 1e8 is 11.999999999999998 in binary: it gave 11 before.
+    struct Case
+    {
+        double dot;
+        const char* field;
+    };
+    const Case dots[] = {{-1.2e-7, "-.00000012"}, {0.00013, " .00013000"},
+                         {-0.00001234, "-.00001234"}, {0, " .00000000"},
+                         {2.9e-7, " .00000029"}, {0.00099999, " .00099999"}};
+    for (const Case& c : dots)
+    {
+        SCOPED_TRACE(c.field);
+        OMMElements r = IssRecord();
+        r.MEAN_MOTION_DOT = c.dot;
+        wxString line1, line2;
+        ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+        EXPECT_EQ(Columns(line1, 34, 43), c.field);
+    }
+    const std::pair<double, const char*> eccentricities[] = {
+        {0.00012345, "0001235"}, {0.0006703, "0006703"}, {0.0000001, "0000001"},
+        {0.1845686, "1845686"},  {0, "0000000"},         {0.9999999, "9999999"}};
+    for (const auto& c : eccentricities)
+    {
+        SCOPED_TRACE(c.second);
+        OMMElements r = IssRecord();
+        r.ECCENTRICITY = c.first;
+        wxString line1, line2;
+        ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+        EXPECT_EQ(Columns(line2, 27, 33), c.second);
+    }
+}
+
+TEST(OMMToTLE, ExponentFields)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, " 00000+0"},          {0.00012345, " 12345-3"}, {-0.00011606, "-11606-3"},
+        {1.2345e-5, " 12345-4"},  {-3.1e-4, "-31000-3"},    {0.5, " 50000+0"},
+        {1.0, " 10000+1"},        {123456789.0, " 12346+9"}, {1.2e-11, " 01200-9"},
+        {-4e-15, " 00000+0"},     {1e-10, " 10000-9"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        OMMElements r = IssRecord();
+        r.BSTAR = c.first;
+        r.MEAN_MOTION_DDOT = c.first;
+        wxString line1, line2;
+        ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+        EXPECT_EQ(Columns(line1, 54, 61), c.second);
+        EXPECT_EQ(Columns(line1, 45, 52), c.second);
+    }
+    OMMElements tooLarge = IssRecord();
+    tooLarge.BSTAR = 2e9;
+    wxString line1, line2;
+    EXPECT_FALSE(OMMElements::ToTLE(tooLarge, line1, line2));
+}
+
+TEST(OMMToTLE, DecodedValuesMatchTheRecord)
+{
+    const OMMElements r = IssRecord();
+    wxString line1, line2;
+    ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+    TLEElements e{};
+    ASSERT_EQ(ParseTLE(line1.utf8_str(), line2.utf8_str(), e), 0);
+    const double toRad = M_PI / 180;
+    EXPECT_EQ(e.catalogNumber, 25544);
+    EXPECT_NEAR(e.inclination, r.INCLINATION * toRad, 1e-12);
+    EXPECT_NEAR(e.node, r.RA_OF_ASC_NODE * toRad, 1e-12);
+    EXPECT_NEAR(e.eccentricity, r.ECCENTRICITY, 1e-12);
+    EXPECT_NEAR(e.meanMotion, r.MEAN_MOTION * 2 * M_PI / 1440, 1e-14);
+    EXPECT_NEAR(e.bstar, r.BSTAR, 1e-15);
+    EXPECT_NEAR(e.ndot2, r.MEAN_MOTION_DOT * 2 * M_PI / (1440.0 * 1440.0), 1e-18);
+    EXPECT_EQ(e.elementSet, 292);
+    EXPECT_EQ(e.revNumber, 56353);
+    EXPECT_EQ(e.classification, 'U');
+    // 2008-09-20 12:25:40.104 UTC, to the millisecond the line holds
+    EXPECT_NEAR(e.epoch, 2454729.5 + 0.51782527, 1e-8); // JD 2454729.5 is 2008-09-20 0h
+}
+
+TEST(OMMToTLE, EpochForms)
+{
+    struct Case
+    {
+        const char* epoch;
+        const char* field; // columns 19-32, or null when the conversion fails
+    };
+    const Case cases[] = {
+        {"2024-01-01", "24001.00000000"},
+        {"2024-12-31T00:00:00", "24366.00000000"},
+        {"2024-06-01T12:00:00", "24153.50000000"},
+        {"2024-06-01T23:59:59.999", "24153.99999998"},
+        {"2024-06-01T23:59:59.9999999", "24153.99999998"},
+        {"2024/06/01", "24153.00000000"},
+        {"", nullptr},
+        {"2024-13-01", nullptr},
+        {"2024-02-30T00:00:00", nullptr},
+        {"2024-01-01T00:00:00Z", nullptr},
+        {"next tuesday", nullptr},
+        {"1399-01-01T00:00:00", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.epoch);
+        OMMElements r = IssRecord();
+        r.EPOCH = c.epoch;
+        wxString line1, line2;
+        const bool ok = OMMElements::ToTLE(r, line1, line2);
+        if (!c.field)
+        {
+            EXPECT_FALSE(ok) << line1;
+            continue;
+        }
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(Columns(line1, 19, 32), c.field);
+    }
+}
+
+TEST(OMMToTLE, ClassificationAndDesignator)
+{
+    const std::pair<const char*, char> classes[] = {{"", ' '}, {"U", 'U'}, {"Secret", 'S'}};
+    for (const auto& c : classes)
+    {
+        OMMElements r = IssRecord();
+        r.CLASSIFICATION_TYPE = c.first;
+        wxString line1, line2;
+        ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+        EXPECT_EQ(line1[7], c.second) << c.first;
+    }
+    OMMElements shortId = IssRecord();
+    shortId.OBJECT_ID = "1998-67";
+    wxString line1, line2;
+    ASSERT_TRUE(OMMElements::ToTLE(shortId, line1, line2));
+    EXPECT_EQ(Columns(line1, 10, 17), "9867    ");
+    EXPECT_TRUE(TLELineValid(line1));
+}
+
+TEST(OMMToTLE, NonFiniteAndNegativeValuesAreRefused)
+{
+    const double bad[] = {NAN, INFINITY, -INFINITY};
+    for (double v : bad)
+    {
+        OMMElements r = IssRecord();
+        r.MEAN_MOTION = v;
+        wxString line1, line2;
+        EXPECT_FALSE(OMMElements::ToTLE(r, line1, line2));
+        r = IssRecord();
+        r.BSTAR = v;
+        EXPECT_FALSE(OMMElements::ToTLE(r, line1, line2));
+    }
+    OMMElements r = IssRecord();
+    r.NORAD_CAT_ID = -5;
+    wxString line1, line2;
+    EXPECT_FALSE(OMMElements::ToTLE(r, line1, line2));
+}
+
+TEST(OMMToTLE, ValuesWiderThanTheirFieldGiveLinesTheChecksRefuse)
+{
+    OMMElements r = IssRecord();
+    r.MEAN_MOTION_DOT = 12.5; // magnitude 1 or more
+    wxString line1, line2;
+    ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+    EXPECT_GT(line1.length(), 69u);
+    EXPECT_FALSE(TLELineValid(line1));
+
+    r = IssRecord();
+    r.MEAN_MOTION = 1e300; // no overflow on the way
+    ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+    EXPECT_FALSE(TLELineValid(line2));
+
+    r = IssRecord();
+    r.NORAD_CAT_ID = 45435424; // beyond every catalogue form
+    ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+    EXPECT_FALSE(TLELineValid(line1));
+}
+
+TEST(CatalogField, WritesTheFormsTheDecoderReads)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "00000"},         {25544, "25544"},     {99999, "99999"},     {100000, "A0000"},
+        {100083, "A0083"},    {179999, "H9999"},    {180000, "J0000"},    {339999, "Z9999"},
+        {340000, "0000A"},    {32412063, "ZZZZZ"},  {32412064, "000A0"},  {41845023, "ZZZZ9"},
+        {41845024, "00A00"},  {44619423, "ZZZ99"},  {44619424, "0A000"},  {45435423, "ZZ999"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(OMMElements::CatalogField(c.first), c.second);
+        EXPECT_EQ(DecodeCatalogNumber(c.second), c.first);
+    }
+    for (int n = 0; n <= 45435423; n += 977)
+    {
+        const wxString field = OMMElements::CatalogField(n);
+        ASSERT_EQ(field.length(), 5u) << n;
+        ASSERT_EQ(DecodeCatalogNumber(field.utf8_str()), n) << field;
+    }
+    EXPECT_TRUE(OMMElements::CatalogField(45435424).empty());
+    EXPECT_TRUE(OMMElements::CatalogField(-1).empty());
+}
+
+TEST(OMMToTLE, CatalogueNumbersAboveFiveDigitsRoundTrip)
+{
+    OMMElements r = IssRecord();
+    r.NORAD_CAT_ID = 100083;
+    wxString line1, line2;
+    ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+    EXPECT_EQ(Columns(line1, 3, 7), "A0083");
+    EXPECT_EQ(Columns(line2, 3, 7), "A0083");
+    TLEElements e{};
+    ASSERT_EQ(ParseTLE(line1.utf8_str(), line2.utf8_str(), e), 0);
+    EXPECT_EQ(e.catalogNumber, 100083);
+}
+
+TEST(OMMToTLE, NumbersUseThePointUnderADecimalCommaLocale)
+{
+    TestSupport::ScopedNumericLocale german("de_DE.UTF-8");
+    if (!german.Ok())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    wxString line1, line2;
+    ASSERT_TRUE(OMMElements::ToTLE(IssRecord(), line1, line2));
+    EXPECT_EQ(line2, "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
+}
+
+} // namespace
