@@ -205,8 +205,14 @@ wxEND_EVENT_TABLE()
     // Only the box titles are bold, not the controls inside.
     wxFont bold = m_SelectionBox->GetFont();
     bold.MakeBold();
+    const wxFont normal = GetFont();
     for (wxStaticBox* box : {m_SelectionBox, m_TimeBox, m_DisplayBox})
-        box->SetOwnFont(bold);
+    {
+        box->SetFont(bold);
+        // The box hands its font on to the controls inside.
+        for (wxWindow* child : box->GetChildren())
+            child->SetFont(normal);
+    }
 
     wxBoxSizer* groups = new wxBoxSizer(wxVERTICAL);
     const wxSizerFlags group = wxSizerFlags().Expand().Border(wxTOP | wxBOTTOM, 5);
