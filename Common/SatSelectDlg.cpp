@@ -55,9 +55,9 @@ wxBEGIN_EVENT_TABLE(SatSelectDlg, wxDialog)
     EVT_CHAR_HOOK(SatSelectDlg::OnCharHook)
     EVT_UPDATE_UI(wxID_OK, SatSelectDlg::OnUpdateOK)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    SatSelectDlg::SatSelectDlg(wxWindow* parent, wxWindowID id, const wxString& title)
+SatSelectDlg::SatSelectDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       m_Source(nullptr), m_SingleSelection(false)
 {

@@ -80,9 +80,9 @@ wxBEGIN_EVENT_TABLE(TLETrackSetDlg, wxDialog)
     EVT_BUTTON(ID_TRACK_COLOUR, TLETrackSetDlg::OnColour)
     EVT_BUTTON(ID_TRACK_NOW, TLETrackSetDlg::OnNow)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    TLETrackSetDlg::TLETrackSetDlg(wxWindow* parent, wxWindowID id, const wxString& title)
+TLETrackSetDlg::TLETrackSetDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       m_Start(wxDateTime::Now()), m_LabelStepMinutes(10), m_TrackHours(24), m_LabelStepSeconds(0),
       m_TrackMinutes(0), m_Colour(DefaultGreen), m_LineWidth(2.0f), m_DefaultColour(DefaultGreen),
