@@ -1,7 +1,10 @@
 #include "Common/NoradSat.h"
 
 #include "Common/Log.h"
+#include "Common/DeepSpace.h"
 #include "Common/OrbitModels.h"
+#include "Common/Sgp8Models.h"
+#include "Common/StateVector.h"
 #include "Common/zwxFileCommon.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -43,6 +46,10 @@ struct ModelRun
     Propagator propagator = Propagator::Sgp4;
     SgpState sgp{};
     Sgp4State sgp4{};
+    Sdp4State sdp4{};
+    Sgp8State sgp8{};
+    StateVectorState stateVector{};
+    int setUpCode = OrbitCode::Ok; // a set-up refusal, reported by the first step
 };
 
 // Sets the run's model up; false when the model is not available.
@@ -57,10 +64,17 @@ bool SetUpModel(const TLEElements& el, ModelRun& run)
         Sgp4Init(el, run.sgp4);
         return true;
     case Propagator::Sdp4:
+        Sdp4Init(el, run.sdp4);
+        return true;
     case Propagator::Sgp8:
+        Sgp8Init(run.sgp8, el);
+        return true;
     case Propagator::Sdp8:
+        Sdp8Init(run.sgp8, el);
+        return true;
     case Propagator::StateVector:
-        break;
+        run.setUpCode = StateVectorInit(el, run.stateVector);
+        return true;
     }
     return false;
 }
@@ -75,10 +89,19 @@ int StepModel(double t, const TLEElements& el, ModelRun& run, double* position, 
     case Propagator::Sgp4:
         return Sgp4Propagate(t, el, run.sgp4, position, velocity);
     case Propagator::Sdp4:
+        return Sdp4Propagate(t, el, run.sdp4, position, velocity);
     case Propagator::Sgp8:
+        return Sgp8Propagate(t, el, run.sgp8, position, velocity);
     case Propagator::Sdp8:
+        return Sdp8Propagate(t, el, run.sgp8, position, velocity);
     case Propagator::StateVector:
-        break;
+        if (run.setUpCode != OrbitCode::Ok)
+        {
+            for (int k = 0; k < 3; ++k)
+                position[k] = velocity[k] = 0.0;
+            return run.setUpCode;
+        }
+        return IntegrateState(t, el, run.stateVector, position, velocity);
     }
     return OrbitCode::KeplerFailed; // not reached: SetUpModel refused the run
 }
@@ -401,7 +424,10 @@ bool NoradSat::CalcOrbit(double t0, double t1, double step)
         ClearOrbit();
         return false;
     }
-    if (modelError == OrbitCode::Ok || modelError == OrbitCode::PerigeeInEarth)
+    // departure: a state vector that reaches the earth's surface ends the run without
+    // an orbit; the mean-element models keep the samples before their warning.
+    if (modelError == OrbitCode::Ok ||
+        (modelError == OrbitCode::PerigeeInEarth && run.propagator != Propagator::StateVector))
     {
         gmstAtEpoch = GmstDegrees(elements.epoch);
         return true;

@@ -1,37 +1,107 @@
 #include "Pelorin/MainApp.h"
 
+#include "Common/AboutDialog.h"
 #include "Common/Platform.h"
+#include "Pelorin/HelpController.h"
+#include "Pelorin/MainFrame.h"
+#include "Pelorin/MyLogGui.h"
 
-#include <wx/frame.h>
+#include <wx/convauto.h>
+#include <wx/fs_arc.h>
+#include <wx/filesys.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+const char* const MainApp::DefaultVersionText = "Pelorin version 1.5";
 
 MainApp::MainApp()
     : m_Frame(nullptr),
-      m_AppName("Pelorin")
+      m_AppName("Pelorin"),
+      m_VendorName("Tellwater Software"),
+      m_VersionText(DefaultVersionText),
+      m_Version("1.5"),
+      m_ProductPage("https://www.tellwater.example/pelorin/"),
+      m_NoticeText(wxString::FromUTF8("Copyright \xC2\xA9 Tellwater Software. All rights reserved.")),
+      m_Help(nullptr)
 {
 }
 
 MainApp::~MainApp()
 {
     Platform::SetBusyCursor(nullptr);
+    delete m_Help;
 }
 
+MainApp* MainApp::Get()
+{
+    return dynamic_cast<MainApp*>(wxApp::GetInstance());
+}
+
+wxAppTraits* MainApp::CreateTraits()
+{
+    return new MyAppTraits;
+}
+
+wxLog* MyAppTraits::CreateLogTarget()
+{
+    return new MyLogGui;
+}
+
+// The toolkit's base start-up is not called: the program reads no
+// command-line arguments.
 bool MainApp::OnInit()
 {
+    // Text without a byte-order mark that is not UTF-8 is Windows-1252.
+    wxConvAuto::SetFallbackEncoding(wxFONTENCODING_CP1252);
+    wxInitAllImageHandlers();
+
+    SetVendorName(m_VendorName);
+    SetVendorDisplayName(m_VendorName);
     SetAppName(m_AppName);
     SetAppDisplayName(m_AppName);
+
+    m_ProgramFolder = Platform::ProgramFolder();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+
+    m_Help = new HelpController;
+    m_Help->Initialize(m_ProgramFolder + "/" + m_AppName);
+
+    m_Frame = new MainFrame();
+    if (!m_Frame->GetHandle())
+    {
+        // The frame window could not be made: nothing to show.
+        delete m_Frame;
+        m_Frame = nullptr;
+        return false;
+    }
+    SetTopWindow(m_Frame);
 
     // No animated cursor file exists here: the stock wait cursor stands in.
     m_BusyCursor = wxCursor(wxCURSOR_WAIT);
     Platform::SetBusyCursor(&m_BusyCursor);
 
-    m_Frame = new wxFrame(nullptr, wxID_ANY, m_AppName);
-    m_Frame->SetIcon(Platform::LoadIconByName("programicon"));
+    // What the window's construction logged is shown before the splash.
+    wxLog::FlushActive();
+
+    {
+        // The About box as splash: no OK button, it closes itself after 1000 ms.
+        AboutDialog splash(m_Frame, m_AppName, m_VersionText, m_NoticeText);
+        splash.splash = true;
+        splash.ShowModal();
+    }
+
     m_Frame->Show();
     return true;
 }
 
 int MainApp::OnExit()
 {
+    if (m_Help)
+    {
+        m_Help->Quit();
+        delete m_Help;
+        m_Help = nullptr;
+    }
     Platform::SetBusyCursor(nullptr);
     return wxApp::OnExit();
 }

@@ -314,37 +314,6 @@ TEST(NoradSat, ModelChoiceByTypeAndPeriod)
     }
 }
 
-TEST(NoradSat, ModelsNotBuiltFailWithAnErrorAndNoOrbit)
-{
-    std::string stateVector = WithColumns(kLine1_88888, 34, "+00000100 -0000000A +00000ZZZ");
-    stateVector = WithColumns(stateVector, 63, "H");
-    stateVector[68] = static_cast<char>('0' + (Checksum(stateVector) + 3) % 10);
-    struct Case
-    {
-        const char* what;
-        TLEData tle;
-        const char* model;
-    };
-    const Case cases[] = {
-        {"deep space", Tle(kLine1_11801, kLine2_11801), "SDP4"},
-        {"type 4", WithType('4'), "SGP8"},
-        {"state vector, wrong checksum", Tle(stateVector, kLine2_88888), "SDP4"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        NoradSat sat;
-        ASSERT_TRUE(sat.SetTLE(c.tle));
-        LogCapture log;
-        EXPECT_FALSE(sat.CalcOrbit(0.0, 100.0, 1.0));
-        EXPECT_TRUE(sat.x.empty());
-        EXPECT_TRUE(sat.modelName.empty());
-        EXPECT_TRUE(log.Contains(wxLOG_Error, wxString("Orbit model ") + c.model +
-                                                  " is not available"))
-            << log.Dump();
-    }
-}
-
 TEST(NoradSat, SiderealAngleAtEpoch)
 {
     NoradSat sat;

@@ -1,0 +1,389 @@
+// Chart furniture on the plot canvas: Cartesian grid, axes with major and
+// minor ticks and their numbers; the full-sky azimuth/elevation grid and the
+// X/Y mount-angle grid with their numbers. Angles in degrees.
+#include "Common/PlotPanel.h"
+
+#include "Common/MathHelpers.h"
+
+#include <cmath>
+
+namespace
+{
+
+// No loop here runs longer than this, whatever step it is given: more lines
+// or labels than that cannot be told apart on any chart.
+const int kMaxSteps = 10000;
+const int kMajorTick = 6;
+const int kMinorTick = 3;
+const int kDiameterTick = 3;
+const int kRimTickLength = 4;
+
+// A value is major when value / step lies within 1e-8 of a whole number. A
+// spacing of 0 means no major ticks.
+bool IsMajor(double value, double step)
+{
+    if (step == 0 || !std::isfinite(step))
+        return false;
+    const double q = value / step;
+    return std::fabs(q - PlotPanel::RoundHalfUp(q)) < 1e-8;
+}
+
+// How many of the values first + i * step (i = 0, 1, ...) lie below limit
+// (or at it, when inclusive); at least one when atLeastOnce. A step that is
+// not positive gives none: such loops would never end.
+int StepCount(double first, double step, double limit, bool inclusive, bool atLeastOnce = false)
+{
+    if (!(step > 0))
+        return 0;
+    int n = 0;
+    while (n < kMaxSteps)
+    {
+        const double v = first + n * step;
+        if (!(inclusive ? v <= limit : v < limit))
+            break;
+        ++n;
+    }
+    if (atLeastOnce && n == 0)
+        n = 1;
+    return n;
+}
+
+} // namespace
+
+void PlotPanel::DrawGrid(double xStep, double yStep)
+{
+    const bool wasClipping = clipping;
+    dc->DestroyClippingRegion();
+    clipping = false;
+
+    if (yStep > 0)
+    {
+        const double n = std::floor((yMax - yMin) / yStep);
+        for (int i = 0; n >= 0 && i <= n && i < kMaxSteps; ++i)
+            DrawLineAtY(yMin + i * yStep, i);
+    }
+    if (xStep > 0)
+    {
+        const double n = std::floor((xMax - xMin) / xStep);
+        for (int i = 0; n >= 0 && i <= n && i < kMaxSteps; ++i)
+            DrawLineAtX(xMin + i * xStep, i);
+    }
+
+    if (wasClipping)
+    {
+        clipping = true;
+        ClipToPlotArea();
+    }
+    MoveTo(xMin, yMin);
+}
+
+void PlotPanel::DrawAxes(double axisX, double axisY, double xTick, double yTick, double xMajor,
+                         double yMajor)
+{
+    const bool wasClipping = clipping;
+    dc->DestroyClippingRegion();
+    clipping = false;
+
+    // The axis lines themselves are not clipped.
+    if (xTick != 0)
+    {
+        MoveTo(xMin, axisY);
+        LineTo(xMax, axisY);
+    }
+    if (yTick != 0)
+    {
+        MoveTo(axisX, yMax);
+        LineTo(axisX, yMin);
+    }
+
+    clipping = true;
+    ClipToPlotArea();
+
+    const int axisRow = WorldToPixelY(axisY);
+    const int xCount = StepCount(xMin, xTick, xMax, true);
+    for (int i = 0; i < xCount; ++i)
+    {
+        const double v = xMin + i * xTick;
+        const int t = IsMajor(v, xMajor) ? kMajorTick : kMinorTick;
+        const int column = WorldToPixelX(v);
+        MoveToPixel(column, axisRow - t);
+        LineToPixel(column, axisRow + t);
+    }
+    const int axisColumn = WorldToPixelX(axisX);
+    const int yCount = StepCount(yMin, yTick, yMax, true);
+    for (int i = 0; i < yCount; ++i)
+    {
+        const double v = yMin + i * yTick;
+        const int t = IsMajor(v, yMajor) ? kMajorTick : kMinorTick;
+        const int row = WorldToPixelY(v);
+        MoveToPixel(axisColumn - t, row);
+        LineToPixel(axisColumn + t, row);
+    }
+
+    if (wasClipping)
+        ClipToPlotArea();
+    MoveTo(xMin, yMin);
+}
+
+void PlotPanel::DrawAxisLabels(double axisX, double axisY, double xLast, double yLast,
+                               double xStep, double yStep)
+{
+    const int c = dc->GetCharWidth() / 2;
+    const bool wasClipping = clipping;
+    dc->DestroyClippingRegion();
+    clipping = false;
+
+    if (yLast > axisY && yStep > 0)
+    {
+        textAngle = 0;
+        alignH = 2;
+        alignV = 1;
+        int gap = c;
+        if (axisX == xLast)
+        {
+            // A right-hand axis: the numbers go on its right.
+            alignH = 0;
+            gap = -c;
+        }
+        const int column = WorldToPixelX(axisX) - gap;
+        const int count = StepCount(yMin, yStep, yMax + yStep / 2, false);
+        for (int i = 0; i < count; ++i)
+        {
+            const double v = yMin + i * yStep;
+            if (!(v <= yLast))
+                continue;
+            MoveToPixel(column, WorldToPixelY(v));
+            DrawText(FormatNumber(v, 3));
+        }
+    }
+
+    if (xLast > axisX && xStep > 0)
+    {
+        textAngle = 900;
+        alignH = 2;
+        alignV = 1;
+        const int row = WorldToPixelY(axisY) + c;
+        const int count = StepCount(xMin, xStep, xMax + xStep / 2, false);
+        for (int i = 0; i < count; ++i)
+        {
+            const double v = xMin + i * xStep;
+            if (!(v <= xLast))
+                continue;
+            MoveToPixel(WorldToPixelX(v), row);
+            DrawText(FormatNumber(v, 3));
+        }
+    }
+
+    textAngle = 0;
+    if (wasClipping)
+    {
+        clipping = true;
+        ClipToPlotArea();
+    }
+    MoveTo(xMin, yMin);
+}
+
+void PlotPanel::DrawHorizonCircle()
+{
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    const int width = SetLineWidth(2);
+    SetLogicalFunction(wxAND);
+    dc->DrawCircle(polarCentreX, polarCentreY, polarRadius);
+    SetLineWidth(width);
+}
+
+void PlotPanel::DrawPolarDiametersAndTicks(double diameterTickStep)
+{
+    const int width = SetLineWidth(2);
+    MoveTo(0, rimElevation);
+    LineTo(180, rimElevation);
+    MoveTo(90, rimElevation);
+    LineTo(270, rimElevation);
+    SetLineWidth(width);
+
+    const int count = StepCount(rimElevation, diameterTickStep, centreElevation, false, true);
+    for (int i = 0; i < count; ++i)
+    {
+        const double e = rimElevation + i * diameterTickStep;
+        int px = 0;
+        int py = 0;
+        for (double azimuth : {270.0, 90.0})
+        {
+            WorldToPixel(azimuth, e, px, py);
+            MoveToPixel(px, py - kDiameterTick);
+            LineToPixel(px, py + kDiameterTick);
+        }
+        for (double azimuth : {0.0, 180.0})
+        {
+            WorldToPixel(azimuth, e, px, py);
+            MoveToPixel(px - kDiameterTick, py);
+            LineToPixel(px + kDiameterTick, py);
+        }
+    }
+}
+
+void PlotPanel::DrawRimTicks(double rimTickStep)
+{
+    const int count = StepCount(0, rimTickStep, 360, false, true);
+    for (int i = 0; i < count; ++i)
+    {
+        const double a = i * rimTickStep;
+        MoveTo(a, 0);
+        LineTo(a, kRimTickLength / pixelsPerDegree);
+    }
+}
+
+void PlotPanel::DrawPolarGrid(double rimTickStep, double diameterTickStep, double spokeStep,
+                              double ringStep)
+{
+    if (!polar)
+        return;
+
+    // The horizon and the rings are ANDed onto the chart, so that they never
+    // hide what lies beneath them in a lighter colour.
+    DrawHorizonCircle();
+    const int rings = StepCount(rimElevation + ringStep, ringStep, centreElevation, false);
+    for (int i = 0; i < rings; ++i)
+    {
+        const double e = rimElevation + (i + 1) * ringStep;
+        MoveTo(0, e);
+        for (int a = 1; a <= 360; ++a)
+            LineTo(a, e);
+    }
+    SetLogicalFunction(wxCOPY);
+    SelectBrush();
+
+    DrawPolarDiametersAndTicks(diameterTickStep);
+    DrawRimTicks(rimTickStep);
+
+    const int spokes = StepCount(0, spokeStep, 360, false, true);
+    for (int i = 0; i < spokes; ++i)
+    {
+        MoveTo(i * spokeStep, 0);
+        LineToPixel(polarCentreX, polarCentreY);
+    }
+    SelectBrush();
+}
+
+void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, double lineStep,
+                              bool xOverY)
+{
+    if (!polar)
+        return;
+
+    DrawHorizonCircle();
+    SetLogicalFunction(wxCOPY);
+    SelectBrush();
+    DrawPolarDiametersAndTicks(diameterTickStep);
+
+    double azimuth = 0;
+    double elevation = 0;
+    const int lines = StepCount(lineStep - 90, lineStep, 90, false);
+    for (int i = 0; i < lines; ++i)
+    {
+        const double x = (i + 1) * lineStep - 90;
+        XYToAzEl(x, -90, azimuth, elevation, xOverY);
+        MoveTo(azimuth, elevation);
+        for (int y = -89; y <= 90; ++y)
+        {
+            XYToAzEl(x, y, azimuth, elevation, xOverY);
+            LineTo(azimuth, elevation);
+        }
+    }
+    for (int i = 0; i < lines; ++i)
+    {
+        const double y = (i + 1) * lineStep - 90;
+        XYToAzEl(-90, y, azimuth, elevation, xOverY);
+        MoveTo(azimuth, elevation);
+        for (int x = -89; x <= 90; ++x)
+        {
+            XYToAzEl(x, y, azimuth, elevation, xOverY);
+            LineTo(azimuth, elevation);
+        }
+    }
+
+    DrawRimTicks(rimTickStep);
+    SelectBrush();
+}
+
+void PlotPanel::DrawPolarLabels(double azimuthStep, double elevationStep)
+{
+    textAngle = 0;
+    const int q = textHeight / 4;
+
+    // Each number lies outside the disc: the alignment turns with the
+    // quadrant (north is at the bottom, east on the right).
+    auto label = [&](double a, int h, int v, int shift) {
+        alignH = h;
+        alignV = v;
+        int px = 0;
+        int py = 0;
+        WorldToPixel(a, 0, px, py);
+        MoveTo(a, 0);
+        if (shift != 0)
+            MoveToPixel(px + shift, py);
+        DrawNumber(a, 1, "f");
+    };
+    auto quadrant = [&](double start, int h, int v) {
+        const int count = StepCount(start + azimuthStep, azimuthStep, start + 90, false, true);
+        for (int i = 0; i < count; ++i)
+            label(start + (i + 1) * azimuthStep, h, v, 0);
+    };
+
+    label(0, 1, 2, 0);
+    quadrant(0, 0, 2);
+    label(90, 0, 1, q);
+    quadrant(90, 0, 0);
+    label(180, 1, 0, 0);
+    quadrant(180, 2, 0);
+    label(270, 2, 1, -q);
+    quadrant(270, 2, 2);
+
+    alignH = 0;
+    alignV = 0;
+    const int count = StepCount(rimElevation, elevationStep, centreElevation, false, true);
+    for (int i = 0; i < count; ++i)
+    {
+        const double e = rimElevation + i * elevationStep;
+        int px = 0;
+        int py = 0;
+        WorldToPixel(270, e, px, py);
+        MoveToPixel(px + q, py);
+        DrawNumber(e, 2, "f");
+    }
+}
+
+void PlotPanel::DrawMountLabels(double step)
+{
+    textAngle = 0;
+    auto number = [&](double azimuth, double elevation, double value) {
+        MoveTo(azimuth, elevation);
+        DrawNumber(value, 2, "f");
+    };
+    const int count = StepCount(step, step, 90, false);
+    for (int i = 0; i < count; ++i)
+    {
+        const double e = (i + 1) * step;
+        alignH = 1;
+        alignV = 0;
+        number(270, e, e - 90);
+        number(90, e, 90 - e);
+        alignH = 1;
+        alignV = 1;
+        number(0, e, 90 - e);
+        number(180, e, e - 90);
+    }
+
+    alignH = 1;
+    alignV = 2;
+    MoveTo(270, 45);
+    DrawText("X");
+    MoveTo(90, 45);
+    DrawText("X");
+    alignH = 2;
+    alignV = 1;
+    MoveTo(0, 45);
+    DrawText("Y ");
+    MoveTo(180, 45);
+    DrawText("Y ");
+}

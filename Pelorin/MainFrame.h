@@ -1,0 +1,283 @@
+// The main window: owner of the whole working state (site, element set and
+// satellite, track settings, pass, horizon profile, height grid, chart view,
+// scales, limits, fonts, colours, background), its menus, control panel,
+// status bar and chart panel.
+#pragma once
+
+#include "Common/AzElTrack.h"
+#include "Common/HorizonList.h"
+#include "Common/ITURTopo.h"
+#include "Common/NoradSat.h"
+#include "Common/PlotPanel.h"
+#include "Common/TLEData.h"
+#include "Pelorin/Ids.h"
+#include "Pelorin/ZOVAzElLabels.h"
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/datetime.h>
+#include <wx/font.h>
+#include <wx/frame.h>
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include <memory>
+
+class wxButton;
+class wxCheckBox;
+class wxFileHistory;
+class wxMenu;
+class wxMenuBar;
+class wxPanel;
+class wxRadioButton;
+class wxStaticBoxSizer;
+class wxStaticText;
+class wxStatusBar;
+class wxTextCtrl;
+class wxChildFocusEvent;
+
+namespace Platform
+{
+class Notification;
+}
+
+
+class MainFrame : public wxFrame
+{
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    bool Create();
+
+    // ---- Construction (MainFrame.cpp, MainFrameMenus.cpp, MainFrameControls.cpp)
+    void CreateControls();
+    wxMenuBar* CreateMenuBar();
+    wxMenu* CreateFileMenu();
+    wxMenu* CreateToolsMenu();
+    wxMenu* CreateViewMenu();
+    wxMenu* CreateHelpMenu();
+
+    // ---- Site entry (MainFrameSite.cpp)
+    void SplitSiteCoordinates();
+    void SyncViewControls();
+    void UpdateSiteLabel();
+    void Recalculate(bool withPass);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnChangeRadio(wxCommandEvent& event);
+    void OnCalc(wxCommandEvent& event);
+
+    // ---- Chart fonts and colours
+    void SetDefaultFonts();
+    void SetDefaultColours();
+    void ScaleFonts();
+    void RedrawPlot();
+    void OnDefFonts(wxCommandEvent& event);
+    void OnDefColours(wxCommandEvent& event);
+
+    // ---- Charts and their layers (MainFrameChartFrame.cpp,
+    //      MainFrameHorizonChart.cpp, MainFrameSkyChart.cpp, MainFrameLayers.cpp)
+    void DrawBackground();
+    void DrawStandardPlot();
+    void DrawZenithPlot();
+    void DrawTrack();
+    void DrawHorizon();
+    void DrawHorizonLabels();
+    void DrawAntennaLimits();
+    void DrawXYLimits();
+    void HatchLimitRect(double az1, double az2, double el1, double el2, const wxColour& colour);
+    void HatchLimitCap(double elevation, const wxColour& colour);
+    void HatchLimitSector(double azFrom, double azTo, double lowEl, double highEl,
+                          const wxColour& colour);
+    // The true-north and magnetic-north marks (declination in degrees east).
+    void DrawNorthMarks(double declination);
+    // The axis scale back to the default for an axis whose ends cannot be drawn.
+    void SanitiseAxisScale();
+
+    // ---- Preferences (their reading and writing come later)
+    bool LoadStartupSettings();
+    bool LoadPreferences();
+
+    // ---- Window events
+    void OnRefresh(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnUpdateStatusBar(wxUpdateUIEvent& event);
+    void OnUpdateMenu(wxUpdateUIEvent& event);
+    void OnUpdateControls(wxUpdateUIEvent& event);
+
+    // ---- Commands of the menus and the panel
+    void OnTLELoad(wxCommandEvent& event);
+    void OnTLESave(wxCommandEvent& event);
+    void OnClearTLE(wxCommandEvent& event);
+    void OnLoadHorizon(wxCommandEvent& event);
+    void OnSaveImage(wxCommandEvent& event);
+    void OnSaveList(wxCommandEvent& event);
+    void OnRecent(wxCommandEvent& event);
+    void OnDelRecent(wxCommandEvent& event);
+    void OnITUTopo(wxCommandEvent& event);
+    void OnCity(wxCommandEvent& event);
+    void OnUserCity(wxCommandEvent& event);
+    void OnSetDefaultSite(wxCommandEvent& event);
+    void OnAmgCoord(wxCommandEvent& event);
+    void OnDownloadTLE(wxCommandEvent& event);
+    void OnSortTLE(wxCommandEvent& event);
+    void OnStandardPlot(wxCommandEvent& event);
+    void OnZenithPlotAzEl(wxCommandEvent& event);
+    void OnZenithPlotXY1(wxCommandEvent& event);
+    void OnZenithPlotXY2(wxCommandEvent& event);
+    void OnDefaultAxes(wxCommandEvent& event);
+    void OnSaveFonts(wxCommandEvent& event);
+    void OnLoadFonts(wxCommandEvent& event);
+    void OnModTLE(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnHelpMain(wxCommandEvent& event);
+    void OnHelpContext(wxCommandEvent& event);
+    void OnLicence(wxCommandEvent& event);
+    void OnCheckUpdate(wxCommandEvent& event);
+    void OnBrowseMap(wxCommandEvent& event);
+    void OnControlChange(wxCommandEvent& event);
+
+    // The About item of the system menu: the smallest multiple of 16 above
+    // every id of the table. GTK shows no system menu; the id stays routed.
+    static constexpr int AboutMenuId = (ID_SPARE + 16) / 16 * 16;
+    // The major-city list in the program folder.
+    static const wxString CityFileName;
+    // The element-set catalogue page opened by Tools > "Download a TLE File".
+    static const wxString TLEDownloadURL;
+
+    // ---- Control panel (set by CreateControls)
+    wxPanel* m_ControlPanel = nullptr;
+    wxRadioButton* m_HorizonPlotRadio = nullptr;
+    wxRadioButton* m_ZenithAzElRadio = nullptr;
+    wxRadioButton* m_ZenithXOverYRadio = nullptr;
+    wxRadioButton* m_ZenithYOverXRadio = nullptr;
+    wxStaticText* m_LatitudeLabel = nullptr;
+    wxTextCtrl* m_LatDegText = nullptr;
+    wxStaticText* m_LatDegUnit = nullptr;
+    wxTextCtrl* m_LatMinText = nullptr;
+    wxStaticText* m_LatMinUnit = nullptr;
+    wxTextCtrl* m_LatSecText = nullptr;
+    wxStaticText* m_LatSecUnit = nullptr;
+    wxRadioButton* m_NorthRadio = nullptr;
+    wxRadioButton* m_SouthRadio = nullptr;
+    wxStaticText* m_LongitudeLabel = nullptr;
+    wxTextCtrl* m_LonDegText = nullptr;
+    wxStaticText* m_LonDegUnit = nullptr;
+    wxTextCtrl* m_LonMinText = nullptr;
+    wxStaticText* m_LonMinUnit = nullptr;
+    wxTextCtrl* m_LonSecText = nullptr;
+    wxStaticText* m_LonSecUnit = nullptr;
+    wxRadioButton* m_EastRadio = nullptr;
+    wxRadioButton* m_WestRadio = nullptr;
+    wxStaticText* m_AltitudeLabel = nullptr;
+    wxTextCtrl* m_AltitudeText = nullptr;
+    wxStaticText* m_AltitudeUnit = nullptr;
+    wxButton* m_MapButton = nullptr;
+    wxCheckBox* m_ShowHorizonCheck = nullptr;
+    wxCheckBox* m_ShowHorizonLabelsCheck = nullptr;
+    wxCheckBox* m_ShowAntennaLimitsCheck = nullptr;
+    wxCheckBox* m_ShowTimeLabelsCheck = nullptr;
+    PlotPanel* m_PlotPanel = nullptr; // the chart panel
+    wxStaticBoxSizer* m_StationBox = nullptr;
+
+    // ---- State
+    bool m_SiteIsDefault = true;
+    bool m_PassFailed = false;
+    Platform::Notification* m_Notification = nullptr; // reports preference-save failures
+    wxStatusBar* m_StatusBar = nullptr;
+    wxMenu* m_FileMenu = nullptr;
+    wxMenu* m_ToolsMenu = nullptr;
+    wxMenu* m_ViewMenu = nullptr;
+    wxFileHistory* m_FileHistory = nullptr; // owned
+    int m_HelpContextId = 0;                // help topic of the open dialog; -1 display options
+    wxString m_LastPath;                    // start folder of most file dialogs
+    wxString m_PointPath;                   // kept in the preferences; no dialog uses it
+    wxString m_SatPath;                     // start folder of the element-set dialogs
+    bool m_StartMaximised = true;
+    wxBitmap* m_SkyBitmap = nullptr; // owned; background type 1
+    wxString m_BackFilename;
+    wxBitmap* m_BackBitmap = nullptr; // owned; background type 2
+    wxColour m_BackTopColour{255, 255, 255};
+    wxColour m_BackBottomColour{255, 255, 255};
+    int m_BackgroundLocation = 1; // 0 the whole chart panel, 1 the plot area only
+    int m_BackgroundType = 1;     // 0 none, 1 sky picture, 2 image file, 3 gradient
+    wxString m_Title{"SATELLITE ORBIT VISIBLE FROM EARTH STATION"};
+    wxLocale m_Locale;
+    wxString m_EpochYearText;
+    bool m_ZenithView = false; // full-sky chart (else the horizon chart)
+    bool m_XYView = false;     // full-sky chart in X/Y mount angles
+    bool m_XOverY = false;     // X over Y mount (else Y over X)
+    wxString m_VersionText;
+    TLEData m_TLE;  // the selected element set
+    NoradSat m_Sat; // decoded from m_TLE, with its propagated orbit
+    bool m_TLELoaded = false;
+    wxString m_TLEFileName;
+    wxDateTime m_TrackStart; // calendar fields read as UTC
+    int m_TrackHours = 24;
+    int m_TrackMinutes = 0;
+    int m_LabelStepMinutes = 1;
+    int m_LabelStepSeconds = 0;
+    int m_TrackLineWidth = 2;
+    AzElTrack m_Track; // the pass drawn on the chart
+    ZOVAzElLabels m_Labels; // the time labels of the pass and the pointing-list writer
+    bool m_TrackPresent = false;
+    double m_AzRight = 180; // horizon chart axis scale, degrees
+    double m_AzLeft = -180;
+    double m_ElUpper = 90;
+    double m_ElLower = 0;
+    bool m_ShowAzElLimits = false;
+    double m_LimElUpper = 90;
+    double m_LimElLower = 0;
+    double m_LimAzRight = 0;
+    double m_LimAzLeft = 0;
+    bool m_ShowXYLimits = false;
+    double m_LimXLower = -90;
+    double m_LimXUpper = 90;
+    double m_LimYLower = -90;
+    double m_LimYUpper = 90;
+    wxString m_HorizonFile;
+    bool m_UseHorizonFile = false;
+    bool m_ShowHorizon = true;
+    bool m_ShowHorizonLabels = false;
+    bool m_ShowAntennaLimits = true;
+    bool m_ShowTimeLabels = true;
+    bool m_MapGrid = false;
+    HorizonList m_Horizon; // the horizon profile
+    int m_LastOptionsPage = 0;
+    // The ITU-R height grid, about 18.7 MB: on the heap, loaded by the first show.
+    std::unique_ptr<ITURTopo> m_Topo = std::make_unique<ITURTopo>();
+    wxString m_StationLabel;
+    wxString m_SiteName;
+    double m_LonDeg = 151; // entry fields: degrees, minutes, seconds, never negative
+    double m_LatDeg = 34;
+    bool m_LatNorth = false;
+    bool m_LonEast = true;
+    double m_LatMin = 0;
+    double m_LonMin = 0;
+    double m_LonSec = 0;
+    double m_LatSec = 0;
+    double m_Longitude = 151.0; // decimal degrees, east positive
+    double m_Latitude = -34.0;  // decimal degrees, north positive
+    double m_AltitudeM = 0;     // altitude entry, metres above mean sea level
+    double m_AltitudeKm = 0;
+    double m_PrevLongitude = 151.0; // where the site name was given or the last move seen
+    double m_PrevLatitude = -34.0;
+    double m_FontFactors[8] = {};
+    wxFont m_Fonts[12];
+    wxColour m_Colours[9];
+
+private:
+    // Clears the status bar's message field, as every command does first.
+    void ClearStatus(const char* function);
+    // The size of the chart panel's drawing, (0,0) without one.
+    wxSize ChartSize() const;
+    // Queues the recalculation command behind the event being handled.
+    void QueueCalc();
+
+    wxDECLARE_EVENT_TABLE();
+};

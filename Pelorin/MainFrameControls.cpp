@@ -1,0 +1,235 @@
+// The main window's client area: control panel, chart panel and status bar.
+#include "Pelorin/MainFrame.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/valgen.h>
+#include <wx/valnum.h>
+
+#include <limits>
+
+namespace
+{
+// An entry of the station group: a floating-point field of 6 decimals
+// without trailing zeroes, at least as wide as the sample text.
+wxTextCtrl* MakeEntry(wxWindow* parent, double* value, double lo, double hi,
+                      const wxString& sample, int minWidth)
+{
+    wxFloatingPointValidator<double> validator(6, value, wxNUM_VAL_NO_TRAILING_ZEROES);
+    validator.SetRange(lo, hi);
+    wxTextCtrl* entry = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                       wxDefaultSize, 0, validator, "text");
+    int width = 0;
+    int height = 0;
+    parent->GetTextExtent(sample, &width, &height);
+    entry->SetMinSize(wxSize(std::max(width, minWidth), -1));
+    return entry;
+}
+
+wxStaticText* MakeLabel(wxWindow* parent, const wxString& text)
+{
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
+                            "staticText");
+}
+} // namespace
+
+void MainFrame::CreateControls()
+{
+    // Every control with a validator sits below a group box inside the
+    // panel: transfers must walk the whole tree.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
+
+    SetMenuBar(CreateMenuBar());
+
+    m_StatusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_DEFAULT_STYLE, "statusBar");
+    // The chart-size field is 80 pixels, or wider where the font needs it.
+    const int sizeWidth = std::max(80, m_StatusBar->GetTextExtent("(8888,8888)").GetWidth() + 16);
+    const int widths[4] = {-1, 150, 200, sizeWidth};
+    const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    m_StatusBar->SetFieldsCount(4, widths);
+    m_StatusBar->SetStatusStyles(4, styles);
+    SetStatusBar(m_StatusBar);
+
+    SetSizeHints(wxSize(750, 550));
+
+    wxBoxSizer* mainRow = new wxBoxSizer(wxHORIZONTAL);
+    m_ControlPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTAB_TRAVERSAL, "panel");
+    m_ControlPanel->SetExtraStyle(m_ControlPanel->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+
+    // View type.
+    wxStaticBox* viewBox = new wxStaticBox(m_ControlPanel, wxID_ANY, _("View Type:"),
+                                           wxDefaultPosition, wxDefaultSize, 0, "groupBox");
+    wxStaticBoxSizer* viewGroup = new wxStaticBoxSizer(viewBox, wxVERTICAL);
+    wxGridSizer* viewGrid = new wxGridSizer(0, 2, 0, 0);
+    m_HorizonPlotRadio = new wxRadioButton(viewBox, ID_HORIZON_PLOT, _("Horizon Plot"),
+                                           wxDefaultPosition, wxDefaultSize, wxRB_GROUP,
+                                           wxDefaultValidator, "radioButton");
+    m_ZenithXOverYRadio = new wxRadioButton(viewBox, ID_ZENITH_XOVERY,
+                                            _("Zenith Plot (X-Y, X over Y)"), wxDefaultPosition,
+                                            wxDefaultSize, 0, wxDefaultValidator, "radioButton");
+    m_ZenithAzElRadio = new wxRadioButton(viewBox, ID_ZENITH_AZEL, _("Zenith Plot (Az-El)"),
+                                          wxDefaultPosition, wxDefaultSize, 0,
+                                          wxDefaultValidator, "radioButton");
+    m_ZenithYOverXRadio = new wxRadioButton(viewBox, ID_ZENITH_YOVERX,
+                                            _("Zenith Plot (X-Y, Y over X)"), wxDefaultPosition,
+                                            wxDefaultSize, 0, wxDefaultValidator, "radioButton");
+    viewGrid->Add(m_HorizonPlotRadio, 0, wxALL, 5);
+    viewGrid->Add(m_ZenithXOverYRadio, 0, wxALL, 5);
+    viewGrid->Add(m_ZenithAzElRadio, 0, wxALL, 5);
+    viewGrid->Add(m_ZenithYOverXRadio, 0, wxALL, 5);
+    viewGroup->Add(viewGrid, 1, wxEXPAND | wxALL, 5);
+    column->Add(viewGroup, 0, wxEXPAND | wxALL, 10);
+
+    // Earth station coordinates.
+    wxStaticBox* stationBox = new wxStaticBox(m_ControlPanel, wxID_ANY,
+                                              _("Earth Station Coordinates:"), wxDefaultPosition,
+                                              wxDefaultSize, 0, "groupBox");
+    stationBox->SetExtraStyle(stationBox->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
+    m_StationBox = new wxStaticBoxSizer(stationBox, wxVERTICAL);
+    wxBoxSizer* stationColumn = new wxBoxSizer(wxVERTICAL);
+    wxFlexGridSizer* coords = new wxFlexGridSizer(0, 9, 0, 0);
+    coords->SetFlexibleDirection(wxBOTH);
+    coords->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    const wxString degSample = "x888.888.x";
+    const wxString minSample = "x88.888x";
+    m_LatitudeLabel = MakeLabel(stationBox, _("Latitude:"));
+    m_LatDegText = MakeEntry(stationBox, &m_LatDeg, 0, 90, degSample, 45);
+    m_LatDegUnit = MakeLabel(stationBox, _("deg."));
+    m_LatMinText = MakeEntry(stationBox, &m_LatMin, 0, 60, minSample, 35);
+    m_LatMinUnit = MakeLabel(stationBox, _("min."));
+    m_LatSecText = MakeEntry(stationBox, &m_LatSec, 0, 60, minSample, 35);
+    m_LatSecUnit = MakeLabel(stationBox, _("sec."));
+    m_NorthRadio = new wxRadioButton(stationBox, ID_NORTH, _("N"), wxDefaultPosition,
+                                     wxDefaultSize, wxRB_GROUP, wxDefaultValidator, "radioButton");
+    m_SouthRadio = new wxRadioButton(stationBox, ID_SOUTH, _("S"), wxDefaultPosition,
+                                     wxDefaultSize, 0, wxDefaultValidator, "radioButton");
+    m_LongitudeLabel = MakeLabel(stationBox, _("Longitude:"));
+    m_LonDegText = MakeEntry(stationBox, &m_LonDeg, 0, 360, degSample, 45);
+    m_LonDegUnit = MakeLabel(stationBox, _("deg."));
+    m_LonMinText = MakeEntry(stationBox, &m_LonMin, 0, 60, minSample, 35);
+    m_LonMinUnit = MakeLabel(stationBox, _("min."));
+    m_LonSecText = MakeEntry(stationBox, &m_LonSec, 0, 60, minSample, 35);
+    m_LonSecUnit = MakeLabel(stationBox, _("sec."));
+    m_EastRadio = new wxRadioButton(stationBox, ID_EAST, _("E"), wxDefaultPosition,
+                                    wxDefaultSize, wxRB_GROUP, wxDefaultValidator, "radioButton");
+    m_WestRadio = new wxRadioButton(stationBox, ID_WEST, _("W"), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "radioButton");
+
+    struct RowCells
+    {
+        wxWindow* cells[9];
+    };
+    const RowCells rows[2] = {
+        {{m_LatitudeLabel, m_LatDegText, m_LatDegUnit, m_LatMinText, m_LatMinUnit, m_LatSecText,
+          m_LatSecUnit, m_NorthRadio, m_SouthRadio}},
+        {{m_LongitudeLabel, m_LonDegText, m_LonDegUnit, m_LonMinText, m_LonMinUnit, m_LonSecText,
+          m_LonSecUnit, m_EastRadio, m_WestRadio}},
+    };
+    const int cellFlags[9] = {
+        wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM,
+        wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM,
+        wxALIGN_CENTER_VERTICAL | wxLEFT,
+        wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM,
+        wxALIGN_CENTER_VERTICAL | wxLEFT,
+        wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM,
+        wxALIGN_CENTER_VERTICAL | wxLEFT,
+        wxALIGN_CENTER_VERTICAL | wxALL,
+        wxALIGN_CENTER_VERTICAL | wxALL,
+    };
+    const int cellBorders[9] = {5, 5, 2, 5, 2, 5, 2, 5, 5};
+    for (const RowCells& row : rows)
+        for (int i = 0; i < 9; ++i)
+            coords->Add(row.cells[i], 0, cellFlags[i], cellBorders[i]);
+    stationColumn->Add(coords, 0, 0, 0);
+
+    wxBoxSizer* altitudeRow = new wxBoxSizer(wxHORIZONTAL);
+    m_AltitudeLabel = MakeLabel(stationBox, _("Altitude (m):"));
+    m_AltitudeText = MakeEntry(stationBox, &m_AltitudeM, -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::max(), "x88,888.8.x", 55);
+    m_AltitudeUnit = MakeLabel(stationBox, _("AMSL"));
+    m_MapButton = new wxButton(stationBox, ID_MAP_BUTTON, _("Map..."), wxDefaultPosition,
+                               wxDefaultSize, 0, wxDefaultValidator, "button");
+    altitudeRow->Add(m_AltitudeLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
+    altitudeRow->Add(m_AltitudeText, 0, wxTOP | wxBOTTOM, 5);
+    altitudeRow->Add(m_AltitudeUnit, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    altitudeRow->Add(m_MapButton, 0, wxALL, 5);
+    stationColumn->Add(altitudeRow, 0, wxEXPAND | wxTOP, 5);
+    m_StationBox->Add(stationColumn, 1, wxEXPAND | wxALL, 5);
+    column->Add(m_StationBox, 0, wxEXPAND | wxALL, 10);
+
+    // Display options.
+    wxStaticBox* displayBox = new wxStaticBox(m_ControlPanel, wxID_ANY, _("Display Options:"),
+                                              wxDefaultPosition, wxDefaultSize, 0, "groupBox");
+    displayBox->SetExtraStyle(displayBox->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
+    wxStaticBoxSizer* displayGroup = new wxStaticBoxSizer(displayBox, wxVERTICAL);
+    wxGridSizer* displayGrid = new wxGridSizer(0, 2, 0, 0);
+    auto makeCheck = [displayBox](int id, const wxString& label, bool* value) {
+        return new wxCheckBox(displayBox, id, label, wxDefaultPosition, wxDefaultSize, 0,
+                              wxGenericValidator(value), "check");
+    };
+    m_ShowHorizonCheck = makeCheck(ID_SHOW_HORIZON, _("Show Horizon"), &m_ShowHorizon);
+    m_ShowHorizonLabelsCheck =
+        makeCheck(ID_SHOW_HORIZON_LABELS, _("Show Horizon Labels"), &m_ShowHorizonLabels);
+    m_ShowAntennaLimitsCheck =
+        makeCheck(ID_SHOW_ANTENNA_LIMITS, _("Show Antenna Limits"), &m_ShowAntennaLimits);
+    m_ShowTimeLabelsCheck =
+        makeCheck(ID_SHOW_TIME_LABELS, _("Show Time Labels"), &m_ShowTimeLabels);
+    for (wxCheckBox* check : {m_ShowHorizonCheck, m_ShowHorizonLabelsCheck,
+                              m_ShowAntennaLimitsCheck, m_ShowTimeLabelsCheck})
+        displayGrid->Add(check, 0, wxALL, 5);
+    displayGroup->Add(displayGrid, 1, wxEXPAND | wxALL, 5);
+    column->Add(displayGroup, 0, wxEXPAND | wxALL, 10);
+
+    // Bold group titles. GTK hands a box's font down to the controls inside
+    // it, which keep the normal font; done before the layout measures them.
+    const wxFont normal = stationBox->GetFont();
+    wxFont bold = normal;
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    for (wxStaticBox* box : {viewBox, stationBox, displayBox})
+    {
+        box->SetFont(bold);
+        for (wxWindow* child : box->GetChildren())
+            child->SetFont(normal);
+    }
+
+    m_ControlPanel->SetSizer(column);
+    m_ControlPanel->Layout();
+    column->Fit(m_ControlPanel);
+    mainRow->Add(m_ControlPanel, 0, wxEXPAND | wxALL, 0);
+
+    m_PlotPanel = new PlotPanel(this);
+    m_PlotPanel->SetWindowStyle(wxBORDER_SUNKEN);
+    m_PlotPanel->SetMinSize(wxSize(644, 324));
+    mainRow->Add(m_PlotPanel, 1, wxEXPAND, 0);
+
+    SetSizer(mainRow);
+    Layout();
+    mainRow->Fit(this);
+    Centre(wxBOTH);
+
+    // Commands whose work is not in the program yet stay disabled.
+    const int unbuilt[] = {
+        ID_LOAD_TLE,     ID_SAVE_TLE,         ID_CLEAR_TLE,       ID_LOAD_HORIZON,
+        ID_SAVE_IMAGE,   ID_SAVE_LIST,        ID_CLEAR_RECENT,    ID_ITU_ALTITUDE,
+        ID_CITY,         ID_USER_SITE,        ID_SET_DEFAULT_SITE, ID_AMG_COORD,
+        ID_DOWNLOAD_TLE, ID_SORT_TLE,         ID_STANDARD_PLOT,   ID_ZENITH_PLOT_AZEL,
+        ID_ZENITH_PLOT_XY1, ID_ZENITH_PLOT_XY2, ID_DEFAULT_AXES,  ID_SAVE_PREFERENCES,
+        ID_LOAD_PREFERENCES, ID_TRACK_SETTINGS, ID_OPTIONS,       wxID_HELP,
+        ID_LICENCE,      ID_CHECK_UPDATE,     wxID_ABOUT,
+    };
+    for (int id : unbuilt)
+        GetMenuBar()->Enable(id, false);
+    m_MapButton->Enable(false);
+}

@@ -1,0 +1,539 @@
+// The layers both charts draw inside their plot area: the pass track with its
+// time labels, the horizon profile with its labels, and the hatching of the
+// sky outside the antenna's azimuth/elevation or X/Y limits. World points are
+// (azimuth, elevation) in degrees on either chart.
+#include "Pelorin/MainFrame.h"
+
+#include "Common/Colours.h"
+#include "Common/Log.h"
+#include "Common/MathHelpers.h"
+#include "Pelorin/ChartLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace
+{
+
+// No outline run goes round the sky more than twice.
+const int kMaxRunSteps = 1000;
+
+double Signed(double azimuth)
+{
+    return azimuth > 180 ? azimuth - 360 : azimuth;
+}
+
+wxPoint Pixel(const PlotPanel& p, double azimuth, double elevation)
+{
+    wxPoint pixel;
+    p.WorldToPixel(azimuth, elevation, pixel.x, pixel.y);
+    return pixel;
+}
+
+// (z, 0) for z = from, from - 1, ... while z >= to (down), or from, from + 1,
+// ... while z <= to (up).
+void AddHorizonRun(std::vector<PlotPoint>& outline, double from, double to, bool down)
+{
+    double z = from;
+    for (int i = 0; i < kMaxRunSteps && (down ? z >= to : z <= to); ++i)
+    {
+        outline.push_back({z, 0});
+        z += down ? -1 : 1;
+    }
+}
+
+wxBrush HatchBrush(const wxColour& colour)
+{
+    return wxBrush(colour, wxBRUSHSTYLE_CROSSDIAG_HATCH);
+}
+
+} // namespace
+
+// ---- Track and time labels ------------------------------------------------------
+
+void MainFrame::DrawTrack()
+{
+    PlotPanel& p = *m_PlotPanel;
+    if (m_Track.points.empty())
+        return;
+
+    p.SetColour(m_Colours[7]);
+    const int width = p.SetLineWidth(m_TrackLineWidth);
+    bool first = true;
+    AzElPoint previous{0, -90};
+    for (const AzElPoint& point : m_Track.points)
+    {
+        const double azimuth = ChartLayout::FoldAzimuth(point.azimuth, m_AzLeft);
+        if (!first && point.elevation > 0 && previous.elevation > 0 &&
+            std::fabs(azimuth - previous.azimuth) < 90)
+            p.LineTo(azimuth, point.elevation);
+        else
+            p.MoveTo(azimuth, point.elevation);
+        first = false;
+        previous = {azimuth, point.elevation};
+    }
+    p.SetLineWidth(width);
+
+    if (m_Labels.m_List.empty() || !m_ShowTimeLabels)
+        return;
+    p.SetFont(m_ZenithView ? m_Fonts[10] : m_Fonts[1]);
+    p.SetColour(m_Colours[2]);
+    for (const AzElLabel& label : m_Labels.m_List)
+    {
+        const double azimuth = ChartLayout::FoldAzimuth(label.m_Az, m_AzLeft);
+        if (!(label.m_El > 0 && azimuth > m_AzLeft && azimuth < m_AzRight))
+            continue;
+        p.alignV = 1;
+        if (m_ZenithView)
+        {
+            p.alignH = 0;
+            p.textAngle = 0;
+        }
+        else
+        {
+            // High up, the text hangs below the point instead of running off the top.
+            p.alignH = label.m_El > 70 ? 2 : 0;
+            p.textAngle = 900;
+        }
+        p.DrawMarker(azimuth, label.m_El);
+        p.DrawText(" " + label.m_Time + " ");
+    }
+    p.textAngle = 0;
+}
+
+// ---- Horizon profile -----------------------------------------------------------------
+
+void MainFrame::DrawHorizon()
+{
+    PlotPanel& p = *m_PlotPanel;
+    const wxColour previousColour = p.SetColour(m_Colours[3]);
+    if (m_Horizon.points.empty())
+    {
+        p.SetColour(previousColour);
+        return;
+    }
+    // The full-sky outline takes up to one vertex per degree between points.
+    const std::size_t count = m_Horizon.points.size();
+    if (count > std::vector<wxPoint>().max_size() / 722)
+    {
+        PZ_LOG_ERROR("Pelorin/MainFrame", "MainFrame::DrawHorizon")(
+            _("Insufficient memory for %i horizon points."), static_cast<int>(count));
+        p.SetColour(previousColour);
+        return;
+    }
+
+    if (m_ZenithView && !m_Horizon.range360)
+        m_Horizon.Normalise(true);
+    else if (!m_ZenithView && m_Horizon.range360)
+        m_Horizon.Normalise(false);
+
+    std::vector<wxPoint> shape;
+    try
+    {
+        shape.reserve(m_ZenithView ? count * 2 + 362 : count + 8);
+        const HorizonPoint& start = m_Horizon.points.front();
+        if (m_ZenithView)
+        {
+            // departure: the shape runs back along the rim only over the
+            // profile's own span, so a profile of less than a full turn
+            // does not fill the rest of the disc.
+            const double a0 = start.azimuth;
+            shape.push_back(Pixel(p, a0, 0));
+            shape.push_back(Pixel(p, a0, start.elevation));
+            double prevAz = a0;
+            double prevEl = start.elevation;
+            for (auto it = std::next(m_Horizon.points.begin()); it != m_Horizon.points.end(); ++it)
+            {
+                double a = it->azimuth;
+                const double e = it->elevation;
+                if (prevAz > a)
+                    a += 360;
+                int steps = 0;
+                for (double z = prevAz + 1; z < a && steps < 720; z += 1, ++steps)
+                    shape.push_back(Pixel(p, z, prevEl + (z - prevAz) * (e - prevEl) / (a - prevAz)));
+                shape.push_back(Pixel(p, a, e));
+                prevAz = a;
+                prevEl = e;
+            }
+            shape.push_back(Pixel(p, prevAz, 0));
+            int steps = 0;
+            for (double z = prevAz - 1; z > a0 && steps < 1440; z -= 1, ++steps)
+                shape.push_back(Pixel(p, z, 0));
+        }
+        else
+        {
+            // The profile is placed into the chart's own azimuth window; where
+            // it runs past the window's end it goes on from the other end.
+            const double left = m_AzLeft;
+            const double seam = m_AzLeft + 360;
+            double prevAz = ChartLayout::FoldAzimuth(start.azimuth, left);
+            double prevEl = start.elevation;
+            p.MoveTo(prevAz, prevEl);
+            shape.push_back(Pixel(p, prevAz, 0));
+            shape.push_back(Pixel(p, prevAz, prevEl));
+            for (auto it = std::next(m_Horizon.points.begin()); it != m_Horizon.points.end(); ++it)
+            {
+                const double a = ChartLayout::FoldAzimuth(it->azimuth, left);
+                const double e = it->elevation;
+                if (prevAz > a)
+                {
+                    const double run = a + 360 - prevAz;
+                    const double s = run > 0 ? (e - prevEl) / run : 0;
+                    const double y1 = prevEl + (seam - prevAz) * s;
+                    p.LineTo(seam, y1);
+                    shape.push_back(Pixel(p, seam, y1));
+                    shape.push_back(Pixel(p, seam, 0));
+                    const double y2 = e - (a - left) * s;
+                    p.MoveTo(left, y2);
+                    shape.push_back(Pixel(p, left, 0));
+                    shape.push_back(Pixel(p, left, y2));
+                }
+                p.LineTo(a, e);
+                shape.push_back(Pixel(p, a, e));
+                prevAz = a;
+                prevEl = e;
+            }
+            shape.push_back(Pixel(p, prevAz, 0));
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        PZ_LOG_ERROR("Pelorin/MainFrame", "MainFrame::DrawHorizon")(
+            _("Insufficient memory for %i horizon points."), static_cast<int>(count));
+        p.SetColour(previousColour);
+        return;
+    }
+
+    p.SetFillColour(m_Colours[0]);
+    if (!shape.empty())
+        p.dc->DrawPolygon(static_cast<int>(shape.size()), shape.data(), 0, 0, wxODDEVEN_RULE);
+    p.SetColour(previousColour);
+}
+
+void MainFrame::DrawHorizonLabels()
+{
+    PlotPanel& p = *m_PlotPanel;
+    p.SetFont(m_ZenithView ? m_Fonts[11] : m_Fonts[0]);
+    const wxColour previousColour = p.SetColour(m_Colours[1]);
+    p.alignH = 0;
+    p.alignV = 1;
+    p.SetTextBackground(ColourWhite);
+
+    auto label = [&](double azimuth, double elevation, const wxString& text) {
+        if (m_ZenithView)
+        {
+            p.textAngle = 900 + static_cast<int>(azimuth * 10);
+        }
+        else
+        {
+            azimuth = ChartLayout::FoldAzimuth(azimuth, m_AzLeft);
+            if (!(azimuth > m_AzLeft && azimuth < m_AzRight))
+                return;
+            p.textAngle = 900;
+        }
+        p.MoveTo(azimuth, elevation);
+        p.DrawText(" " + text);
+    };
+
+    wxString previousLabel;
+    double previousAz = 0;
+    double previousEl = 0;
+    for (const HorizonPoint& point : m_Horizon.points)
+    {
+        if (point.label != previousLabel)
+        {
+            if (!previousLabel.empty())
+                label(previousAz, previousEl, previousLabel);
+            if (!point.label.empty())
+                label(point.azimuth, point.elevation, point.label);
+        }
+        previousLabel = point.label;
+        previousAz = point.azimuth;
+        previousEl = point.elevation;
+    }
+
+    p.SetColour(previousColour);
+    p.SetTextBackground(wxNullColour);
+    p.textAngle = 0;
+}
+
+// ---- Antenna limits ----------------------------------------------------------------------
+
+void MainFrame::DrawAntennaLimits()
+{
+    if (!(m_ShowAntennaLimits && (m_ShowAzElLimits || m_ShowXYLimits)))
+        return;
+    PlotPanel& p = *m_PlotPanel;
+    const wxColour previousColour = p.SetColour(m_Colours[3]);
+    const wxBrush previousBrush = p.SetBrush(*wxTRANSPARENT_BRUSH);
+    p.SetLogicalFunction(wxAND_REVERSE);
+
+    const wxColour& hatch = m_Colours[6];
+    const double al = m_LimAzLeft;
+    const double ar = m_LimAzRight;
+    const double el = m_LimElLower;
+    const double eu = m_LimElUpper;
+    if (!m_ShowAzElLimits)
+    {
+        DrawXYLimits();
+    }
+    else if (m_ZenithView)
+    {
+        if (eu < 90)
+            HatchLimitCap(eu, hatch);
+        if (al != ar)
+            HatchLimitSector(ar, al, el, eu, hatch);
+        if (el > 0)
+            HatchLimitSector(0, 0, 0, el, hatch);
+    }
+    else
+    {
+        const double sl = m_AzLeft;
+        const double sr = m_AzRight;
+        const double st = m_ElUpper;
+        // departure: the limits are placed into the chart's own azimuth window
+        // and what lies outside the reach from the left to the right limit is
+        // hatched, whichever way round the reach lies.
+        if (al != ar)
+        {
+            for (const ChartLayout::Arc& arc : ChartLayout::UnreachableArcs(al, ar, sl, sr))
+                HatchLimitRect(arc.from, arc.to, st, 0, hatch);
+            for (double limit : {al, ar})
+                for (double x : ChartLayout::AzimuthImages(limit, sl, sr))
+                {
+                    p.MoveTo(x, 0);
+                    p.LineTo(x, st);
+                }
+        }
+        if (el != eu)
+        {
+            const std::vector<ChartLayout::Arc> reach = ChartLayout::ReachableArcs(al, ar, sl, sr);
+            if (!reach.empty() && el > 0 && el <= st)
+            {
+                p.MoveTo(sl, el);
+                p.LineTo(sr, el);
+            }
+            if (!reach.empty() && eu >= 0 && eu < st)
+            {
+                p.MoveTo(sl, eu);
+                p.LineTo(sr, eu);
+            }
+            for (const ChartLayout::Arc& arc : reach)
+            {
+                if (el > 0 && el <= st)
+                    HatchLimitRect(arc.from, arc.to, el, 0, hatch);
+                if (eu >= 0 && eu < st)
+                    HatchLimitRect(arc.from, arc.to, st, eu, hatch);
+                else if (el < 0 && eu < 0)
+                    HatchLimitRect(arc.from, arc.to, st, eu, hatch);
+                else if (el > st && eu > st)
+                    // departure: both limits above the scale leave nothing in
+                    // reach: the whole visible band is hatched.
+                    HatchLimitRect(arc.from, arc.to, st, std::min(0.0, m_ElLower), hatch);
+            }
+        }
+    }
+
+    p.SetLogicalFunction(wxCOPY);
+    p.SetBrush(previousBrush);
+    p.SetColour(previousColour);
+}
+
+void MainFrame::HatchLimitRect(double az1, double az2, double el1, double el2,
+                               const wxColour& colour)
+{
+    PlotPanel& p = *m_PlotPanel;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    p.WorldToPixel(az1, el1, x1, y1);
+    p.WorldToPixel(az2, el2, x2, y2);
+    p.dc->SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+    p.dc->SetBrush(HatchBrush(colour));
+    p.dc->DrawRectangle(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    p.dc->SetPen(p.pen);
+    p.dc->SetBrush(p.brush);
+}
+
+void MainFrame::HatchLimitCap(double elevation, const wxColour& colour)
+{
+    PlotPanel& p = *m_PlotPanel;
+    const wxBrush previous = p.SetBrush(HatchBrush(colour));
+    const wxPoint east = Pixel(p, 90, elevation);
+    const wxPoint west = Pixel(p, 270, elevation);
+    const int radius = (east.x - west.x + 1) / 2;
+    p.dc->DrawCircle(Pixel(p, 0, elevation).x, west.y, radius);
+    p.MoveTo(p.xMin, p.yMin);
+    p.SetBrush(previous);
+}
+
+void MainFrame::HatchLimitSector(double azFrom, double azTo, double lowEl, double highEl,
+                                 const wxColour& colour)
+{
+    PlotPanel& p = *m_PlotPanel;
+    const wxBrush previous = p.SetBrush(HatchBrush(colour));
+    // departure: limits of any size are reduced to one turn first, so the
+    // outline never needs more than two turns of vertices.
+    const double a = ChartLayout::ReduceAzimuth(azFrom);
+    double b = ChartLayout::ReduceAzimuth(azTo);
+    if (a >= b)
+        b += 360;
+    std::vector<wxPoint> outline;
+    outline.reserve(730);
+    outline.push_back(Pixel(p, a, highEl));
+    outline.push_back(Pixel(p, a, lowEl));
+    for (double z = a + 1; z < b; z += 1)
+        outline.push_back(Pixel(p, z, lowEl));
+    outline.push_back(Pixel(p, b, lowEl));
+    outline.push_back(Pixel(p, b, highEl));
+    if (highEl < 90)
+        for (double z = b - 1; z > a; z -= 1)
+            outline.push_back(Pixel(p, z, highEl));
+    p.dc->DrawPolygon(static_cast<int>(outline.size()), outline.data(), 0, 0, wxODDEVEN_RULE);
+    p.SetBrush(previous);
+}
+
+void MainFrame::DrawXYLimits()
+{
+    if (!(m_ShowAntennaLimits && m_ShowXYLimits))
+        return;
+    PlotPanel& p = *m_PlotPanel;
+    const wxBrush previous = p.SetBrush(HatchBrush(m_Colours[6]));
+    const bool sky = m_ZenithView;
+    std::vector<PlotPoint> outline;
+    outline.reserve(600);
+
+    auto look = [&](double x, double y, bool wrap) {
+        double az = 0;
+        double el = 0;
+        XYToAzEl(x, y, az, el, m_XOverY);
+        return PlotPoint{wrap ? Signed(az) : az, el};
+    };
+    auto elevationAt = [&](double x, double y) { return look(x, y, false).y; };
+    // The outlines of the horizon chart cover -180..180; a chart window
+    // reaching beyond that gets them again one turn over.
+    auto fill = [&](const std::vector<PlotPoint>& points) {
+        if (points.empty())
+            return;
+        if (sky)
+        {
+            p.DrawPolygon(points.data(), static_cast<int>(points.size()));
+            return;
+        }
+        for (int k = -2; k <= 2; ++k)
+        {
+            const double shift = 360.0 * k;
+            if (!(180 + shift > m_AzLeft && -180 + shift < m_AzRight))
+                continue;
+            std::vector<PlotPoint> moved(points);
+            for (PlotPoint& q : moved)
+                q.x += shift;
+            p.DrawPolygon(moved.data(), static_cast<int>(moved.size()));
+        }
+    };
+
+    const double xl = m_LimXLower;
+    if (xl > -90 && xl < 90)
+    {
+        outline.clear();
+        if (xl == 0)
+            outline = {{-180, 0}, {-180, 90}, {-90, 90}, {0, 90}, {0, 0}};
+        else
+            for (int y = -90; y <= 90; ++y)
+                outline.push_back(look(xl, y, true));
+        const double first = outline.front().x;
+        const double last = outline.back().x;
+        if (!sky && xl > 0)
+            outline.insert(outline.end(), {{-180, 0}, {-180, 90}, {180, 90}, {180, 0}, {first, 0}});
+        else
+            AddHorizonRun(outline, last, sky && xl > 0 ? first - 360 : first, true);
+        fill(outline);
+    }
+
+    const double xu = m_LimXUpper;
+    if (xu > -90 && xu < 90)
+    {
+        outline.clear();
+        if (xu == 0)
+            outline = {{180, 0}, {180, 90}, {90, 90}, {0, 90}, {0, 0}};
+        else
+            for (int y = -90; y <= 90; ++y)
+                outline.push_back(look(xu, y, true));
+        const double first = outline.front().x;
+        const double last = outline.back().x;
+        if (!sky && xu < 0)
+            outline.insert(outline.end(), {{-180, 0}, {-180, 90}, {180, 90}, {180, 0}, {first, 0}});
+        else
+            AddHorizonRun(outline, last, sky && xu < 0 ? first + 360 : first, false);
+        fill(outline);
+    }
+
+    const double yl = m_LimYLower;
+    if (yl > -90 && yl < 90)
+    {
+        outline.clear();
+        const double e = elevationAt(0, yl);
+        if (yl == 0)
+            outline = {{-90, 0}, {-90, 90}, {-180, 90}};
+        else
+            for (int x = -90; x <= -1; ++x)
+                outline.push_back(look(x, yl, !sky));
+        if (!sky)
+        {
+            if (yl <= 0)
+                outline.insert(outline.end(), {{-180, e}, {-180, 0}});
+            else
+                outline.insert(outline.end(), {{0, e}, {0, 90}, {-180, 90}, {-180, 0}});
+            fill(outline);
+            outline.clear();
+        }
+        if (yl == 0)
+            outline.insert(outline.end(), {{180, 90}, {90, 90}, {90, 0}});
+        else
+            for (int x = 0; x <= 90; ++x)
+                outline.push_back(look(x, yl, false));
+        double first = outline.front().x;
+        const double last = outline.back().x;
+        if (last > first)
+            first += 360;
+        if (!sky)
+        {
+            outline.push_back({last, 0});
+            if (yl <= 0)
+                outline.push_back({first, 0});
+            else
+                outline.insert(outline.end(), {{180, 0}, {180, 90}, {0, 90}, {0, e}});
+        }
+        else
+        {
+            AddHorizonRun(outline, last, first, false);
+        }
+        fill(outline);
+    }
+
+    const double yu = m_LimYUpper;
+    if (yu > -90 && yu < 90)
+    {
+        outline.clear();
+        if (yu == 0)
+            outline = {{-90, 0}, {-90, 90}, {0, 90}, {90, 90}, {90, 0}};
+        else
+            for (int x = -90; x <= 90; ++x)
+                outline.push_back(look(x, yu, true));
+        if (!sky && yu < 0)
+        {
+            const double e = elevationAt(0, yu);
+            fill({{-180, 90}, {0, 90}, {180, 90}, {180, e}, {0, e}, {-180, e}});
+        }
+        else
+        {
+            AddHorizonRun(outline, outline.back().x, outline.front().x, true);
+        }
+        fill(outline);
+    }
+
+    p.SetBrush(previous);
+}

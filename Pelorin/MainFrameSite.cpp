@@ -1,0 +1,228 @@
+// The site entries: decimal site and degree, minute and second fields kept
+// in step, the station label, the view and hemisphere radio buttons, and the
+// recalculation queued after an edit.
+#include "Pelorin/MainFrame.h"
+
+#include "Common/Log.h"
+#include "Common/World.h"
+
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include <cmath>
+
+namespace
+{
+const char* const Source = "Pelorin/MainFrame";
+
+// Whole degrees, whole minutes and seconds rounded half up to 3 decimals,
+// with the carry at 60 seconds and 60 minutes.
+void SplitAngle(double value, double& degrees, double& minutes, double& seconds)
+{
+    const double a = std::fabs(value);
+    double d = std::floor(a);
+    const double mFraction = (a - d) * 60;
+    double m = std::floor(mFraction);
+    const double sScaled = (mFraction - m) * 60 * 1000;
+    const double sFloor = std::floor(sScaled);
+    double s = (sScaled - sFloor >= 0.5 ? sFloor + 1 : sFloor) / 1000;
+    if (s >= 60)
+    {
+        s = 0;
+        m += 1;
+        if (m > 59)
+        {
+            m = 0;
+            d += 1;
+        }
+    }
+    degrees = d;
+    minutes = m;
+    seconds = s;
+}
+} // namespace
+
+void MainFrame::SplitSiteCoordinates()
+{
+    m_LatNorth = m_Latitude >= 0;
+    SplitAngle(m_Latitude, m_LatDeg, m_LatMin, m_LatSec);
+    m_LonEast = m_Longitude >= 0;
+    SplitAngle(m_Longitude, m_LonDeg, m_LonMin, m_LonSec);
+    TransferDataToWindow();
+    SyncViewControls();
+}
+
+void MainFrame::SyncViewControls()
+{
+    if (m_NorthRadio)
+    {
+        (m_LatNorth ? m_NorthRadio : m_SouthRadio)->SetValue(true);
+        (m_LonEast ? m_EastRadio : m_WestRadio)->SetValue(true);
+    }
+
+    wxRadioButton* radio = m_HorizonPlotRadio;
+    int item = ID_STANDARD_PLOT;
+    if (m_ZenithView && !m_XYView)
+    {
+        radio = m_ZenithAzElRadio;
+        item = ID_ZENITH_PLOT_AZEL;
+    }
+    else if (m_ZenithView && m_XOverY)
+    {
+        radio = m_ZenithXOverYRadio;
+        item = ID_ZENITH_PLOT_XY1;
+    }
+    else if (m_ZenithView)
+    {
+        radio = m_ZenithYOverXRadio;
+        item = ID_ZENITH_PLOT_XY2;
+    }
+    if (radio)
+        radio->SetValue(true);
+    if (wxMenuItem* menuItem = m_ViewMenu ? m_ViewMenu->FindItem(item) : nullptr)
+    {
+        // wxGTK remembers an item as checked after another item of its radio
+        // group took the check, and then ignores checking it again.
+        if (!menuItem->IsChecked())
+            menuItem->wxMenuItemBase::Check(false);
+        menuItem->Check(true);
+    }
+
+    UpdateSiteLabel();
+}
+
+void MainFrame::UpdateSiteLabel()
+{
+    if (!m_StationBox)
+        return;
+    wxString label = m_StationLabel;
+    if (!m_SiteName.empty())
+        label += " (" + m_SiteName.Left(22) + ")";
+    // The name is shown as written: an "&" in it is no mnemonic.
+    m_StationBox->GetStaticBox()->SetLabelText(label);
+    Refresh(true);
+}
+
+void MainFrame::Recalculate(bool withPass)
+{
+    double latitude = CWorld::DMSToDegrees(&m_LatDeg, &m_LatMin, &m_LatSec, m_LatNorth);
+    double longitude = CWorld::DMSToDegrees(&m_LonDeg, &m_LonMin, &m_LonSec, m_LonEast);
+
+    // Each field is within its range, but 90 degrees with minutes or
+    // seconds lies beyond the pole: keep the site that was there.
+    if (!(latitude >= -90 && latitude <= 90))
+    {
+        PZ_LOG_MESSAGE(Source, "MainFrame::Recalculate")(
+            _("The latitude entered, %s, lies beyond the pole.\n"
+              "The site stays at %s, %s."),
+            CWorld::FormatDMS(latitude, true), CWorld::FormatDMS(m_Latitude, true),
+            CWorld::FormatDMS(m_Longitude, false));
+        latitude = m_Latitude;
+        longitude = m_Longitude;
+        SplitSiteCoordinates();
+    }
+    m_Latitude = latitude;
+    m_Longitude = longitude;
+
+    if (std::fabs(m_PrevLongitude - m_Longitude) > 1.5e-4 ||
+        std::fabs(m_PrevLatitude - m_Latitude) > 1.5e-4)
+    {
+        m_PrevLongitude = m_Longitude;
+        m_PrevLatitude = m_Latitude;
+        m_SiteIsDefault = false;
+        if (!m_SiteName.empty())
+        {
+            m_SiteName.clear();
+            UpdateSiteLabel();
+        }
+    }
+    else if (m_SiteIsDefault && std::fabs(m_AltitudeKm - m_AltitudeM / 1000) > 0.001)
+    {
+        m_SiteIsDefault = false;
+    }
+    m_AltitudeKm = m_AltitudeM / 1000;
+
+    TransferDataToWindow();
+    UpdateSiteLabel();
+    if (!withPass)
+        return;
+
+    // TODO(pass): with an element set loaded, decoded and no failed pass,
+    // the pass and its time labels are computed here (CalcTrack).
+    RedrawPlot();
+}
+
+void MainFrame::OnCalc(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnCalc");
+    TransferDataFromWindow();
+    Recalculate(true);
+}
+
+void MainFrame::OnChildFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    TransferDataFromWindow();
+    const double altitudeKm = m_AltitudeM / 1000;
+    const double latitude = CWorld::DMSToDegrees(&m_LatDeg, &m_LatMin, &m_LatSec, m_LatNorth);
+    const double longitude = CWorld::DMSToDegrees(&m_LonDeg, &m_LonMin, &m_LonSec, m_LonEast);
+    if (altitudeKm == m_AltitudeKm && latitude == m_Latitude && longitude == m_Longitude)
+        return;
+    QueueCalc();
+}
+
+void MainFrame::OnChangeRadio(wxCommandEvent& event)
+{
+    ClearStatus("MainFrame::OnChangeRadio");
+    auto defaultScale = [this]() {
+        m_AzLeft = -180;
+        m_AzRight = 180;
+        m_ElLower = 0;
+        m_ElUpper = 90;
+    };
+    switch (event.GetId())
+    {
+    case ID_NORTH:
+        m_LatNorth = true;
+        break;
+    case ID_SOUTH:
+        m_LatNorth = false;
+        break;
+    case ID_EAST:
+        m_LonEast = true;
+        break;
+    case ID_WEST:
+        m_LonEast = false;
+        break;
+    case ID_HORIZON_PLOT:
+        if (m_ZenithView)
+            defaultScale();
+        m_ZenithView = false;
+        m_XYView = false;
+        break;
+    case ID_ZENITH_AZEL:
+        defaultScale();
+        m_XYView = false;
+        m_ZenithView = true;
+        break;
+    case ID_ZENITH_XOVERY:
+        defaultScale();
+        m_ZenithView = true;
+        m_XYView = true;
+        m_XOverY = true;
+        break;
+    case ID_ZENITH_YOVERX:
+        defaultScale();
+        m_ZenithView = true;
+        m_XYView = true;
+        m_XOverY = false;
+        break;
+    default:
+        break;
+    }
+    event.Skip();
+    SyncViewControls();
+    QueueCalc();
+}

@@ -1,0 +1,13 @@
+// The program's log target: the toolkit's GUI log, except that a single
+// error message is shown in a box whose Copy button puts its text on the
+// clipboard.
+#pragma once
+
+#include <wx/log.h>
+
+class MyLogGui : public wxLogGui
+{
+protected:
+    void DoShowSingleLogMessage(const wxString& message, const wxString& title,
+                                int style) override;
+};

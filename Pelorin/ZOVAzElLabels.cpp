@@ -1,0 +1,673 @@
+#include "Pelorin/ZOVAzElLabels.h"
+
+#include "Common/AzElTrack.h"
+#include "Common/DateTimeUtils.h"
+#include "Common/DegreeSign.h"
+#include "Common/HtmlReport.h"
+#include "Common/Log.h"
+#include "Common/MagneticDeclination.h"
+#include "Common/MathHelpers.h"
+#include "Common/NoradSat.h"
+#include "Common/PdfReport.h"
+#include "Common/Platform.h"
+#include "Common/World.h"
+#include "Common/zwxFileCommon.h"
+#include "Pelorin/MainApp.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace bpt = boost::posix_time;
+
+namespace
+{
+
+const char* const kSource = "Pelorin/ZOVAzElLabels";
+
+constexpr double kRadToDeg = 57.29577951308238;     // 180 / 3.14159265358979
+constexpr double kSiderealDay = 1436.0681833333333; // minutes
+
+const wxString ListTitle = "ZOV SATELLITE POINTING ANGLES";
+const wxString PageBackground = "#e0ffff";
+const wxString HeadingRow1[] = {"Elevation over Azimuth", "X over Y Mount", "Y over X Mount"};
+const wxString HeadingRow2[] = {"Azimuth", "Elevation", "X-Angle", "Y-Angle", "X-Angle", "Y-Angle"};
+const wxString BreakRow = "-\t\t-\t-\t-\t-\t-\t-";
+const wxString AzimuthNote = "Note all azimuth values given below are relative to True North.";
+const wxString MountNote = "Note X-Y assumes: X-Axis aligned to True North; 0,0 zenith; X positive "
+                           "East; Y positive North.";
+
+// The version line of the reports; the program's own text when the running
+// application is not ours (tests).
+wxString VersionText()
+{
+    const MainApp* app = MainApp::Get();
+    return app ? app->m_VersionText : wxString(MainApp::DefaultVersionText);
+}
+
+// The seven values of a row: time, azimuth, elevation, then X and Y of the
+// X-over-Y and of the Y-over-X mount.
+struct RowValues
+{
+    explicit RowValues(const AzElLabel& label) : az(label.m_Az), el(label.m_El)
+    {
+        AzElToXY(az, el, x1, y1, true);
+        AzElToXY(az, el, x2, y2, false);
+    }
+    double az, el, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+wxString CsvRow(const AzElLabel& label)
+{
+    RowValues v(label);
+    return label.m_Time + Platform::FormatC(",%4.1f,%4.1f,%4.1f,%4.1f,%4.1f,%4.1f\n", v.az, v.el,
+                                            v.x1, v.y1, v.x2, v.y2);
+}
+
+// Tab separated; the double tab lets the time span two columns.
+wxString ReportRow(const AzElLabel& label)
+{
+    RowValues v(label);
+    return label.m_Time + Platform::FormatC("\t\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f", v.az,
+                                            v.el, v.x1, v.y1, v.x2, v.y2);
+}
+
+// A field of the CSV header: quoted, any quote inside doubled.
+wxString CsvQuoted(wxString text)
+{
+    text.Replace("\"", "\"\"");
+    return "\"" + text + "\"";
+}
+
+// Seconds since 1970 of "YYYY-MM-DD HH:MM:SS"; false for any other text.
+bool TimeTextSeconds(const wxString& text, long long& seconds)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    if (std::sscanf(text.utf8_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s,
+                    &tail) != 6)
+        return false;
+    if (!(mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 && mi >= 0 && mi <= 59 &&
+          s >= 0 && s <= 60))
+        return false;
+    // Days from the civil date (H. Hinnant's algorithm, proleptic Gregorian).
+    const int yy = y - (mo <= 2 ? 1 : 0);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long long days = static_cast<long long>(era) * 146097 + doe - 719468;
+    seconds = days * 86400 + h * 3600 + mi * 60 + s;
+    return true;
+}
+
+// Walks the rows in list order and tells where a new pass begins: a row more
+// than one label step after the row before it.
+class PassBreaks
+{
+public:
+    explicit PassBreaks(double stepMinutes)
+    {
+        const bpt::time_duration step = MinutesToDuration(stepMinutes, false);
+        // departure: half a second of allowance, because the row times are
+        // rounded to whole seconds; with a whole-second step (all the track
+        // settings can give) the rule is unchanged.
+        m_LimitMs = step.is_special() ? -1 : step.total_milliseconds() + 500;
+    }
+
+    bool Before(const AzElLabel& label)
+    {
+        long long seconds = 0;
+        if (!TimeTextSeconds(label.m_Time, seconds))
+            return false;
+        const bool gap =
+            m_HavePrevious && m_LimitMs >= 0 && (seconds - m_Previous) * 1000 > m_LimitMs;
+        m_Previous = seconds;
+        m_HavePrevious = true;
+        return gap;
+    }
+
+private:
+    long long m_LimitMs = -1;
+    long long m_Previous = 0;
+    bool m_HavePrevious = false;
+};
+
+// The declination at the site (degrees east of true north) for the current
+// year, which the model caps at the end of its span.
+double SiteDeclination(double latitude, double longitude, double altitudeKm)
+{
+    CMagneticDeclination model;
+    int maxDegree = 12;
+    double declination = 0, dip = 0, intensity = 0, gridVariation = 0;
+    CMagneticDeclination::E0000(1, &maxDegree, altitudeKm, latitude, longitude,
+                                CMagneticDeclination::GetCurrentYear(), &declination, &dip,
+                                &intensity, &gridVariation);
+    return declination;
+}
+
+wxString DeclinationValue(double declination)
+{
+    return Platform::FormatC("%5.1f", declination) + DegreeSign + " ";
+}
+
+wxString DeclinationEpoch(const wxString& spacing)
+{
+    return spacing +
+           wxString::Format("(%s, Epoch: %i)", CMagneticDeclination::GetModelName(),
+                            static_cast<int>(std::lround(CMagneticDeclination::GetCurrentYear())));
+}
+
+wxString SiteValue(double degrees, bool isLatitude)
+{
+    return CWorld::FormatDMS(degrees, isLatitude) + "\n" + FormatNumberC(degrees, 6) + DegreeSign;
+}
+
+wxString AltitudeValue(double altitudeKm)
+{
+    return Platform::FormatC("%1.0f m\n", altitudeKm * 1000.0);
+}
+
+// A file written under a temporary name beside its target and renamed into
+// place only once complete, so that a failed write never leaves a half file
+// under the target's name nor destroys an older one.
+class StagedFile
+{
+public:
+    explicit StagedFile(const wxString& target) : m_Target(target)
+    {
+        wxLogNull quiet;
+        wxFileName name(target);
+        const wxString prefix = name.GetPathWithSep() + "." + name.GetFullName() + "~";
+        m_Temp = wxFileName::CreateTempFileName(prefix);
+        if (m_Temp.empty())
+            return;
+        // The temporary file is private (0600); give it the mode the target
+        // has, or the one a newly created file would get.
+        struct stat info;
+        mode_t mode = 0;
+        if (::stat(target.fn_str(), &info) == 0)
+            mode = info.st_mode & 07777;
+        else
+        {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::chmod(m_Temp.fn_str(), mode);
+    }
+
+    ~StagedFile()
+    {
+        if (!m_Temp.empty())
+        {
+            wxLogNull quiet;
+            wxRemoveFile(m_Temp);
+        }
+    }
+
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    bool Ok() const { return !m_Temp.empty(); }
+    const wxString& TempPath() const { return m_Temp; }
+
+    // Moves the finished file into place in one step; true when it is there.
+    // (The toolkit's rename would fall back to copying, which can fail half
+    // way through.)
+    bool Commit()
+    {
+        if (m_Temp.empty() || std::rename(m_Temp.fn_str(), m_Target.fn_str()) != 0)
+            return false;
+        m_Temp.clear();
+        return true;
+    }
+
+private:
+    wxString m_Target;
+    wxString m_Temp;
+};
+
+// The toolkit keeps the stream of a failed close and would close it again
+// when the file object goes: forget it, since the C library freed it already.
+bool CloseFile(wxFFile& file)
+{
+    wxLogNull quiet;
+    if (file.Close())
+        return true;
+    file.Detach();
+    return false;
+}
+
+// An existing file that may not be written keeps its contents even though
+// the new one would arrive by renaming.
+bool TargetWritable(const wxString& path)
+{
+    return !wxFileName::FileExists(path) || wxFileName::IsFileWritable(path);
+}
+
+} // namespace
+
+const wxString ZOVAzElLabels::SaveFilter =
+    "Comma Separated (*.csv)|*.csv|Text Files (*.txt)|*.txt|HTML Format (*.htm)|*.htm|PDF Format "
+    "(*.pdf)|*.pdf";
+const wxString ZOVAzElLabels::DefaultExtension = "csv";
+const wxString ZOVAzElLabels::SaveTitle = "Select AzEl Output File Name...";
+
+ZOVAzElLabels::ZOVAzElLabels() : m_LabelStep(0.0) {}
+
+ZOVAzElLabels::~ZOVAzElLabels()
+{
+    Clear();
+}
+
+void ZOVAzElLabels::Clear()
+{
+    m_List.clear();
+    m_SatName.clear();
+}
+
+bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, double altitudeKm,
+                             double t0, double t1, double step)
+{
+    Clear();
+    if (!sat.valid)
+        return false;
+    sat.ClearOrbit();
+    m_LabelStep = step;
+    if (!sat.CalcOrbit(t0, t1, step))
+        return false;
+
+    const bpt::ptime epoch = sat.GetEpoch(true);
+    const double g0 = sat.gmstAtEpoch;
+    const size_t count = std::min({sat.t.size(), sat.x.size(), sat.y.size(), sat.z.size()});
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double x = sat.x[i];
+        const double y = sat.y[i];
+        const double z = sat.z[i];
+        const double t = sat.t[i];
+        if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(t)))
+            continue;
+
+        // ArcTan2 gives 0..360 degrees: fold into (-90, 90] and (-180, 180].
+        double phi = ArcTan2(z, std::sqrt(x * x + y * y)) * kRadToDeg;
+        while (phi > 90.0)
+            phi -= 180.0;
+        while (phi <= -90.0)
+            phi += 180.0;
+        double lambda = ArcTan2(y, x) * kRadToDeg;
+        if (lambda > 180.0)
+            lambda -= 360.0;
+        // Earth-fixed longitude in [0, 360); fmod keeps a long window cheap.
+        lambda = std::fmod(lambda - g0 - t / kSiderealDay * 360.0, 360.0);
+        if (lambda < 0.0)
+            lambda += 360.0;
+        const double radius = std::sqrt(x * x + y * y + z * z);
+
+        double az = 0.0;
+        double el = 0.0;
+        CalcAzEl(phi, lambda, radius, latitude, longitude, altitudeKm, az, el);
+        if (latitude < 0.0 && az > 180.0)
+            az -= 360.0;
+        if (el >= 0.0)
+        {
+            AzElLabel label;
+            label.m_Az = az;
+            label.m_El = el;
+            label.m_Time = PtimeToString(epoch + MinutesToDuration(t, true), false);
+            m_List.push_back(std::move(label));
+        }
+    }
+    m_SatName = sat.name;
+    return true;
+}
+
+double ZOVAzElLabels::TrackStartMinutes(const NoradSat& sat, wxDateTime& trackStart)
+{
+    const bpt::ptime epoch = sat.GetEpoch(false);
+    const bpt::ptime start = WxDateTimeToPtime(trackStart);
+    if (epoch.is_special() || start.is_special())
+        return std::nan("");
+    // total_seconds() drops the fraction of a second toward zero.
+    const double t0 = static_cast<double>((start - epoch).total_seconds()) / 60.0;
+    if (t0 < 0.0)
+    {
+        trackStart = PtimeToWxDateTime(epoch);
+        return 0.0;
+    }
+    return t0;
+}
+
+wxString ZOVAzElLabels::DefaultFileName(const wxString& siteName) const
+{
+    wxString name = "SatellitePointingList-";
+    if (!siteName.empty())
+        name += siteName + "-";
+    if (!m_SatName.empty())
+        name += m_SatName + "-";
+    if (!m_List.empty())
+        name += m_List.front().m_Time;
+    return qzFileCommon::SafeFileName(name);
+}
+
+wxString ZOVAzElLabels::ChooseAndSaveFile(wxWindow* parent, wxString& folder, double latitude,
+                                          double longitude, double altitudeKm, wxString siteName)
+{
+    if (m_List.empty())
+    {
+        PZ_LOG_ERROR(kSource, "ZOVAzElLabels::ChooseAndSaveFile")(_("No AzEl data to save!"));
+        return wxString();
+    }
+    wxString path = DefaultFileName(siteName);
+    wxString extension = DefaultExtension;
+    if (qzFileCommon::ChooseOutFile(parent, SaveFilter, folder, path, extension, SaveTitle) !=
+        wxID_OK)
+        return wxString();
+    if (path.empty())
+        return path;
+
+    wxBusyCursor busy(&Platform::BusyCursor());
+    bool written = false;
+    if (extension == "pdf")
+        written = SavePDFFile(path, latitude, longitude, altitudeKm, siteName);
+    else if (extension == "htm" || extension == "html")
+        written = SaveHTMLFile(path, latitude, longitude, altitudeKm, siteName);
+    else
+        written = SaveCSVFile(path, latitude, longitude, altitudeKm, siteName);
+    if (!written)
+        path.clear();
+    return path;
+}
+
+bool ZOVAzElLabels::SaveCSVFile(wxString path, double latitude, double longitude, double altitudeKm,
+                                wxString siteName)
+{
+    if (path.empty())
+    {
+        PZ_LOG_ERROR(kSource, "ZOVAzElLabels::SaveCSVFile")(_("Error saving to empty file name."));
+        return false;
+    }
+    StagedFile staged(path);
+    wxFFile file;
+    if (staged.Ok() && TargetWritable(path))
+    {
+        wxLogNull quiet;
+        file.Open(staged.TempPath(), "w");
+    }
+    if (!file.IsOpened())
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+
+    // The toolkit would name the temporary file in its own messages: ours
+    // below names the list.
+    bool ok = false;
+    {
+        wxLogNull quiet;
+        ok = file.Write("\xEF\xBB\xBF", 3) == 3;
+        wxString header = "\"ZOV SATELLITE POINTING ANGLES:\"," + CsvQuoted(m_SatName) + "\n";
+        header += "\"From Site:\"," + CsvQuoted(siteName) + "\n";
+        header += "\"Latitude:\"," + FormatNumberC(latitude, 6) + "\n";
+        header += "\"Longitude:\"," + FormatNumberC(longitude, 6) + "\n";
+        header += "\"Altitude (m):\"," + FormatNumberC(altitudeKm * 1000.0, 1) + "\n\n";
+        header += "Time,Elevation over Azimuth,,X over Y Mount,,Y over X Mount\n";
+        header += "Time,Azimuth,Elevation,X-Angle,Y-Angle,X-Angle,Y-Angle\n";
+        ok = ok && file.Write(header, wxConvUTF8);
+
+        PassBreaks breaks(m_LabelStep);
+        for (const AzElLabel& label : m_List)
+        {
+            if (!ok || file.Error())
+                break;
+            wxString row = breaks.Before(label) ? "\n" : "";
+            row += CsvRow(label);
+            ok = file.Write(row, wxConvUTF8);
+        }
+        ok = ok && !file.Error() && file.Flush();
+        ok = CloseFile(file) && ok;
+    }
+    if (!ok || !staged.Commit())
+    {
+        qzFileCommon::FileWriteErrorMessage(path);
+        return false;
+    }
+    return true;
+}
+
+bool ZOVAzElLabels::SaveHTMLFile(wxString path, double latitude, double longitude,
+                                 double altitudeKm, wxString siteName)
+{
+    if (path.empty())
+    {
+        PZ_LOG_ERROR(kSource, "ZOVAzElLabels::SaveHTMLFile")(_("Error saving to empty file name."));
+        return false;
+    }
+    StagedFile staged(path);
+    if (!staged.Ok() || !TargetWritable(path))
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    HtmlReport report(staged.TempPath());
+    if (!report.m_File.IsOpened())
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    const double declination = SiteDeclination(latitude, longitude, altitudeKm);
+    bool ok = false;
+    {
+        // Our message below names the list, not the temporary file.
+        wxLogNull quiet;
+        // The page title names the file the reader opens, not the temporary one.
+        report.m_FileName = qzFileCommon::HTMLEscape(qzFileCommon::GetFullName(path));
+        report.m_Title = qzFileCommon::HTMLEscape(ListTitle);
+        report.m_Generator = qzFileCommon::HTMLEscape(VersionText());
+        report.WriteHeader(PageBackground);
+        report.WriteHeading(wxString::Format("ZOV SATELLITE - %s", m_SatName), wxString());
+
+        WriteHTMLSiteHeader(report, latitude, longitude, altitudeKm, declination, siteName);
+
+        report.WriteHeading("Antenna Pointing Angles:", wxString());
+        report.StartTable(wxString());
+        report.StartRow(wxString());
+        report.WriteCell("Time (UTC)\n ", "mid", 2, 2);
+        for (const wxString& text : HeadingRow1)
+            report.WriteCell(text, "mid", 2, 1);
+        report.StartRow(wxString());
+        for (const wxString& text : HeadingRow2)
+            report.WriteCell(text, "mid", 1, 1);
+
+        PassBreaks breaks(m_LabelStep);
+        for (const AzElLabel& label : m_List)
+        {
+            if (report.m_File.Error())
+                break;
+            if (breaks.Before(label))
+                report.WriteRow(BreakRow, "mid");
+            report.WriteRow(ReportRow(label), "mid");
+            if (report.m_OpenRows > 0)
+            {
+                report.m_File.Write("\n</tr>\n", wxConvUTF8);
+                --report.m_OpenRows;
+            }
+            if (report.m_OpenCells > report.m_OpenRows)
+                report.m_OpenCells = report.m_OpenRows;
+            report.m_ParagraphOpen = false;
+        }
+
+        ok = !report.m_File.Error();
+        if (ok)
+        {
+            report.EndTable();
+            report.m_File.Write("<br>\n<br>\n", wxConvUTF8);
+            while (report.m_TableDepth > 0)
+                report.EndTable();
+            report.m_OpenRows = 0;
+            report.m_OpenCells = 0;
+            report.m_ParagraphOpen = false;
+            report.m_File.Write("\n</body>\n</html>\n", wxConvUTF8);
+            ok = !report.m_File.Error() && report.m_File.Flush();
+        }
+        ok = CloseFile(report.m_File) && ok;
+    }
+    if (!ok || !staged.Commit())
+    {
+        qzFileCommon::FileWriteErrorMessage(path);
+        return false;
+    }
+    return true;
+}
+
+void ZOVAzElLabels::WriteHTMLSiteHeader(HtmlReport& report, double latitude, double longitude,
+                                        double altitudeKm, double declination, wxString siteName)
+{
+    report.StartTable("nofrill");
+    report.StartRow("nofrill");
+    report.StartCell(1, 1, "nofrill");
+    report.WriteHeading("Earth Station Location: " + siteName, wxString());
+
+    report.StartTable(wxString());
+    const std::pair<wxString, wxString> rows[] = {
+        {"Latitude : \n", SiteValue(latitude, true)},
+        {"Longitude : \n", SiteValue(longitude, false)},
+        {"Altitude : \n", AltitudeValue(altitudeKm)},
+    };
+    for (const auto& row : rows)
+    {
+        report.StartRow(wxString());
+        report.WriteCell(row.first, wxString(), 1, 1);
+        report.WriteCell(row.second, wxString(), 1, 1);
+    }
+    report.EndTable();
+    report.EndTable();
+
+    report.StartParagraph("ver", wxString());
+    report.WriteText("Approximate local magnetic deviation relative to True North: ");
+    report.WriteText(DeclinationValue(declination));
+    report.WriteText(DeclinationEpoch("&nbsp;&nbsp;"));
+    report.EndParagraph();
+    report.StartParagraph("note", wxString());
+    report.WriteText(AzimuthNote + "\n");
+    report.EndParagraph();
+    report.StartParagraph("note", wxString());
+    report.WriteText(MountNote);
+    report.EndParagraph();
+}
+
+bool ZOVAzElLabels::SavePDFFile(wxString path, double latitude, double longitude, double altitudeKm,
+                                wxString siteName)
+{
+    if (path.empty())
+    {
+        PZ_LOG_ERROR(kSource, "ZOVAzElLabels::SavePDFFile")(_("Error saving to empty file name."));
+        return false;
+    }
+    // The write check names its reason for the target itself.
+    if (!qzFileCommon::CanWriteFile(wxFileName(path)))
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    StagedFile staged(path);
+    if (!staged.Ok())
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    PdfReport report(staged.TempPath(), wxString());
+    if (!report.m_Document)
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    report.SetMargins(20, 15, -1);
+    report.AddPage();
+
+    report.m_Creator = VersionText();
+    report.m_Title = ListTitle;
+    report.WriteHeader();
+    report.WriteHeading(wxString::Format("ZOV SATELLITE - %s", m_SatName), 16);
+
+    WritePDFSiteHeader(report, latitude, longitude, altitudeKm,
+                       SiteDeclination(latitude, longitude, altitudeKm), siteName);
+
+    report.WriteHeading("Antenna Pointing Angles:", 10);
+    report.StartTable(wxString(), nullptr);
+    report.StartRow(wxString());
+    report.WriteCell("Time (UTC)\n ", "mid", 2, 2);
+    for (const wxString& text : HeadingRow1)
+        report.WriteCell(text, "mid", 2, 1);
+    report.StartRow(wxString());
+    for (const wxString& text : HeadingRow2)
+        report.WriteCell(text, "mid", 1, 1);
+
+    PassBreaks breaks(m_LabelStep);
+    for (const AzElLabel& label : m_List)
+    {
+        if (breaks.Before(label))
+            report.WriteRow(BreakRow, "mid");
+        report.WriteRow(ReportRow(label), "mid");
+        report.EndParagraph();
+        report.EndRow();
+    }
+    report.EndParagraph();
+    while (report.m_TableDepth > 0)
+        report.EndTable();
+    report.m_OpenRows = 0;
+    report.m_OpenCells = 0;
+    report.m_ParagraphOpen = false;
+    report.Write(wxString());
+
+    const bool saved = report.Close();
+    if (!saved || !staged.Commit())
+    {
+        qzFileCommon::FileWriteErrorMessage(path);
+        return false;
+    }
+    return true;
+}
+
+void ZOVAzElLabels::WritePDFSiteHeader(PdfReport& report, double latitude, double longitude,
+                                       double altitudeKm, double declination, wxString siteName)
+{
+    report.WriteHeading("Earth Station Location: " + siteName, 10);
+    const std::vector<double> widths = {40, 40};
+    report.StartTable(wxString(), &widths);
+    const std::pair<wxString, wxString> rows[] = {
+        {"Latitude : \n", SiteValue(latitude, true)},
+        {"Longitude : \n", SiteValue(longitude, false)},
+        {"Altitude : \n", AltitudeValue(altitudeKm)},
+    };
+    for (const auto& row : rows)
+    {
+        report.StartRow(wxString());
+        report.WriteCell(row.first, wxString(), 1, 1);
+        report.WriteCell(row.second, "mid", 1, 1);
+    }
+    report.EndTable();
+
+    report.StartParagraph("note");
+    report.Write(
+        qzFileCommon::HTMLEscape("Approximate local magnetic deviation relative to True North: "));
+    report.Write(qzFileCommon::HTMLEscape(DeclinationValue(declination)));
+    report.Write(qzFileCommon::HTMLEscape(DeclinationEpoch("  ")));
+    report.Write("<br />");
+    report.Write(qzFileCommon::HTMLEscape(AzimuthNote));
+    report.Write("<br />");
+    report.Write(qzFileCommon::HTMLEscape(MountNote));
+    report.EndParagraph();
+    report.Write("<br />");
+}

@@ -1,0 +1,443 @@
+// The horizon chart and the full-sky charts drawn by the real main window:
+// pictures of all four views for a person to look at, and pixel probes of
+// the layers (track breaks, horizon shape and labels, antenna-limit
+// hatching, north marks).
+#include "Common/Colours.h"
+#include "Common/DateTimeUtils.h"
+#include "Common/MagneticDeclination.h"
+#include "Pelorin/MainFrame.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace TestSupport;
+
+namespace
+{
+
+const int kWidth = 1200;
+const int kHeight = 800;
+
+// The ISS element set printed as the example of the two-line format in the
+// Wikipedia article "Two-line element set" (epoch 2008-09-20 12:25:40 UTC).
+TLEData IssTle()
+{
+    TLEData tle;
+    tle.name = "ISS (ZARYA)";
+    tle.line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+    tle.line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+    return tle;
+}
+
+enum class View
+{
+    Horizon,
+    SkyAzEl,
+    XOverY,
+    YOverX
+};
+
+class ChartsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f = new MainFrame;
+        f->m_PlotPanel->SetSize(0, 0, kWidth, kHeight);
+        f->m_PlotPanel->ResetBitmap();
+        f->ScaleFonts();
+        // Plain white behind the plot, so that probes see only the layers.
+        f->m_BackgroundType = 0;
+    }
+    void TearDown() override
+    {
+        f->Destroy();
+        PumpEvents(20);
+    }
+
+    void SetView(View view)
+    {
+        f->m_ZenithView = view != View::Horizon;
+        f->m_XYView = view == View::XOverY || view == View::YOverX;
+        f->m_XOverY = view == View::XOverY;
+    }
+
+    // A day of the ISS from its epoch, labels every minute.
+    void ComputePass(double hours = 24)
+    {
+        f->m_TLE = IssTle();
+        ASSERT_TRUE(f->m_Sat.SetTLE(f->m_TLE));
+        f->m_TLELoaded = true;
+        f->m_TrackStart = PtimeToWxDateTime(f->m_Sat.GetEpoch(true));
+        f->m_TrackHours = static_cast<int>(hours);
+        ASSERT_TRUE(f->m_Track.Calc(f->m_Sat, f->m_Latitude, f->m_Longitude, f->m_AltitudeKm, 0,
+                                    hours * 60, 1.0 / 6));
+        ASSERT_TRUE(f->m_Labels.CalcPass(f->m_Sat, f->m_Latitude, f->m_Longitude,
+                                         f->m_AltitudeKm, 0, hours * 60, 1));
+        f->m_TrackPresent = true;
+    }
+
+    void AddProfile()
+    {
+        const struct
+        {
+            double az, el;
+            const char* label;
+        } points[] = {{-180, 4, ""},       {-120, 8, "Ridge"}, {-100, 12, "Ridge"},
+                      {-60, 3, ""},        {-20, 6, "Mast"},   {10, 2, ""},
+                      {60, 9, "Building"}, {80, 14, "Building"}, {120, 5, ""},
+                      {180, 4, ""}};
+        for (const auto& q : points)
+            f->m_Horizon.AddPoint({q.az, q.el, q.label});
+        f->m_Horizon.Normalise(true);
+        f->m_HorizonFile = "/srv/station/Horizon.txt";
+        f->m_ShowHorizonLabels = true;
+    }
+
+    wxImage Draw()
+    {
+        f->RedrawPlot();
+        return Snapshot();
+    }
+
+    // What the chart panel's bitmap holds now (a sub-bitmap, so that
+    // drawing after the last conversion is seen).
+    wxImage Snapshot() const
+    {
+        const wxBitmap& b = *f->m_PlotPanel->bitmap;
+        return b.GetSubBitmap(wxRect(0, 0, b.GetWidth(), b.GetHeight())).ConvertToImage();
+    }
+
+    wxPoint Pixel(double az, double el) const
+    {
+        wxPoint q;
+        f->m_PlotPanel->WorldToPixel(az, el, q.x, q.y);
+        return q;
+    }
+
+    // Pixels in the box round (x, y) (half-width and half-height given)
+    // that pass the test.
+    static int Count(const wxImage& image, wxPoint centre, int halfW, int halfH,
+                     const std::function<bool(unsigned char, unsigned char, unsigned char)>& test)
+    {
+        int n = 0;
+        for (int y = centre.y - halfH; y <= centre.y + halfH; ++y)
+            for (int x = centre.x - halfW; x <= centre.x + halfW; ++x)
+                if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
+                    test(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
+                    ++n;
+        return n;
+    }
+    static bool Dark(unsigned char r, unsigned char g, unsigned char b)
+    {
+        return r < 100 && g < 100 && b < 100;
+    }
+    static bool Red(unsigned char r, unsigned char g, unsigned char b)
+    {
+        return r > 200 && g < 80 && b < 80;
+    }
+    static bool Magenta(unsigned char r, unsigned char g, unsigned char b)
+    {
+        return r > 200 && g < 80 && b > 200;
+    }
+    static bool Green(unsigned char r, unsigned char g, unsigned char b)
+    {
+        return g > 90 && r < 60 && b < 60;
+    }
+    static bool Brown(unsigned char r, unsigned char g, unsigned char b)
+    {
+        return std::abs(r - 95) < 12 && std::abs(g - 67) < 12 && std::abs(b - 46) < 12;
+    }
+
+    MainFrame* f = nullptr;
+};
+
+TEST_F(ChartsTest, PicturesOfAllFourViewsWithProfileLimitsAndLabels)
+{
+    ComputePass();
+    AddProfile();
+    f->m_BackgroundType = 1;
+    const struct
+    {
+        View view;
+        const char* name;
+    } views[] = {{View::Horizon, "horizon"},
+                 {View::SkyAzEl, "sky-azel"},
+                 {View::XOverY, "sky-x-over-y"},
+                 {View::YOverX, "sky-y-over-x"}};
+    for (bool xy : {false, true})
+    {
+        f->m_ShowAzElLimits = !xy;
+        f->m_ShowXYLimits = xy;
+        f->m_LimAzLeft = -150;
+        f->m_LimAzRight = 120;
+        f->m_LimElLower = 5;
+        f->m_LimElUpper = 80;
+        f->m_LimXLower = -60;
+        f->m_LimXUpper = 50;
+        f->m_LimYLower = -70;
+        f->m_LimYUpper = 65;
+        for (const auto& v : views)
+        {
+            SCOPED_TRACE(v.name);
+            SetView(v.view);
+            const wxImage image = Draw();
+            const wxString name = wxString::Format("chart-%s-%s.png", v.name,
+                                                   xy ? "xy-limits" : "azel-limits");
+            ASSERT_TRUE(image.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG));
+            // The track is drawn, and the limit hatching darkens the sky near
+            // the horizon south of the reach (azimuth 150, elevation 2).
+            EXPECT_GT(Count(image, wxPoint(kWidth / 2, kHeight / 2), kWidth / 2, kHeight / 2, Red),
+                      100);
+        }
+    }
+    EXPECT_EQ(f->m_EpochYearText,
+              wxString::Format("%i", static_cast<int>(CMagneticDeclination::GetCurrentYear())));
+}
+
+TEST_F(ChartsTest, HatchingFollowsTheReachWhicheverWayItLies)
+{
+    f->m_ShowAzElLimits = true;
+    const struct
+    {
+        double latitude, left, right, lower, upper;
+        std::vector<double> hatched, clear; // azimuths probed at elevation 45
+    } cases[] = {
+        // Southern site, reach through north: -180..-90 and 90..180 hatched.
+        {-34, -90, 90, 0, 90, {-135, 135}, {-45, 0, 45}},
+        // Northern site: the same limits mean the same reach (the left limit
+        // was once taken as 270 and the left side left unhatched).
+        {34, -90, 90, 0, 90, {-135, 135}, {-45, 45}},
+        // A reach through south hatches the northern half only.
+        {34, 90, -90, 0, 90, {-45, 45}, {-135, 135}},
+        // Both elevation limits above the top of the scale: nothing in reach
+        // (this was once drawn above the plot area, out of sight).
+        {-34, 0, 0, 95, 100, {-135, -45, 45, 135}, {}},
+        // Upper limit 30: above it hatched, across the reach only.
+        {-34, -90, 90, 0, 30, {-45, 45, -135}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.latitude << " " << c.left << ".." << c.right
+                                          << " el " << c.lower << ".." << c.upper);
+        f->m_Latitude = c.latitude;
+        f->m_LimAzLeft = c.left;
+        f->m_LimAzRight = c.right;
+        f->m_LimElLower = c.lower;
+        f->m_LimElUpper = c.upper;
+        const wxImage image = Draw();
+        // Boxes between the grid lines (every 30 degrees, every 10 degrees).
+        for (double az : c.hatched)
+            EXPECT_GT(Count(image, Pixel(az + 4, 45), 8, 8, Dark), 5) << "azimuth " << az;
+        for (double az : c.clear)
+            EXPECT_EQ(Count(image, Pixel(az + 4, 45), 8, 8, Dark), 0) << "azimuth " << az;
+    }
+}
+
+TEST_F(ChartsTest, XYLimitsAtTheirExtremesHatchNothing)
+{
+    for (View view : {View::Horizon, View::SkyAzEl, View::XOverY})
+    {
+        SCOPED_TRACE(static_cast<int>(view));
+        SetView(view);
+        f->m_ShowXYLimits = false;
+        const wxImage plain = Draw();
+        f->m_ShowXYLimits = true;
+        const wxImage limited = Draw();
+        PlotPanel& p = *f->m_PlotPanel;
+        int differing = 0;
+        for (int y = p.plotTop; y <= p.plotBottom; ++y)
+            for (int x = p.plotLeft; x <= p.plotRight; ++x)
+                differing += plain.GetRed(x, y) != limited.GetRed(x, y) ||
+                             plain.GetGreen(x, y) != limited.GetGreen(x, y);
+        // The header gains its limits line; the plot stays as it was.
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST_F(ChartsTest, XYLimitsHatchBeyondTheirAngles)
+{
+    f->m_ShowXYLimits = true;
+    f->m_LimXLower = -30; // west of about azimuth 240 low down: out of reach
+    f->m_LimXUpper = 90;
+    SetView(View::Horizon);
+    wxImage image = Draw();
+    EXPECT_GT(Count(image, Pixel(-86, 5), 8, 8, Dark), 5);
+    EXPECT_EQ(Count(image, Pixel(94, 5), 8, 8, Dark), 0);
+    SetView(View::SkyAzEl);
+    image = Draw();
+    EXPECT_GT(Count(image, Pixel(-86, 5), 6, 6, Dark), 5);
+    EXPECT_EQ(Count(image, Pixel(94, 5), 6, 6, Dark), 0);
+}
+
+TEST_F(ChartsTest, FullSkyLimitsOfAnySizeAreReducedToOneTurn)
+{
+    SetView(View::SkyAzEl);
+    f->m_ShowAzElLimits = true;
+    f->m_LimAzLeft = -90 - 3600; // the same reach as -90..90
+    f->m_LimAzRight = 90 + 7200;
+    f->m_LimElUpper = 90;
+    const wxImage image = Draw();
+    EXPECT_GT(Count(image, Pixel(175, 45), 6, 6, Dark), 5);
+    EXPECT_EQ(Count(image, Pixel(5, 45), 6, 6, Dark), 0);
+}
+
+TEST_F(ChartsTest, PassThroughSouthIsBrokenOnBothCharts)
+{
+    f->m_Track.points = {{170, 30}, {175, 30}, {-175, 30}, {-170, 30}, {0, -90}, {10, 20}, {20, 20}};
+    f->m_Latitude = 34;
+    SetView(View::Horizon);
+    wxImage image = Draw();
+    EXPECT_GT(Count(image, Pixel(172, 30), 1, 3, Red), 0);
+    EXPECT_EQ(Count(image, Pixel(0, 30), 3, 3, Red), 0) << "no line across the chart";
+    EXPECT_EQ(Count(image, Pixel(15, 25), 3, 3, Red), 0) << "no line across the gap marker";
+    SetView(View::SkyAzEl);
+    image = Draw();
+    EXPECT_GT(Count(image, Pixel(172, 30), 2, 2, Red), 0);
+    EXPECT_EQ(Count(image, Pixel(180, 30), 2, 2, Red), 0);
+}
+
+TEST_F(ChartsTest, TrackAndMarksFollowAnAxisScaleFromZeroTo360)
+{
+    // The western half once vanished on such a scale: azimuths stayed in -180..180.
+    f->m_AzLeft = 0;
+    f->m_AzRight = 360;
+    f->m_Track.points = {{-100, 30}, {-90, 30}, {-80, 30}};
+    f->m_Colours[8] = ColourMagenta;
+    const wxImage image = Draw();
+    EXPECT_GT(Count(image, Pixel(270, 30), 1, 3, Red), 0);
+    f->DrawNorthMarks(-10);
+    const wxImage marks = Snapshot();
+    EXPECT_GT(Count(marks, Pixel(350, 2), 2, 2, Magenta), 0);
+}
+
+TEST_F(ChartsTest, MagneticNorthMarkStandsAtTheDeclination)
+{
+    f->m_Colours[8] = ColourMagenta;
+    // Horizon chart: 12.3 degrees east, right of true north.
+    Draw();
+    PlotPanel& p = *f->m_PlotPanel;
+    p.dc->SetBrush(*wxWHITE_BRUSH);
+    p.dc->SetPen(*wxWHITE_PEN);
+    p.dc->DrawRectangle(p.plotLeft, p.plotTop, p.plotRight - p.plotLeft, p.plotBottom - p.plotTop);
+    f->DrawNorthMarks(12.3);
+    wxImage image = Snapshot();
+    const int row = Pixel(0, 2).y;
+    std::vector<int> columns;
+    for (int x = p.plotLeft; x < p.plotRight; ++x)
+        if (Magenta(image.GetRed(x, row), image.GetGreen(x, row), image.GetBlue(x, row)))
+            columns.push_back(x);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], Pixel(0, 2).x);
+    EXPECT_EQ(columns[1], Pixel(12.3, 2).x);
+
+    // Full-sky chart: -10 degrees puts MN west of TN at the bottom (north) of the disc.
+    SetView(View::SkyAzEl);
+    Draw();
+    f->DrawNorthMarks(-10);
+    image = Snapshot();
+    const wxPoint tn = Pixel(0, 2);
+    const wxPoint mn = Pixel(-10, 2);
+    EXPECT_GT(tn.y, p.polarCentreY);
+    EXPECT_LT(mn.x, tn.x);
+    EXPECT_GT(Count(image, mn, 1, 1, Magenta), 0);
+    EXPECT_GT(Count(image, tn, 1, 1, Magenta), 0);
+}
+
+TEST_F(ChartsTest, HorizonLabelsAtTheEndsOfEachRun)
+{
+    const struct
+    {
+        double az;
+        const char* label;
+    } points[] = {{-60, "A"}, {-30, "A"}, {0, "B"}, {30, ""}, {60, ""}};
+    for (const auto& q : points)
+        f->m_Horizon.AddPoint({q.az, 10, q.label});
+    f->m_Horizon.Normalise(false);
+    f->m_ShowHorizonLabels = true;
+    const wxImage image = Draw();
+    const int h = f->m_PlotPanel->dc->GetCharHeight();
+    for (const auto& q : points)
+    {
+        // The text reads upward from the point, centred on its azimuth.
+        wxPoint at = Pixel(q.az, 10);
+        at.y -= 3 * h / 2;
+        const int green = Count(image, at, h / 2, 3 * h / 2, Green);
+        if (*q.label)
+            EXPECT_GT(green, 3) << q.az;
+        else
+            EXPECT_EQ(green, 0) << q.az;
+    }
+}
+
+TEST_F(ChartsTest, HorizonShapeOnBothCharts)
+{
+    // A profile over a quarter of the sky only, flat at 20 degrees.
+    for (double az = 30; az <= 120; az += 10)
+        f->m_Horizon.AddPoint({az, 20, ""});
+    f->m_Horizon.Normalise(true);
+    SetView(View::Horizon);
+    wxImage image = Draw();
+    // The first point belongs to the outline (it was once left out, cutting
+    // a wedge off the shape's left end).
+    EXPECT_GT(Count(image, Pixel(31, 18), 1, 1, Brown), 0);
+    EXPECT_EQ(Count(image, Pixel(0, 10), 3, 3, Brown), 0);
+    SetView(View::SkyAzEl);
+    image = Draw();
+    EXPECT_GT(Count(image, Pixel(75, 10), 3, 3, Brown), 0);
+    // Outside the profile's span the disc stays clear (it was once filled).
+    EXPECT_EQ(Count(image, Pixel(250, 10), 3, 3, Brown), 0);
+    EXPECT_TRUE(f->m_Horizon.range360);
+    SetView(View::Horizon);
+    Draw();
+    EXPECT_FALSE(f->m_Horizon.range360);
+}
+
+TEST_F(ChartsTest, UnusableAxisScaleFallsBackToTheDefault)
+{
+    const struct
+    {
+        double left, right, lower, upper;
+        bool azimuthKept, elevationKept;
+    } cases[] = {{10, 10, 0, 90, false, true},         {100, -100, 10, 50, false, true},
+                 {-1e9, 1e9, 0, 90, false, true},       {NAN, 180, 0, 90, false, true},
+                 {-180, 180, 45, 45, true, false},      {-100, 100, 0, INFINITY, true, false},
+                 {0, 360, -10, 100, true, true}};
+    ComputePass(2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.left << " " << c.right << " " << c.lower << " "
+                                          << c.upper);
+        f->m_AzLeft = c.left;
+        f->m_AzRight = c.right;
+        f->m_ElLower = c.lower;
+        f->m_ElUpper = c.upper;
+        Draw();
+        EXPECT_EQ(f->m_AzLeft, c.azimuthKept ? c.left : -180);
+        EXPECT_EQ(f->m_AzRight, c.azimuthKept ? c.right : 180);
+        EXPECT_EQ(f->m_ElLower, c.elevationKept ? c.lower : 0);
+        EXPECT_EQ(f->m_ElUpper, c.elevationKept ? c.upper : 90);
+    }
+}
+
+TEST_F(ChartsTest, DefaultAxisScaleCommand)
+{
+    f->m_AzLeft = -100;
+    f->m_AzRight = 100;
+    f->m_ElLower = 10;
+    f->m_ElUpper = 50;
+    wxCommandEvent event(wxEVT_MENU, ID_DEFAULT_AXES);
+    f->OnDefaultAxes(event);
+    EXPECT_EQ(f->m_AzLeft, -180);
+    EXPECT_EQ(f->m_AzRight, 180);
+    EXPECT_EQ(f->m_ElLower, 0);
+    EXPECT_EQ(f->m_ElUpper, 90);
+}
+
+} // namespace

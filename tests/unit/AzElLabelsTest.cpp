@@ -1,0 +1,712 @@
+// Time labels of a pass and the pointing lists written from them.
+#include "Common/AzElTrack.h"
+#include "Common/DateTimeUtils.h"
+#include "Common/HtmlReport.h"
+#include "Common/MagneticDeclination.h"
+#include "Common/MathHelpers.h"
+#include "Common/NoradSat.h"
+#include "Common/Platform.h"
+#include "Pelorin/ZOVAzElLabels.h"
+#include "tests/support/TestSupport.h"
+#include "tests/unit/TleTestLines.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <regex>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace TestSupport;
+namespace bpt = boost::posix_time;
+
+namespace
+{
+
+// The ISS element set printed as the example of the two-line format in the
+// Wikipedia article "Two-line element set" (epoch 2008-09-20 12:25:40 UTC).
+const std::string kIssLine1 =
+    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+const std::string kIssLine2 =
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+
+// The ISS set with another epoch field (columns 19-32), checksum rewritten.
+TLEData IssTle(const std::string& epochField = "")
+{
+    TLEData tle;
+    tle.name = "ISS (ZARYA)";
+    std::string line1 = kIssLine1;
+    if (!epochField.empty())
+        line1 = TleTest::WithColumns(line1, 19, epochField);
+    tle.line1 = line1;
+    tle.line2 = kIssLine2;
+    return tle;
+}
+
+struct Site
+{
+    const char* name;
+    double latitude, longitude, altitudeKm;
+};
+const Site kSydney = {"Sydney", -33.8688, 151.2093, 0.05};
+const Site kLondon = {"London", 51.4779, -0.0015, 0.046};
+
+bpt::ptime Utc(int y, int mo, int d, int h, int mi, int s)
+{
+    return bpt::ptime(boost::gregorian::date(y, mo, d), bpt::time_duration(h, mi, s));
+}
+
+TEST(AzElLabels, IssDayMatchesTheTrackAndFoldsAzimuthByHemisphere)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(IssTle()));
+    for (const Site& site : {kSydney, kLondon, Site{"Equator", 0.0, 151.2093, 0.0}})
+    {
+        SCOPED_TRACE(site.name);
+        ZOVAzElLabels labels;
+        ASSERT_TRUE(
+            labels.CalcPass(sat, site.latitude, site.longitude, site.altitudeKm, 0.0, 1440.0, 1.0));
+        EXPECT_EQ(labels.m_SatName, "ISS (ZARYA)");
+        EXPECT_EQ(labels.m_LabelStep, 1.0);
+        EXPECT_EQ(sat.t.size(), 1441u);
+
+        // The chart's track at the same samples holds the same look angles,
+        // always in -180..180; the labels keep 0..360 north of the equator.
+        AzElTrack track;
+        ASSERT_TRUE(
+            track.Calc(sat, site.latitude, site.longitude, site.altitudeKm, 0.0, 1440.0, 1.0));
+        std::vector<AzElPoint> seen;
+        for (const AzElPoint& p : track.points)
+            if (p.elevation != -90.0)
+                seen.push_back(p);
+        ASSERT_EQ(labels.m_List.size(), seen.size());
+        ASSERT_GT(seen.size(), 20u) << "the ISS passes over each site several times a day";
+
+        const bpt::ptime epoch = sat.GetEpoch(true);
+        size_t i = 0;
+        int passes = 0;
+        long long previous = -1;
+        for (const AzElLabel& label : labels.m_List)
+        {
+            EXPECT_GE(label.m_El, 0.0);
+            EXPECT_NEAR(label.m_El, seen[i].elevation, 1e-9);
+            if (site.latitude < 0.0)
+            {
+                EXPECT_TRUE(label.m_Az >= -180.0 && label.m_Az <= 180.0) << label.m_Az;
+                EXPECT_NEAR(label.m_Az, seen[i].azimuth, 1e-9);
+            }
+            else
+            {
+                EXPECT_TRUE(label.m_Az >= 0.0 && label.m_Az < 360.0) << label.m_Az;
+                EXPECT_NEAR(std::remainder(label.m_Az - seen[i].azimuth, 360.0), 0.0, 1e-9);
+            }
+            // Whole minutes after the rounded epoch.
+            ASSERT_EQ(label.m_Time.length(), 19u);
+            bpt::ptime time = bpt::time_from_string(std::string(label.m_Time.utf8_str()));
+            long long seconds = (time - epoch).total_seconds();
+            EXPECT_EQ(seconds % 60, 0) << label.m_Time;
+            if (seconds - previous > 60)
+                ++passes;
+            previous = seconds;
+            ++i;
+        }
+        EXPECT_GE(passes, 3);
+    }
+}
+
+TEST(AzElLabels, TimeTextsRoundTheEpochThenAddTheSampleTime)
+{
+    // Epoch 2008-09-20 12:00:00.5996: the texts count from 12:00:01.
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(IssTle("08264.50000694")));
+    ZOVAzElLabels labels;
+    ASSERT_TRUE(labels.CalcPass(sat, kSydney.latitude, kSydney.longitude, 0.0, 0.5, 1440.5, 1.0));
+    ASSERT_FALSE(labels.m_List.empty());
+    for (const AzElLabel& label : labels.m_List)
+        ASSERT_TRUE(label.m_Time.StartsWith("2008-09-2") && label.m_Time.EndsWith(":31"))
+            << label.m_Time;
+}
+
+TEST(AzElLabels, NoSampleAboveTheHorizonIsAComputedEmptyPass)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(IssTle()));
+    // Ten minutes cannot bring the ISS over two antipodal sites: one of them
+    // sees nothing, and that is still a successful computation.
+    int empty = 0;
+    for (double longitude : {0.0, 180.0})
+    {
+        ZOVAzElLabels labels;
+        EXPECT_TRUE(labels.CalcPass(sat, 0.0, longitude, 0.0, 0.0, 10.0, 1.0));
+        EXPECT_EQ(labels.m_SatName, "ISS (ZARYA)");
+        if (labels.m_List.empty())
+            ++empty;
+    }
+    EXPECT_GE(empty, 1);
+}
+
+TEST(AzElLabels, FailuresLeaveTheListEmptyAndTheStepAsTheRulesSay)
+{
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(IssTle()));
+    ZOVAzElLabels labels;
+    ASSERT_TRUE(labels.CalcPass(sat, kSydney.latitude, kSydney.longitude, 0.0, 0.0, 1440.0, 2.0));
+    ASSERT_FALSE(labels.m_List.empty());
+
+    // A run that cannot be sized fails in the propagation: new step kept.
+    {
+        LogCapture log;
+        EXPECT_FALSE(
+            labels.CalcPass(sat, kSydney.latitude, kSydney.longitude, 0.0, 0.0, 10.0, 0.0));
+        EXPECT_TRUE(labels.m_List.empty());
+        EXPECT_TRUE(labels.m_SatName.empty());
+        EXPECT_EQ(labels.m_LabelStep, 0.0);
+        EXPECT_GE(log.Count(wxLOG_Error), 1) << log.Dump();
+    }
+
+    // Elements that did not decode: nothing computed, old step kept.
+    ASSERT_TRUE(labels.CalcPass(sat, kSydney.latitude, kSydney.longitude, 0.0, 0.0, 1440.0, 3.0));
+    NoradSat bad;
+    EXPECT_FALSE(labels.CalcPass(bad, kSydney.latitude, kSydney.longitude, 0.0, 0.0, 10.0, 1.0));
+    EXPECT_TRUE(labels.m_List.empty());
+    EXPECT_TRUE(labels.m_SatName.empty());
+    EXPECT_EQ(labels.m_LabelStep, 3.0);
+
+    labels.Clear();
+    EXPECT_EQ(labels.m_LabelStep, 3.0);
+}
+
+TEST(AzElLabels, TrackStartCountsWholeSecondsAndNeverPrecedesTheEpoch)
+{
+    // Local time must play no part: New York had no 12:00 problem, but its
+    // offset would show in any conversion through local fields.
+    ScopedTimeZone zone("America/New_York");
+    NoradSat sat;
+    // Epoch 2008-09-20 12:00:00.1002.
+    ASSERT_TRUE(sat.SetTLE(IssTle("08264.50000116")));
+
+    struct Case
+    {
+        bpt::ptime start;
+        double t0;
+        bpt::ptime startAfter;
+    } cases[] = {
+        {Utc(2008, 9, 20, 12, 0, 31), 0.5, Utc(2008, 9, 20, 12, 0, 31)},       // 30.9 s: 30 s
+        {Utc(2008, 9, 20, 13, 0, 0), 3599 / 60.0, Utc(2008, 9, 20, 13, 0, 0)}, // 3599.9 s
+        {Utc(2008, 9, 20, 12, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},         // -0.1 s: 0 s
+        {Utc(2008, 9, 19, 23, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},         // moved to the epoch
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(bpt::to_simple_string(c.start));
+        wxDateTime start = PtimeToWxDateTime(c.start);
+        EXPECT_DOUBLE_EQ(ZOVAzElLabels::TrackStartMinutes(sat, start), c.t0);
+        EXPECT_EQ(WxDateTimeToPtime(start), c.startAfter);
+    }
+
+    NoradSat bad;
+    wxDateTime start = PtimeToWxDateTime(Utc(2008, 9, 20, 12, 0, 31));
+    EXPECT_TRUE(std::isnan(ZOVAzElLabels::TrackStartMinutes(bad, start)));
+}
+
+// ---- Pointing lists ----------------------------------------------------------
+
+AzElLabel Label(const char* time, double az, double el)
+{
+    AzElLabel label;
+    label.m_Az = az;
+    label.m_El = el;
+    label.m_Time = time;
+    return label;
+}
+
+// The three labels of the examples: 60 s, then 61 s apart at a 1-minute step.
+void FillExample(ZOVAzElLabels& labels)
+{
+    labels.m_SatName = "SAT 1";
+    labels.m_LabelStep = 1.0;
+    labels.m_List = {Label("2024-03-05 06:07:08", 12.34, 5.0),
+                     Label("2024-03-05 06:08:08", -90.04, 3.0),
+                     Label("2024-03-05 06:09:09", 180.0, 45.0)};
+}
+
+std::string MountText(double az, double el, const char* format)
+{
+    double x1, y1, x2, y2;
+    AzElToXY(az, el, x1, y1, true);
+    AzElToXY(az, el, x2, y2, false);
+    std::string text = Platform::FormatCStd(format, az, el);
+    for (double v : {x1, y1, x2, y2})
+        text += Platform::FormatCStd(format[0] == ',' ? ",%4.1f" : "\t%5.1f", v);
+    return text;
+}
+
+TEST(PointingList, CsvBytesOfTheExampleWhateverTheLocale)
+{
+    for (const char* locale : {"C", "de_DE.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        ScopedNumericLocale numeric(locale);
+        ASSERT_TRUE(numeric.Ok());
+        ZOVAzElLabels labels;
+        FillExample(labels);
+        TempDir dir;
+        const wxString path = dir.File("list.csv");
+        ASSERT_TRUE(labels.SaveCSVFile(path, -34.0, 151.0, 0.0, "Home"));
+
+        const std::string expected = "\xEF\xBB\xBF"
+                                     "\"ZOV SATELLITE POINTING ANGLES:\",\"SAT 1\"\n"
+                                     "\"From Site:\",\"Home\"\n"
+                                     "\"Latitude:\",-34\n"
+                                     "\"Longitude:\",151\n"
+                                     "\"Altitude (m):\",0\n"
+                                     "\n"
+                                     "Time,Elevation over Azimuth,,X over Y Mount,,Y over X Mount\n"
+                                     "Time,Azimuth,Elevation,X-Angle,Y-Angle,X-Angle,Y-Angle\n"
+                                     "2024-03-05 06:07:08,12.3, 5.0,12.3,84.9,67.7,76.7\n"
+                                     "2024-03-05 06:08:08," +
+                                     MountText(-90.04, 3.0, ",%4.1f,%4.1f").substr(1) +
+                                     "\n"
+                                     "\n"
+                                     "2024-03-05 06:09:09," +
+                                     MountText(180.0, 45.0, ",%4.1f,%4.1f").substr(1) + "\n";
+        EXPECT_EQ(ReadFile(path), expected);
+        EXPECT_NE(expected.find("06:08:08,-90.0, 3.0,"), std::string::npos);
+    }
+}
+
+TEST(PointingList, CsvHeaderQuotesNamesAndShowsTheAltitudeInMetres)
+{
+    ZOVAzElLabels labels;
+    FillExample(labels);
+    labels.m_SatName = "SAT \"A\", 2";
+    TempDir dir;
+    const wxString path = dir.File("list.csv");
+    ASSERT_TRUE(labels.SaveCSVFile(path, 51.5, -0.1234567, 0.4, ""));
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.substr(0, 128), "\xEF\xBB\xBF"
+                                   "\"ZOV SATELLITE POINTING ANGLES:\",\"SAT \"\"A\"\", 2\"\n"
+                                   "\"From Site:\",\"\"\n"
+                                   "\"Latitude:\",51.5\n"
+                                   "\"Longitude:\",-0.123457\n"
+                                   "\"Altitude (m):\",400\n\n");
+}
+
+// The rows of a CSV list after its headings, empty lines kept.
+std::vector<std::string> CsvRows(ZOVAzElLabels& labels)
+{
+    TempDir dir;
+    const wxString path = dir.File("rows.csv");
+    EXPECT_TRUE(labels.SaveCSVFile(path, 0, 0, 0, ""));
+    std::string text = ReadFile(path);
+    std::vector<std::string> rows;
+    size_t start = text.find("X-Angle,Y-Angle\n") + 16;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return rows;
+}
+
+TEST(PointingList, PassBreakComesOnlyAfterMoreThanOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        double step;
+        std::vector<const char*> times;
+        std::vector<bool> breakBefore;
+    } cases[] = {
+        {"60 s at 1 min", 1.0, {"2024-03-05 06:07:08", "2024-03-05 06:08:08"}, {false, false}},
+        {"61 s at 1 min", 1.0, {"2024-03-05 06:07:08", "2024-03-05 06:08:09"}, {false, true}},
+        {"31 s step",
+         31.0 / 60.0,
+         {"2024-03-05 23:59:00", "2024-03-05 23:59:31", "2024-03-06 00:00:02",
+          "2024-03-06 00:00:33"},
+         {false, false, false, false}},
+        {"over midnight and a month end",
+         1.0,
+         {"2024-02-29 23:59:30", "2024-03-01 00:00:30", "2024-03-01 00:02:30"},
+         {false, false, true}},
+        {"one label", 1.0, {"2024-03-05 06:07:08"}, {false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ZOVAzElLabels labels;
+        labels.m_LabelStep = c.step;
+        for (const char* t : c.times)
+            labels.m_List.push_back(Label(t, 10, 10));
+        std::vector<bool> found;
+        bool pending = false;
+        for (const std::string& row : CsvRows(labels))
+        {
+            if (row.empty())
+            {
+                pending = true;
+                continue;
+            }
+            found.push_back(pending);
+            pending = false;
+        }
+        EXPECT_EQ(found, c.breakBefore);
+    }
+}
+
+TEST(PointingList, DefaultNameLeavesOutEmptyParts)
+{
+    ZOVAzElLabels labels;
+    FillExample(labels);
+    EXPECT_EQ(labels.DefaultFileName("Home"),
+              "SatellitePointingList-Home-SAT_1-2024-03-05_06-07-08");
+    EXPECT_EQ(labels.DefaultFileName(""), "SatellitePointingList-SAT_1-2024-03-05_06-07-08");
+    labels.m_SatName.clear();
+    EXPECT_EQ(labels.DefaultFileName("Home"), "SatellitePointingList-Home-2024-03-05_06-07-08");
+    EXPECT_EQ(labels.DefaultFileName("a/b"), "SatellitePointingList-a-b-2024-03-05_06-07-08");
+}
+
+TEST(PointingList, HtmlSiteBlockAndDeclinationLine)
+{
+    ScopedNumericLocale numeric("de_DE.UTF-8");
+    ASSERT_TRUE(numeric.Ok());
+    const int year = static_cast<int>(std::lround(CMagneticDeclination::GetCurrentYear()));
+    ASSERT_LE(year, 2025);
+    struct Case
+    {
+        double declination;
+        const char* text;
+    } cases[] = {{-12.34, "-12.3\xC2\xB0 "}, {5.04, "  5.0\xC2\xB0 "}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        const wxString path = dir.File("site.htm");
+        {
+            HtmlReport report(path);
+            ASSERT_TRUE(report.m_File.IsOpened());
+            ZOVAzElLabels labels;
+            labels.WriteHTMLSiteHeader(report, -33.8688, 151.2093, 0.4, c.declination, "Home");
+        }
+        const std::string html = ReadFile(path);
+        const std::string line =
+            std::string("<p class=\"ver\">Approximate local magnetic deviation "
+                        "relative to True North: ") +
+            c.text + "&nbsp;&nbsp;(WMM-2020, Epoch: " + std::to_string(year) + ")</p>";
+        EXPECT_NE(html.find(line), std::string::npos) << html;
+        EXPECT_NE(html.find("<h3>Earth Station Location: Home</h3>"), std::string::npos);
+        EXPECT_NE(html.find("33\xC2\xB0 52' 7.68\" S<br/>-33.8688\xC2\xB0"), std::string::npos)
+            << html;
+        EXPECT_NE(html.find("151\xC2\xB0 12' 33.48\" E<br/>151.2093\xC2\xB0"), std::string::npos);
+        EXPECT_NE(html.find("Altitude : <br/>"), std::string::npos);
+        EXPECT_NE(html.find(">400 m<br/>"), std::string::npos);
+        EXPECT_NE(html.find("<p class=\"note\">Note all azimuth values given below are relative to "
+                            "True North.<br/></p>"),
+                  std::string::npos);
+        EXPECT_NE(html.find("<p class=\"note\">Note X-Y assumes: X-Axis aligned to True North; 0,0 "
+                            "zenith; X positive East; Y positive North.</p>"),
+                  std::string::npos);
+    }
+}
+
+TEST(PointingList, HtmlListRowsBreaksAndEnd)
+{
+    ScopedNumericLocale numeric("de_DE.UTF-8");
+    ASSERT_TRUE(numeric.Ok());
+    ZOVAzElLabels labels;
+    FillExample(labels);
+    TempDir dir;
+    const wxString path = dir.File("list.htm");
+    ASSERT_TRUE(labels.SaveHTMLFile(path, -34.0, 151.0, 0.0, "Home"));
+    const std::string html = ReadFile(path);
+
+    EXPECT_NE(html.find("<title>list.htm - ZOV SATELLITE POINTING ANGLES</title>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<h1>ZOV SATELLITE POINTING ANGLES</h1>\n"
+                        "<p class=\"ver\">Pelorin version 1.5<br></p>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<meta name=\"GENERATOR\" content=\"Pelorin version 1.5\">"),
+              std::string::npos);
+    EXPECT_NE(html.find("<h3>ZOV SATELLITE - SAT 1</h3>"), std::string::npos);
+    EXPECT_NE(html.find("<h3>Antenna Pointing Angles:</h3>"), std::string::npos);
+    EXPECT_NE(html.find("colspan=\"2\" rowspan=\"2\"><p class=\"mid\">Time (UTC)<br/> "),
+              std::string::npos);
+    // Each row: the time over two columns and six numbers of width 5.
+    auto rowHtml = [](const char* time, double az, double el)
+    {
+        std::string row = std::string("\n<tr>\n\n\t<td colspan=\"2\"><p class=\"mid\">") + time;
+        std::string values = MountText(az, el, "\t%5.1f\t%5.1f").substr(1);
+        size_t start = 0;
+        while (start <= values.size())
+        {
+            size_t end = values.find('\t', start);
+            if (end == std::string::npos)
+                end = values.size();
+            row += "\n\t<td><p class=\"mid\">" + values.substr(start, end - start);
+            start = end + 1;
+        }
+        return row + "\n</tr>\n";
+    };
+    const std::string dashes = "\n<tr>\n\n\t<td colspan=\"2\"><p class=\"mid\">-"
+                               "\n\t<td><p class=\"mid\">-\n\t<td><p class=\"mid\">-"
+                               "\n\t<td><p class=\"mid\">-\n\t<td><p class=\"mid\">-"
+                               "\n\t<td><p class=\"mid\">-\n\t<td><p class=\"mid\">-";
+    const std::string rows = rowHtml("2024-03-05 06:07:08", 12.34, 5.0) +
+                             rowHtml("2024-03-05 06:08:08", -90.04, 3.0) + dashes +
+                             rowHtml("2024-03-05 06:09:09", 180.0, 45.0);
+    EXPECT_NE(html.find(rows), std::string::npos) << html;
+    EXPECT_NE(html.find(" 12.3\n\t<td><p class=\"mid\">  5.0"), std::string::npos);
+    std::smatch comma;
+    ASSERT_TRUE(std::regex_search(html, comma, std::regex("[0-9],[0-9]")));
+    EXPECT_EQ(static_cast<size_t>(comma.position(0)) + 1, html.find("0,0 zenith") + 1)
+        << "no decimal comma anywhere";
+    const std::string end = "\n</body>\n</html>\n";
+    ASSERT_GE(html.size(), end.size());
+    EXPECT_EQ(html.substr(html.size() - end.size()), end);
+}
+
+TEST(PointingList, WritersRefuseAnEmptyPathOrAFolderThatIsNotThere)
+{
+    ZOVAzElLabels labels;
+    FillExample(labels);
+    using Writer = bool (ZOVAzElLabels::*)(wxString, double, double, double, wxString);
+    for (Writer write :
+         {&ZOVAzElLabels::SaveCSVFile, &ZOVAzElLabels::SaveHTMLFile, &ZOVAzElLabels::SavePDFFile})
+    {
+        LogCapture log;
+        EXPECT_FALSE((labels.*write)("", 0, 0, 0, ""));
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "Error saving to empty file name.")) << log.Dump();
+        log.Clear();
+        const wxString missing = "/nonexistent-folder-of-pelorin/list.x";
+        EXPECT_FALSE((labels.*write)(missing, 0, 0, 0, ""));
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - Failed to open file:\n" + missing))
+            << log.Dump();
+        EXPECT_FALSE(wxFileExists(missing));
+    }
+}
+
+// Files may not grow beyond a few kilobytes while it lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    rlimit m_old;
+    void (*m_oldHandler)(int);
+    bool m_ok = false;
+};
+
+ZOVAzElLabels* IssDay(const Site& site, double step = 1.0)
+{
+    static NoradSat sat;
+    static bool decoded = sat.SetTLE(IssTle());
+    auto* labels = new ZOVAzElLabels;
+    if (decoded)
+        labels->CalcPass(sat, site.latitude, site.longitude, site.altitudeKm, 0.0, 1440.0, step);
+    return labels;
+}
+
+TEST(PointingList, FailedWriteKeepsTheOlderFileAndLeavesNoTemporaryFile)
+{
+    std::unique_ptr<ZOVAzElLabels> labels(IssDay(kSydney, 0.1));
+    ASSERT_GT(labels->m_List.size(), 500u);
+    using Writer = bool (ZOVAzElLabels::*)(wxString, double, double, double, wxString);
+    const struct
+    {
+        const char* name;
+        Writer write;
+    } forms[] = {{"list.csv", &ZOVAzElLabels::SaveCSVFile},
+                 {"list.htm", &ZOVAzElLabels::SaveHTMLFile},
+                 {"list.pdf", &ZOVAzElLabels::SavePDFFile}};
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        TempDir dir;
+        const wxString path = dir.File(form.name);
+        ASSERT_TRUE(WriteFile(path, "older list"));
+        LogCapture log;
+        bool written = true;
+        {
+            FileSizeLimit limit(8192);
+            ASSERT_TRUE(limit.Ok());
+            written = ((*labels).*form.write)(path, kSydney.latitude, kSydney.longitude,
+                                              kSydney.altitudeKm, "Sydney");
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "Error Writing to File:\n" + path)) << log.Dump();
+        EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+        EXPECT_EQ(ReadFile(path), "older list");
+        wxArrayString files;
+        wxDir::GetAllFiles(dir.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        EXPECT_EQ(files.size(), 1u) << "a temporary file was left behind";
+
+        // Without the limit the same list replaces the older file.
+        EXPECT_TRUE(((*labels).*form.write)(path, kSydney.latitude, kSydney.longitude,
+                                            kSydney.altitudeKm, "Sydney"));
+        EXPECT_GT(ReadFile(path).size(), 8192u);
+    }
+}
+
+TEST(PointingList, WrittenFilesGetTheUsualPermissions)
+{
+    ZOVAzElLabels labels;
+    FillExample(labels);
+    TempDir dir;
+    const wxString path = dir.File("list.csv");
+    const mode_t mask = umask(022);
+    EXPECT_TRUE(labels.SaveCSVFile(path, 0, 0, 0, ""));
+    umask(mask);
+    struct stat info;
+    ASSERT_EQ(stat(path.fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// ---- A day of the ISS as HTML and PDF -------------------------------------------
+
+// Runs a poppler tool with an argument list and gives back what it printed.
+std::string RunTool(std::vector<std::string> args, int* status = nullptr)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return std::string();
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        dup2(pipeFds[1], 1);
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (status)
+        *status = st;
+    return out;
+}
+
+int CountOf(const std::string& text, const std::regex& pattern)
+{
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),
+                                          std::sregex_iterator()));
+}
+
+// Passes in the list: the first label and every one more than a minute on.
+int PassCount(const ZOVAzElLabels& labels)
+{
+    int passes = 0;
+    bpt::ptime previous;
+    for (const AzElLabel& label : labels.m_List)
+    {
+        bpt::ptime time = bpt::time_from_string(std::string(label.m_Time.utf8_str()));
+        if (previous.is_special() || time - previous > bpt::seconds(60))
+            ++passes;
+        previous = time;
+    }
+    return passes;
+}
+
+TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
+{
+    ScopedNumericLocale numeric("de_DE.UTF-8");
+    ASSERT_TRUE(numeric.Ok());
+    std::unique_ptr<ZOVAzElLabels> labels(IssDay(kSydney));
+    const int passes = PassCount(*labels);
+    ASSERT_GE(passes, 3);
+    TempDir dir;
+    const wxString path = dir.File("iss.pdf");
+    LogCapture log;
+    ASSERT_TRUE(labels->SavePDFFile(path, kSydney.latitude, kSydney.longitude, 0.4, "Sydney"))
+        << log.Dump();
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+    const std::string text = RunTool({"pdftotext", "-layout", std::string(path.utf8_str()), "-"});
+    for (const char* expected :
+         {"ZOV SATELLITE POINTING ANGLES", "Pelorin version 1.5", "ZOV SATELLITE - ISS (ZARYA)",
+          "Earth Station Location: Sydney", "33\xC2\xB0 52' 7.68\" S", "-33.8688\xC2\xB0",
+          "151\xC2\xB0 12' 33.48\" E", "151.2093\xC2\xB0", "400 m",
+          "Approximate local magnetic deviation relative to True North:", "(WMM-2020, Epoch: ",
+          "Note all azimuth values given below are relative to True North.",
+          "Antenna Pointing Angles:", "Time (UTC)", "Elevation over Azimuth", "X over Y Mount",
+          "Y over X Mount"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n"
+                                                          << text.substr(0, 3000);
+
+    // Every label is a row of the time and six numbers with '.'; a dash row
+    // stands before every pass but the first.
+    std::regex row("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)((\\s+-?\\d+\\.\\d){6})");
+    EXPECT_EQ(CountOf(text, row), static_cast<int>(labels->m_List.size()));
+    EXPECT_EQ(CountOf(text, std::regex("\\n\\s*-(\\s+-){6}\\s*\\n")), passes - 1);
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(text, first, row));
+    const AzElLabel& label = labels->m_List.front();
+    EXPECT_EQ(first[1], std::string(label.m_Time.utf8_str()));
+    std::string values = MountText(label.m_Az, label.m_El, "\t%5.1f\t%5.1f");
+    EXPECT_EQ(std::regex_replace(std::string(first[2]), std::regex("\\s+"), " "),
+              std::regex_replace(values, std::regex("\\s+"), " "));
+
+    // The magnetic declination of the site, as the model gives it this year.
+    CMagneticDeclination model;
+    int degree = 12;
+    double declination = 0, dip = 0, intensity = 0, grid = 0;
+    CMagneticDeclination::E0000(1, &degree, 0.4, kSydney.latitude, kSydney.longitude,
+                                CMagneticDeclination::GetCurrentYear(), &declination, &dip,
+                                &intensity, &grid);
+    EXPECT_NE(text.find(Platform::FormatCStd("%.1f\xC2\xB0", declination)), std::string::npos);
+
+    const std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
+    EXPECT_NE(info.find("Subject:         ZOV SATELLITE POINTING ANGLES\n"), std::string::npos);
+    EXPECT_NE(info.find("Author:          Pelorin version 1.5\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Pelorin version 1.5\n"), std::string::npos);
+
+    const std::string png = std::string(OutputDir().utf8_str()) + "/PointingList-ISS-p1";
+    wxRemoveFile(png + ".png");
+    int status = -1;
+    RunTool({"pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile",
+             std::string(path.utf8_str()), png},
+            &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(wxFileExists(png + ".png"));
+    wxCopyFile(path, OutputDir() + "/PointingList-ISS.pdf");
+}
+
+} // namespace
