@@ -89,15 +89,8 @@ PlotPanel::PlotPanel(wxWindow* parent)
 
 PlotPanel::~PlotPanel()
 {
-    if (m_chartDC)
-    {
-        // A raster operation still open: its drawing is dropped.
-        delete dc;
-        dc = m_chartDC;
-        m_chartDC = nullptr;
-        delete m_scratchBitmap;
-        m_scratchBitmap = nullptr;
-    }
+    // A raster operation still open: its drawing is dropped.
+    DropScratch();
     if (dc)
         dc->SelectObject(wxNullBitmap);
     delete backgroundBrush;
@@ -125,15 +118,7 @@ void PlotPanel::SetShapeAntialiasing(wxDC* target, bool smooth)
 
 void PlotPanel::ResetBitmap()
 {
-    if (m_chartDC)
-    {
-        delete dc;
-        dc = m_chartDC;
-        m_chartDC = nullptr;
-        delete m_scratchBitmap;
-        m_scratchBitmap = nullptr;
-        m_rasterMode = wxCOPY;
-    }
+    DropScratch();
     if (dc)
         dc->SelectObject(wxNullBitmap);
     delete bitmap;
@@ -434,21 +419,60 @@ void PlotPanel::SetLogicalFunction(wxRasterOperationMode mode)
     BeginEmulatedRasterOp(mode);
 }
 
+void PlotPanel::DropScratch()
+{
+    if (m_chartDC)
+    {
+        dc = m_chartDC;
+        m_chartDC = nullptr;
+    }
+    m_rasterMode = wxCOPY;
+    if (m_scratchDC)
+        m_scratchDC->SelectObject(wxNullBitmap);
+    delete m_scratchDC;
+    m_scratchDC = nullptr;
+    delete m_scratchBitmap;
+    m_scratchBitmap = nullptr;
+}
+
+namespace
+{
+
+// Makes a rectangle of the scratch bitmap fully transparent again.
+void ClearToTransparent(wxMemoryDC* scratch, const wxRect& box)
+{
+    wxGraphicsContext* gc = scratch->GetGraphicsContext();
+    if (!gc || box.IsEmpty())
+        return;
+    scratch->DestroyClippingRegion();
+    gc->SetCompositionMode(wxCOMPOSITION_CLEAR);
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->SetBrush(*wxBLACK_BRUSH);
+    gc->DrawRectangle(box.x, box.y, box.width, box.height);
+    gc->SetCompositionMode(wxCOMPOSITION_OVER);
+}
+
+} // namespace
+
 void PlotPanel::BeginEmulatedRasterOp(wxRasterOperationMode mode)
 {
     const int width = bitmapRight + 1;
     const int height = bitmapBottom + 1;
-    wxImage clear(width, height);
-    clear.InitAlpha();
-    std::memset(clear.GetAlpha(), 0, static_cast<std::size_t>(width) * height);
-    auto* scratchBitmap = new wxBitmap(clear, 32);
-    auto* scratch = new wxMemoryDC(*scratchBitmap);
-    if (!scratch->IsOk())
+    if (!m_scratchDC)
     {
-        delete scratch;
-        delete scratchBitmap;
-        return;
+        wxImage clear(width, height);
+        clear.InitAlpha();
+        std::memset(clear.GetAlpha(), 0, static_cast<std::size_t>(width) * height);
+        m_scratchBitmap = new wxBitmap(clear, 32);
+        m_scratchDC = new wxMemoryDC(*m_scratchBitmap);
+        if (!m_scratchDC->IsOk())
+        {
+            DropScratch();
+            return;
+        }
     }
+    wxMemoryDC* scratch = m_scratchDC;
+    scratch->SetLogicalFunction(wxCOPY);
     SetShapeAntialiasing(scratch, false);
     scratch->SetPen(dc->GetPen());
     scratch->SetBrush(dc->GetBrush());
@@ -456,13 +480,13 @@ void PlotPanel::BeginEmulatedRasterOp(wxRasterOperationMode mode)
     scratch->SetTextForeground(dc->GetTextForeground());
     scratch->SetTextBackground(dc->GetTextBackground());
     scratch->SetBackgroundMode(dc->GetBackgroundMode());
+    scratch->DestroyClippingRegion();
     wxRect clip;
     if (dc->GetClippingBox(clip))
         scratch->SetClippingRegion(clip);
     scratch->ResetBoundingBox();
 
     m_chartDC = dc;
-    m_scratchBitmap = scratchBitmap;
     m_rasterMode = mode;
     dc = scratch;
 }
@@ -473,23 +497,23 @@ void PlotPanel::EndEmulatedRasterOp()
     wxMemoryDC* chart = m_chartDC;
     const wxRasterOperationMode mode = m_rasterMode;
 
+    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
     // The bounding box counts coordinates only: allow for wide pens and the
     // reach of text and caps.
     const int margin = std::max(1, scratch->GetPen().GetWidth()) + 2;
     wxRect box(wxPoint(scratch->MinX() - margin, scratch->MinY() - margin),
                wxPoint(scratch->MaxX() + margin, scratch->MaxY() + margin));
-    box.Intersect(wxRect(0, 0, bitmapRight + 1, bitmapBottom + 1));
+    box.Intersect(whole);
 
+    // The toolkit reports the whole bitmap as the box of an unclipped DC.
     wxRect clip;
-    const bool clipped = scratch->GetClippingBox(clip);
-    const wxPen endPen = scratch->GetPen();
-    const wxBrush endBrush = scratch->GetBrush();
-    const wxFont endFont = scratch->GetFont();
-    const wxColour endForeground = scratch->GetTextForeground();
-    const wxColour endBackground = scratch->GetTextBackground();
-    const int endMode = scratch->GetBackgroundMode();
-    scratch->SelectObject(wxNullBitmap);
-    delete scratch;
+    const bool clipped = scratch->GetClippingBox(clip) && clip != whole;
+    chart->SetPen(scratch->GetPen());
+    chart->SetBrush(scratch->GetBrush());
+    chart->SetFont(scratch->GetFont());
+    chart->SetTextForeground(scratch->GetTextForeground());
+    chart->SetTextBackground(scratch->GetTextBackground());
+    chart->SetBackgroundMode(scratch->GetBackgroundMode());
 
     if (!box.IsEmpty())
     {
@@ -518,21 +542,14 @@ void PlotPanel::EndEmulatedRasterOp()
             chart->DestroyClippingRegion();
             chart->DrawBitmap(wxBitmap(chartPart), box.x, box.y, false);
         }
+        ClearToTransparent(scratch, box);
     }
-    delete m_scratchBitmap;
-    m_scratchBitmap = nullptr;
     m_chartDC = nullptr;
     m_rasterMode = wxCOPY;
     dc = chart;
 
     dc->SetLogicalFunction(wxCOPY);
     SetShapeAntialiasing(dc, false);
-    dc->SetPen(endPen);
-    dc->SetBrush(endBrush);
-    dc->SetFont(endFont);
-    dc->SetTextForeground(endForeground);
-    dc->SetTextBackground(endBackground);
-    dc->SetBackgroundMode(endMode);
     dc->DestroyClippingRegion();
     if (clipped)
         dc->SetClippingRegion(clip);

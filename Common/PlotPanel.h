@@ -181,10 +181,14 @@ private:
     void DrawRimTicks(double rimTickStep);
     void BeginEmulatedRasterOp(wxRasterOperationMode mode);
     void EndEmulatedRasterOp();
+    // Ends any emulation without combining and frees the scratch bitmap.
+    void DropScratch();
 
     wxRasterOperationMode m_rasterMode = wxCOPY;
     wxMemoryDC* m_chartDC = nullptr;     // the real DC while dc is the scratch one
-    wxBitmap* m_scratchBitmap = nullptr; // transparent, the bitmap's size
+    // Kept between uses (made once per bitmap) and transparent outside them.
+    wxBitmap* m_scratchBitmap = nullptr;
+    wxMemoryDC* m_scratchDC = nullptr;
 
     wxDECLARE_CLASS(PlotPanel);
     wxDECLARE_EVENT_TABLE();

@@ -15,8 +15,15 @@ if [ -z "$builddir" ]; then
 fi
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
-buildtype=RelWithDebInfo
-if [ "$sanitize" = ON ]; then buildtype=Debug; fi
-cmake -S "$here" -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE="$buildtype" \
+extra=()
+targets=()
+if [ "$sanitize" = ON ]; then
+  # The sanitizer build exists for the tests: no benchmarks, light optimising.
+  extra=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPELORIN_BUILD_BENCH=OFF)
+  targets=(--target pelorin_unit_tests pelorin_gui_tests)
+else
+  extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+cmake -S "$here" -B "$builddir" -G Ninja "${extra[@]}" \
   -DPELORIN_SANITIZE="$sanitize" -DPELORIN_WERROR="$werror" >/dev/null
-cmake --build "$builddir" -j "${PELORIN_JOBS:-$(nproc)}"
+cmake --build "$builddir" -j "${PELORIN_JOBS:-$(nproc)}" "${targets[@]}"

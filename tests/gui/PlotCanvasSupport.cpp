@@ -46,6 +46,8 @@ void Canvas::MakePolar()
     p.elevationMax = 90;
     p.elevationMin = 0;
     p.pixelsPerDegree = p.polarRadius / (p.centreElevation - p.rimElevation);
+    p.dc->DestroyClippingRegion();
+    p.clipping = false;
 }
 
 bool IsDark(const wxImage& image, int x, int y)

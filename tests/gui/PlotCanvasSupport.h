@@ -27,7 +27,8 @@ public:
     wxImage Image() const;
     // Saves the bitmap as build/test-output/<name>.png for a person to look at.
     void SaveForViewing(const std::string& name) const;
-    // Sets up a full-sky disc over the plot area as the main window does.
+    // Sets up a full-sky disc over the plot area as the main window does,
+    // clipping removed.
     void MakePolar();
 
     wxFrame* frame;

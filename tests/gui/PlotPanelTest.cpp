@@ -315,6 +315,36 @@ TEST(PlotPanel, AndAndAndReverseCombineWithTheChart)
     }
 }
 
+TEST(PlotPanel, EachEmulatedRasterOperationStartsFromNothing)
+{
+    Canvas canvas(300, 200);
+    PlotPanel& p = *canvas;
+    p.SetColour(wxColour(0, 0, 255));
+    p.SetLogicalFunction(wxAND);
+    p.MoveToPixel(10, 50);
+    p.LineToPixel(290, 50);
+    p.SetLogicalFunction(wxCOPY);
+    EXPECT_EQ(Rgb(canvas.Image(), 150, 50), "(0,0,255)");
+
+    // The first drawing must not come back with the second.
+    p.Clear(wxColour(255, 255, 0));
+    p.SetLogicalFunction(wxAND_REVERSE);
+    p.MoveToPixel(10, 150);
+    p.LineToPixel(290, 150);
+    p.SetLogicalFunction(wxCOPY);
+    const wxImage image = canvas.Image();
+    EXPECT_EQ(Rgb(image, 150, 50), "(255,255,0)");
+    EXPECT_EQ(Rgb(image, 150, 150), "(0,0,255)") << "blue AND NOT yellow";
+
+    // A new bitmap drops an operation left open.
+    p.SetLogicalFunction(wxAND);
+    p.ResetBitmap();
+    EXPECT_TRUE(p.GetLogicalFunction() == wxCOPY);
+    p.MoveToPixel(10, 10);
+    p.LineToPixel(100, 10);
+    EXPECT_TRUE(IsDark(canvas.Image(), 50, 10));
+}
+
 TEST(PlotPanel, FontHeightsFollowTheBitmapHeight)
 {
     Canvas canvas(1000, 700);
@@ -568,9 +598,12 @@ TEST(PlotPanel, PaintAsksTheParentOnceForARedrawWhenTheSizeChanged)
         requests = 0;
         canvas.panel->Refresh();
         canvas.panel->Update();
-        TestSupport::PumpEvents(100);
+        for (int i = 0; i < 100 && paints == 0; ++i)
+            TestSupport::PumpEvents(20);
+        TestSupport::PumpEvents(50);
+        // A request queued by the last paint is handled before counting.
+        wxTheApp->ProcessPendingEvents();
     };
-
     paintNow();
     ASSERT_GE(paints, 1) << "no paint event arrived";
     EXPECT_EQ(requests, 0) << "same size: no request";

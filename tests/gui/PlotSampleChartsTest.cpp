@@ -85,8 +85,6 @@ TEST(PlotSampleCharts, FullSkyGridAndLabels)
     p.dc->SetPen(*wxTRANSPARENT_PEN);
     p.dc->DrawCircle(p.polarCentreX, p.polarCentreY, p.polarRadius);
     p.dc->SetPen(p.pen);
-    p.dc->DestroyClippingRegion();
-    p.clipping = false;
     p.SetColour(kTrack);
     p.MoveTo(300, 0);
     for (int i = 1; i <= 60; ++i)
@@ -107,8 +105,6 @@ TEST(PlotSampleCharts, MountGridsOfBothMountTypes)
         PlotPanel& p = *canvas;
         p.Clear(*wxWHITE);
         canvas.MakePolar();
-        p.dc->DestroyClippingRegion();
-        p.clipping = false;
         p.SetColour(kGrid);
         p.DrawMountGrid(1, 2, 10, xOverY);
         p.SetColour(*wxBLACK);
