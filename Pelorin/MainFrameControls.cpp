@@ -220,13 +220,11 @@ void MainFrame::CreateControls()
     Centre(wxBOTH);
 
     // Commands whose work is not in the program yet stay disabled.
-    const int unbuilt[] = {
-        ID_LOAD_TLE,         ID_SAVE_TLE,         ID_CLEAR_TLE,     ID_CLEAR_RECENT,
-        ID_ITU_ALTITUDE,     ID_CITY,             ID_USER_SITE,     ID_SET_DEFAULT_SITE,
-        ID_AMG_COORD,        ID_DOWNLOAD_TLE,     ID_SORT_TLE,      ID_DEFAULT_AXES,
-        ID_SAVE_PREFERENCES, ID_LOAD_PREFERENCES, ID_TRACK_SETTINGS, ID_OPTIONS,
-    };
-    for (int id : unbuilt)
-        GetMenuBar()->Enable(id, false);
+    for (int id = ID_LOAD_TLE; id <= ID_CHECK_UPDATE; ++id)
+        if (CommandPending(id))
+            GetMenuBar()->Enable(id, false);
+    for (int id : {wxID_HELP, wxID_ABOUT})
+        if (CommandPending(id))
+            GetMenuBar()->Enable(id, false);
     m_MapButton->Enable(false);
 }
