@@ -1,0 +1,281 @@
+// The satellite picker driven through its own event loop: filter, sort,
+// selection keys and what OK, a double-click and Cancel hand back.
+#include "Common/SatSelectDlg.h"
+#include "tests/gui/DialogDriver.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <vector>
+
+using namespace DialogDriver;
+using namespace TestSupport;
+
+namespace
+{
+
+// A record whose line 1 carries the catalogue number and the eight
+// designator columns (10-17); the picker reads nothing else of the lines.
+TLEData Record(const char* name, int number, const char* designator)
+{
+    TLEData record;
+    record.name = wxString::FromUTF8(name);
+    record.line1 = wxString::Format(
+        "1 %05dU %-8s 24001.00000000  .00000000  00000-0  00000-0 0  9990", number, designator);
+    record.line2 = wxString::Format(
+        "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391  0000", number);
+    return record;
+}
+
+// In source order; neither names nor designations are sorted.
+TLEList Source()
+{
+    TLEList list;
+    list.Add(Record("NOAA 19", 33591, "09005A"));
+    list.Add(Record("ISS (ZARYA)", 25544, "98067A"));
+    list.Add(Record("geo relay", 44479, "19049A"));
+    list.Add(Record("VANGUARD 1", 5, "58002B"));
+    list.Add(Record("Iss Test", 99001, "24200A"));
+    list.Add(Record("OBJECT 50", 99002, "50001A"));
+    list.Add(Record("OBJECT 51", 99003, "51001A"));
+    list.fileName = "/data/sats/several.tle";
+    return list;
+}
+
+std::vector<std::string> Column(const SatSelectDlg& dialog, int column)
+{
+    std::vector<std::string> texts;
+    for (long row = 0; row < dialog.m_List->GetItemCount(); ++row)
+        texts.push_back(dialog.m_List->GetItemText(row, column).ToStdString());
+    return texts;
+}
+
+void ClickHeader(SatSelectDlg& dialog, int column)
+{
+    wxListEvent event(wxEVT_LIST_COL_CLICK, dialog.m_List->GetId());
+    event.m_col = column;
+    event.SetEventObject(dialog.m_List);
+    dialog.m_List->GetEventHandler()->ProcessEvent(event);
+}
+
+void SelectRow(SatSelectDlg& dialog, long row)
+{
+    dialog.m_List->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+bool OkEnabled(SatSelectDlg& dialog)
+{
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return dialog.m_OKButton->IsEnabled();
+}
+
+const std::vector<std::string> kSourceOrder = {"NOAA 19",  "ISS (ZARYA)", "geo relay", "VANGUARD 1",
+                                               "Iss Test", "OBJECT 50",   "OBJECT 51"};
+
+} // namespace
+
+TEST(SatSelectDlg, FilterSearchesStoredNamesWithWhatTheUserTypedInUpperCase)
+{
+    TLEList source = Source();
+    SatSelectDlg dialog(nullptr, -1, "Select Satellite:");
+    dialog.m_Source = &source;
+    dialog.m_SingleSelection = true;
+    const int result = ShowWith(
+        dialog,
+        [&]
+        {
+            EXPECT_EQ(Column(dialog, 0), kSourceOrder);
+            // The two-digit year takes the century 20 up to 50, 19 above.
+            EXPECT_EQ(Column(dialog, 1),
+                      (std::vector<std::string>{"2009-005A", "1998-067A", "2019-049A", "1958-002B",
+                                                "2024-200A", "2050-001A", "1951-001A"}));
+            EXPECT_FALSE(OkEnabled(dialog));
+
+            dialog.m_FilterText->SetValue("iss");
+            EXPECT_EQ(dialog.m_Filter, "iss");
+            EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"ISS (ZARYA)"}));
+            dialog.m_FilterText->SetValue("Test");
+            EXPECT_TRUE(Column(dialog, 0).empty()) << "\"Iss Test\" holds TEST only in mixed case";
+            dialog.m_FilterText->SetValue("067");
+            EXPECT_TRUE(Column(dialog, 0).empty()) << "designations are not searched";
+            EXPECT_FALSE(OkEnabled(dialog));
+            dialog.m_FilterText->SetValue("");
+            EXPECT_EQ(Column(dialog, 0), kSourceOrder);
+            dialog.EndModal(wxID_CANCEL);
+        });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(dialog.m_Selected.empty());
+    EXPECT_EQ(source.size(), kSourceOrder.size()) << "the source is never changed";
+
+    SatSelectDlg empty(nullptr, -1, "Select Satellite:");
+    ShowWith(empty,
+             [&]
+             {
+                 EXPECT_EQ(empty.m_List->GetItemCount(), 0);
+                 EXPECT_FALSE(OkEnabled(empty));
+                 ClickHeader(empty, 0);
+                 empty.EndModal(wxID_CANCEL);
+             });
+}
+
+TEST(SatSelectDlg, SortsByColumnAndRowsKeepPointingAtTheirRecords)
+{
+    TLEList source = Source();
+    SatSelectDlg dialog(nullptr, -1, "Select Satellite:");
+    dialog.m_Source = &source;
+    dialog.m_SingleSelection = true;
+    const int result = ShowWith(
+        dialog,
+        [&]
+        {
+            ClickHeader(dialog, 0);
+            EXPECT_EQ(Column(dialog, 0),
+                      (std::vector<std::string>{"geo relay", "ISS (ZARYA)", "Iss Test", "NOAA 19",
+                                                "OBJECT 50", "OBJECT 51", "VANGUARD 1"}));
+            ClickHeader(dialog, 0); // always ascending
+            EXPECT_EQ(Column(dialog, 0).front(), "geo relay");
+            ClickHeader(dialog, 1);
+            EXPECT_EQ(Column(dialog, 1),
+                      (std::vector<std::string>{"1951-001A", "1958-002B", "1998-067A", "2009-005A",
+                                                "2019-049A", "2024-200A", "2050-001A"}));
+            // A change of the filter brings back the source order.
+            dialog.m_FilterText->SetValue("O");
+            EXPECT_EQ(Column(dialog, 0),
+                      (std::vector<std::string>{"NOAA 19", "OBJECT 50", "OBJECT 51"}));
+            ClickHeader(dialog, 1);
+            ASSERT_EQ(Column(dialog, 0).front(), "OBJECT 51");
+            SelectRow(dialog, 0);
+            EXPECT_TRUE(OkEnabled(dialog));
+            Click(dialog.m_OKButton);
+        });
+    ASSERT_EQ(result, wxID_OK);
+    ASSERT_EQ(dialog.m_Selected.size(), 1u);
+    const TLEData& chosen = dialog.m_Selected.front();
+    EXPECT_EQ(chosen.name, "OBJECT 51");
+    EXPECT_EQ(chosen.line1, Record("OBJECT 51", 99003, "51001A").line1);
+    EXPECT_EQ(dialog.m_Selected.fileName, source.fileName);
+}
+
+TEST(SatSelectDlg, CtrlASelectsEveryRowOnlyWithoutSingleSelection)
+{
+    TLEList source = Source();
+    SatSelectDlg single(nullptr, -1, "Select Satellite:");
+    single.m_Source = &source;
+    single.m_SingleSelection = true;
+    ShowWith(single,
+             [&]
+             {
+                 EXPECT_TRUE(PressKey(single, 'A', true)) << "goes on to the list";
+                 EXPECT_EQ(single.m_List->GetSelectedItemCount(), 0);
+                 single.EndModal(wxID_CANCEL);
+             });
+
+    SatSelectDlg multiple(nullptr, -1, "Select Satellite:");
+    multiple.m_Source = &source;
+    int selectionEvents = 0;
+    multiple.Bind(wxEVT_LIST_ITEM_SELECTED,
+                  [&](wxListEvent& e)
+                  {
+                      ++selectionEvents;
+                      e.Skip();
+                  });
+    const int result = ShowWith(
+        multiple,
+        [&]
+        {
+            EXPECT_TRUE(PressKey(multiple, 'A', false)) << "A without Control is an ordinary key";
+            EXPECT_EQ(multiple.m_List->GetSelectedItemCount(), 0);
+            ClickHeader(multiple, 0);
+            EXPECT_FALSE(PressKey(multiple, 'A', true));
+            EXPECT_EQ(multiple.m_List->GetSelectedItemCount(), static_cast<int>(source.size()));
+            EXPECT_EQ(selectionEvents, 0) << "the list's events are held back while it selects";
+            EXPECT_EQ(multiple.m_List->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS, 0);
+            Click(multiple.m_OKButton);
+        });
+    ASSERT_EQ(result, wxID_OK);
+    std::vector<std::string> names;
+    for (const TLEData& record : multiple.m_Selected)
+        names.push_back(record.name.ToStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"geo relay", "ISS (ZARYA)", "Iss Test", "NOAA 19",
+                                               "OBJECT 50", "OBJECT 51", "VANGUARD 1"}));
+}
+
+TEST(SatSelectDlg, CtrlAInTheFilterSelectsItsText)
+{
+    TLEList source = Source();
+    SatSelectDlg dialog(nullptr, -1, "Select Satellite:");
+    dialog.m_Source = &source;
+    ShowWith(dialog,
+             [&]
+             {
+                 dialog.m_FilterText->SetValue("O");
+                 dialog.m_FilterText->SetFocus();
+                 PumpEvents(20);
+                 if (wxWindow::FindFocus() != dialog.m_FilterText)
+                 {
+                     dialog.EndModal(wxID_CANCEL);
+                     GTEST_SKIP() << "no keyboard focus on this display";
+                 }
+                 dialog.m_FilterText->SetInsertionPointEnd();
+                 EXPECT_FALSE(PressKey(dialog, 'A', true));
+                 long from = -1;
+                 long to = -1;
+                 dialog.m_FilterText->GetSelection(&from, &to);
+                 EXPECT_EQ(from, 0);
+                 EXPECT_EQ(to, 1);
+                 EXPECT_EQ(dialog.m_List->GetSelectedItemCount(), 0);
+                 dialog.EndModal(wxID_CANCEL);
+             });
+}
+
+TEST(SatSelectDlg, DoubleClickChoosesTheRowAndKeysReachTheParent)
+{
+    TLEList source = Source();
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "main");
+    int helpCommands = 0;
+    parent->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++helpCommands; }, wxID_HELP_CONTEXT);
+
+    {
+        SatSelectDlg dialog(parent, -1, "Select Satellite:");
+        dialog.m_Source = &source;
+        dialog.m_SingleSelection = true;
+        const int result =
+            ShowWith(dialog,
+                     [&]
+                     {
+                         EXPECT_FALSE(PressKey(dialog, WXK_F1));
+                         SelectRow(dialog, 1);
+                         wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, dialog.m_List->GetId());
+                         activated.m_itemIndex = 1;
+                         activated.SetEventObject(dialog.m_List);
+                         dialog.m_List->GetEventHandler()->ProcessEvent(activated);
+                     });
+        ASSERT_EQ(result, wxID_OK);
+        ASSERT_EQ(dialog.m_Selected.size(), 1u);
+        EXPECT_EQ(dialog.m_Selected.front().name, "ISS (ZARYA)");
+        EXPECT_EQ(dialog.m_Selected.fileName, "/data/sats/several.tle");
+    }
+    PumpEvents(10);
+    EXPECT_EQ(helpCommands, 1);
+
+    {
+        SatSelectDlg dialog(parent, -1, "Select Satellite:");
+        dialog.m_Source = &source;
+        const int result = ShowWith(dialog,
+                                    [&]
+                                    {
+                                        SelectRow(dialog, 0);
+                                        PressKey(dialog, WXK_ESCAPE);
+                                    });
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_TRUE(dialog.m_Selected.empty());
+    }
+    parent->Destroy();
+    PumpEvents(10);
+}
