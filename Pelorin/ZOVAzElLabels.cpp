@@ -14,7 +14,6 @@
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/MainApp.h"
 
-#include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -26,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,25 +47,12 @@ const wxString AzimuthNote = "Note all azimuth values given below are relative t
 const wxString MountNote =
     "Note X-Y assumes: X-Axis aligned to True North; 0,0 zenith; X positive East; Y positive North.";
 
-// The application's version text, when the running application carries one.
-template <typename App, typename = void>
-struct AppVersionText
-{
-    static wxString Get() { return wxString(); }
-};
-template <typename App>
-struct AppVersionText<App, std::void_t<decltype(std::declval<App&>().m_VersionText)>>
-{
-    static wxString Get()
-    {
-        App* app = dynamic_cast<App*>(wxApp::GetInstance());
-        return app ? app->m_VersionText : wxString();
-    }
-};
-
+// The version line of the reports; the program's own text when the running
+// application is not ours (tests).
 wxString VersionText()
 {
-    return AppVersionText<MainApp>::Get();
+    const MainApp* app = MainApp::Get();
+    return app ? app->m_VersionText : wxString(MainApp::DefaultVersionText);
 }
 
 // The seven values of a row: time, azimuth, elevation, then X and Y of the

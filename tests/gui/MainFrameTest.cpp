@@ -191,6 +191,12 @@ TEST_F(MainFrameTest, DefaultFontsRestoreFacesWeightsAndFactors)
         EXPECT_EQ(f.m_Fonts[i].GetPixelSize().GetHeight(), expected.GetPixelSize().GetHeight());
     }
     EXPECT_GT(f.m_Fonts[7].GetPixelSize().GetHeight(), f.m_Fonts[6].GetPixelSize().GetHeight());
+    // Fonts 9 to 11 follow fonts 3, 1 and 0, scaled by their own factors.
+    for (auto [derived, base] : {std::pair{9, 3}, std::pair{10, 1}, std::pair{11, 0}})
+    {
+        EXPECT_EQ(f.m_Fonts[derived].GetFaceName(), f.m_Fonts[base].GetFaceName());
+        EXPECT_EQ(f.m_Fonts[derived].GetWeight(), f.m_Fonts[base].GetWeight());
+    }
     ExpectColour(f.m_Colours[4], before);
 }
 

@@ -19,10 +19,13 @@
 
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <regex>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 namespace bpt = boost::posix_time;
@@ -427,6 +430,11 @@ TEST(PointingList, HtmlListRowsBreaksAndEnd)
 
     EXPECT_NE(html.find("<title>list.htm - ZOV SATELLITE POINTING ANGLES</title>"),
               std::string::npos);
+    EXPECT_NE(html.find("<h1>ZOV SATELLITE POINTING ANGLES</h1>\n"
+                        "<p class=\"ver\">Pelorin version 1.5<br></p>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<meta name=\"GENERATOR\" content=\"Pelorin version 1.5\">"),
+              std::string::npos);
     EXPECT_NE(html.find("<h3>ZOV SATELLITE - SAT 1</h3>"), std::string::npos);
     EXPECT_NE(html.find("<h3>Antenna Pointing Angles:</h3>"), std::string::npos);
     EXPECT_NE(html.find("colspan=\"2\" rowspan=\"2\"><p class=\"mid\">Time (UTC)<br/> "),
@@ -572,6 +580,129 @@ TEST(PointingList, WrittenFilesGetTheUsualPermissions)
     struct stat info;
     ASSERT_EQ(stat(path.fn_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+
+// ---- A day of the ISS as HTML and PDF -------------------------------------------
+
+// Runs a poppler tool with an argument list and gives back what it printed.
+std::string RunTool(std::vector<std::string> args, int* status = nullptr)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return std::string();
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        dup2(pipeFds[1], 1);
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (status)
+        *status = st;
+    return out;
+}
+
+int CountOf(const std::string& text, const std::regex& pattern)
+{
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+// Passes in the list: the first label and every one more than a minute on.
+int PassCount(const ZOVAzElLabels& labels)
+{
+    int passes = 0;
+    bpt::ptime previous;
+    for (const AzElLabel& label : labels.m_List)
+    {
+        bpt::ptime time = bpt::time_from_string(std::string(label.m_Time.utf8_str()));
+        if (previous.is_special() || time - previous > bpt::seconds(60))
+            ++passes;
+        previous = time;
+    }
+    return passes;
+}
+
+TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
+{
+    ScopedNumericLocale numeric("de_DE.UTF-8");
+    ASSERT_TRUE(numeric.Ok());
+    std::unique_ptr<ZOVAzElLabels> labels(IssDay(kSydney));
+    const int passes = PassCount(*labels);
+    ASSERT_GE(passes, 3);
+    TempDir dir;
+    const wxString path = dir.File("iss.pdf");
+    LogCapture log;
+    ASSERT_TRUE(labels->SavePDFFile(path, kSydney.latitude, kSydney.longitude, 0.4, "Sydney"))
+        << log.Dump();
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+    const std::string text = RunTool({"pdftotext", "-layout", std::string(path.utf8_str()), "-"});
+    for (const char* expected :
+         {"ZOV SATELLITE POINTING ANGLES", "Pelorin version 1.5", "ZOV SATELLITE - ISS (ZARYA)",
+          "Earth Station Location: Sydney", "33\xC2\xB0 52' 7.68\" S", "-33.8688\xC2\xB0",
+          "151\xC2\xB0 12' 33.48\" E", "151.2093\xC2\xB0", "400 m",
+          "Approximate local magnetic deviation relative to True North:", "(WMM-2020, Epoch: ",
+          "Note all azimuth values given below are relative to True North.",
+          "Antenna Pointing Angles:", "Time (UTC)", "Elevation over Azimuth", "X over Y Mount",
+          "Y over X Mount"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text.substr(0, 3000);
+
+    // Every label is a row of the time and six numbers with '.'; a dash row
+    // stands before every pass but the first.
+    std::regex row("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)((\\s+-?\\d+\\.\\d){6})");
+    EXPECT_EQ(CountOf(text, row), static_cast<int>(labels->m_List.size()));
+    EXPECT_EQ(CountOf(text, std::regex("\\n\\s*-(\\s+-){6}\\s*\\n")), passes - 1);
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(text, first, row));
+    const AzElLabel& label = labels->m_List.front();
+    EXPECT_EQ(first[1], std::string(label.m_Time.utf8_str()));
+    std::string values = MountText(label.m_Az, label.m_El, "\t%5.1f\t%5.1f");
+    EXPECT_EQ(std::regex_replace(std::string(first[2]), std::regex("\\s+"), " "),
+              std::regex_replace(values, std::regex("\\s+"), " "));
+
+    // The magnetic declination of the site, as the model gives it this year.
+    CMagneticDeclination model;
+    int degree = 12;
+    double declination = 0, dip = 0, intensity = 0, grid = 0;
+    CMagneticDeclination::E0000(1, &degree, 0.4, kSydney.latitude, kSydney.longitude,
+                                CMagneticDeclination::GetCurrentYear(), &declination, &dip,
+                                &intensity, &grid);
+    EXPECT_NE(text.find(Platform::FormatCStd("%.1f\xC2\xB0", declination)), std::string::npos);
+
+    const std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
+    EXPECT_NE(info.find("Subject:         ZOV SATELLITE POINTING ANGLES\n"), std::string::npos);
+    EXPECT_NE(info.find("Author:          Pelorin version 1.5\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Pelorin version 1.5\n"), std::string::npos);
+
+    const std::string png = std::string(OutputDir().utf8_str()) + "/PointingList-ISS-p1";
+    wxRemoveFile(png + ".png");
+    int status = -1;
+    RunTool({"pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile",
+             std::string(path.utf8_str()), png},
+            &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(wxFileExists(png + ".png"));
+    wxCopyFile(path, OutputDir() + "/PointingList-ISS.pdf");
 }
 
 } // namespace
