@@ -35,7 +35,7 @@ namespace
 
 const char* const kSource = "Pelorin/ZOVAzElLabels";
 
-constexpr double kRadToDeg = 57.29577951308238; // 180 / 3.14159265358979
+constexpr double kRadToDeg = 57.29577951308238;     // 180 / 3.14159265358979
 constexpr double kSiderealDay = 1436.0681833333333; // minutes
 
 const wxString ListTitle = "ZOV SATELLITE POINTING ANGLES";
@@ -44,8 +44,8 @@ const wxString HeadingRow1[] = {"Elevation over Azimuth", "X over Y Mount", "Y o
 const wxString HeadingRow2[] = {"Azimuth", "Elevation", "X-Angle", "Y-Angle", "X-Angle", "Y-Angle"};
 const wxString BreakRow = "-\t\t-\t-\t-\t-\t-\t-";
 const wxString AzimuthNote = "Note all azimuth values given below are relative to True North.";
-const wxString MountNote =
-    "Note X-Y assumes: X-Axis aligned to True North; 0,0 zenith; X positive East; Y positive North.";
+const wxString MountNote = "Note X-Y assumes: X-Axis aligned to True North; 0,0 zenith; X positive "
+                           "East; Y positive North.";
 
 // The version line of the reports; the program's own text when the running
 // application is not ours (tests).
@@ -130,8 +130,8 @@ public:
         long long seconds = 0;
         if (!TimeTextSeconds(label.m_Time, seconds))
             return false;
-        const bool gap = m_HavePrevious && m_LimitMs >= 0 &&
-                         (seconds - m_Previous) * 1000 > m_LimitMs;
+        const bool gap =
+            m_HavePrevious && m_LimitMs >= 0 && (seconds - m_Previous) * 1000 > m_LimitMs;
         m_Previous = seconds;
         m_HavePrevious = true;
         return gap;
@@ -163,9 +163,9 @@ wxString DeclinationValue(double declination)
 
 wxString DeclinationEpoch(const wxString& spacing)
 {
-    return spacing + wxString::Format("(%s, Epoch: %i)", CMagneticDeclination::GetModelName(),
-                                      static_cast<int>(std::lround(
-                                          CMagneticDeclination::GetCurrentYear())));
+    return spacing +
+           wxString::Format("(%s, Epoch: %i)", CMagneticDeclination::GetModelName(),
+                            static_cast<int>(std::lround(CMagneticDeclination::GetCurrentYear())));
 }
 
 wxString SiteValue(double degrees, bool isLatitude)
@@ -222,11 +222,12 @@ public:
     bool Ok() const { return !m_Temp.empty(); }
     const wxString& TempPath() const { return m_Temp; }
 
-    // Moves the finished file into place; true when it is there.
+    // Moves the finished file into place in one step; true when it is there.
+    // (The toolkit's rename would fall back to copying, which can fail half
+    // way through.)
     bool Commit()
     {
-        wxLogNull quiet;
-        if (m_Temp.empty() || !wxRenameFile(m_Temp, m_Target, true))
+        if (m_Temp.empty() || std::rename(m_Temp.fn_str(), m_Target.fn_str()) != 0)
             return false;
         m_Temp.clear();
         return true;
@@ -389,8 +390,8 @@ wxString ZOVAzElLabels::ChooseAndSaveFile(wxWindow* parent, wxString& folder, do
     return path;
 }
 
-bool ZOVAzElLabels::SaveCSVFile(wxString path, double latitude, double longitude,
-                                double altitudeKm, wxString siteName)
+bool ZOVAzElLabels::SaveCSVFile(wxString path, double latitude, double longitude, double altitudeKm,
+                                wxString siteName)
 {
     if (path.empty())
     {
@@ -566,8 +567,8 @@ void ZOVAzElLabels::WriteHTMLSiteHeader(HtmlReport& report, double latitude, dou
     report.EndParagraph();
 }
 
-bool ZOVAzElLabels::SavePDFFile(wxString path, double latitude, double longitude,
-                                double altitudeKm, wxString siteName)
+bool ZOVAzElLabels::SavePDFFile(wxString path, double latitude, double longitude, double altitudeKm,
+                                wxString siteName)
 {
     if (path.empty())
     {
@@ -659,8 +660,8 @@ void ZOVAzElLabels::WritePDFSiteHeader(PdfReport& report, double latitude, doubl
     report.EndTable();
 
     report.StartParagraph("note");
-    report.Write(qzFileCommon::HTMLEscape(
-        "Approximate local magnetic deviation relative to True North: "));
+    report.Write(
+        qzFileCommon::HTMLEscape("Approximate local magnetic deviation relative to True North: "));
     report.Write(qzFileCommon::HTMLEscape(DeclinationValue(declination)));
     report.Write(qzFileCommon::HTMLEscape(DeclinationEpoch("  ")));
     report.Write("<br />");

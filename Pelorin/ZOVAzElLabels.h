@@ -19,9 +19,9 @@ class wxWindow;
 
 struct AzElLabel
 {
-    double m_Az = 0.0;  // degrees from true north
-    double m_El = 0.0;  // degrees above the horizon, never below 0
-    wxString m_Time;    // UTC time of the sample, 19 characters
+    double m_Az = 0.0; // degrees from true north
+    double m_El = 0.0; // degrees above the horizon, never below 0
+    wxString m_Time;   // UTC time of the sample, 19 characters
 };
 
 class ZOVAzElLabels
@@ -68,8 +68,8 @@ public:
     // the magnetic declination line (degrees east positive) and the notes.
     void WriteHTMLSiteHeader(HtmlReport& report, double latitude, double longitude,
                              double altitudeKm, double declination, wxString siteName);
-    void WritePDFSiteHeader(PdfReport& report, double latitude, double longitude,
-                            double altitudeKm, double declination, wxString siteName);
+    void WritePDFSiteHeader(PdfReport& report, double latitude, double longitude, double altitudeKm,
+                            double declination, wxString siteName);
 
     static const wxString SaveFilter;
     static const wxString DefaultExtension;

@@ -88,9 +88,12 @@ TEST(SavePointingList, ExtensionChoosesTheForm)
         const char* name;
         const char* startsWith;
     } cases[] = {
-        {"list.csv", "\xEF\xBB\xBF\"ZOV"},  {"list.txt", "\xEF\xBB\xBF\"ZOV"},
-        {"list", "\xEF\xBB\xBF\"ZOV"},      {"list.htm", "<!DOCTYPE HTML"},
-        {"list.html", "<!DOCTYPE HTML"},    {"LIST.HTM", "<!DOCTYPE HTML"},
+        {"list.csv", "\xEF\xBB\xBF\"ZOV"},
+        {"list.txt", "\xEF\xBB\xBF\"ZOV"},
+        {"list", "\xEF\xBB\xBF\"ZOV"},
+        {"list.htm", "<!DOCTYPE HTML"},
+        {"list.html", "<!DOCTYPE HTML"},
+        {"LIST.HTM", "<!DOCTYPE HTML"},
         {"list.PDF", "%PDF-"},
     };
     for (const auto& c : cases)
@@ -173,7 +176,8 @@ TEST(SavePointingList, HtmlOfAnIssDayHasEveryRowAndIsPictured)
     EXPECT_EQ(CountOf(html, "<tr>\n\n\t<td colspan=\"2\"><p class=\"mid\">\\d{4}-\\d\\d-\\d\\d "),
               static_cast<int>(labels.m_List.size()));
     EXPECT_EQ(CountOf(html, "<tr>\n\n\t<td colspan=\"2\"><p class=\"mid\">-\n"), passes - 1);
-    EXPECT_EQ(CountOf(html, "<tr"), static_cast<int>(labels.m_List.size()) + passes - 1 + 2 + 3 + 1);
+    EXPECT_EQ(CountOf(html, "<tr"),
+              static_cast<int>(labels.m_List.size()) + passes - 1 + 2 + 3 + 1);
     EXPECT_NE(html.find("<title>iss.htm - ZOV SATELLITE POINTING ANGLES</title>"),
               std::string::npos);
     EXPECT_NE(html.find("<h3>Earth Station Location: Greenwich</h3>"), std::string::npos);

@@ -35,8 +35,10 @@ namespace
 
 // The ISS element set printed as the example of the two-line format in the
 // Wikipedia article "Two-line element set" (epoch 2008-09-20 12:25:40 UTC).
-const std::string kIssLine1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
-const std::string kIssLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+const std::string kIssLine1 =
+    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+const std::string kIssLine2 =
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
 
 // The ISS set with another epoch field (columns 19-32), checksum rewritten.
 TLEData IssTle(const std::string& epochField = "")
@@ -72,8 +74,8 @@ TEST(AzElLabels, IssDayMatchesTheTrackAndFoldsAzimuthByHemisphere)
     {
         SCOPED_TRACE(site.name);
         ZOVAzElLabels labels;
-        ASSERT_TRUE(labels.CalcPass(sat, site.latitude, site.longitude, site.altitudeKm, 0.0,
-                                    1440.0, 1.0));
+        ASSERT_TRUE(
+            labels.CalcPass(sat, site.latitude, site.longitude, site.altitudeKm, 0.0, 1440.0, 1.0));
         EXPECT_EQ(labels.m_SatName, "ISS (ZARYA)");
         EXPECT_EQ(labels.m_LabelStep, 1.0);
         EXPECT_EQ(sat.t.size(), 1441u);
@@ -164,7 +166,8 @@ TEST(AzElLabels, FailuresLeaveTheListEmptyAndTheStepAsTheRulesSay)
     // A run that cannot be sized fails in the propagation: new step kept.
     {
         LogCapture log;
-        EXPECT_FALSE(labels.CalcPass(sat, kSydney.latitude, kSydney.longitude, 0.0, 0.0, 10.0, 0.0));
+        EXPECT_FALSE(
+            labels.CalcPass(sat, kSydney.latitude, kSydney.longitude, 0.0, 0.0, 10.0, 0.0));
         EXPECT_TRUE(labels.m_List.empty());
         EXPECT_TRUE(labels.m_SatName.empty());
         EXPECT_EQ(labels.m_LabelStep, 0.0);
@@ -198,10 +201,10 @@ TEST(AzElLabels, TrackStartCountsWholeSecondsAndNeverPrecedesTheEpoch)
         double t0;
         bpt::ptime startAfter;
     } cases[] = {
-        {Utc(2008, 9, 20, 12, 0, 31), 0.5, Utc(2008, 9, 20, 12, 0, 31)}, // 30.9 s: 30 s
+        {Utc(2008, 9, 20, 12, 0, 31), 0.5, Utc(2008, 9, 20, 12, 0, 31)},       // 30.9 s: 30 s
         {Utc(2008, 9, 20, 13, 0, 0), 3599 / 60.0, Utc(2008, 9, 20, 13, 0, 0)}, // 3599.9 s
-        {Utc(2008, 9, 20, 12, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},   // -0.1 s: 0 s
-        {Utc(2008, 9, 19, 23, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},   // moved to the epoch
+        {Utc(2008, 9, 20, 12, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},         // -0.1 s: 0 s
+        {Utc(2008, 9, 19, 23, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},         // moved to the epoch
     };
     for (const Case& c : cases)
     {
@@ -261,23 +264,22 @@ TEST(PointingList, CsvBytesOfTheExampleWhateverTheLocale)
         const wxString path = dir.File("list.csv");
         ASSERT_TRUE(labels.SaveCSVFile(path, -34.0, 151.0, 0.0, "Home"));
 
-        const std::string expected =
-            "\xEF\xBB\xBF"
-            "\"ZOV SATELLITE POINTING ANGLES:\",\"SAT 1\"\n"
-            "\"From Site:\",\"Home\"\n"
-            "\"Latitude:\",-34\n"
-            "\"Longitude:\",151\n"
-            "\"Altitude (m):\",0\n"
-            "\n"
-            "Time,Elevation over Azimuth,,X over Y Mount,,Y over X Mount\n"
-            "Time,Azimuth,Elevation,X-Angle,Y-Angle,X-Angle,Y-Angle\n"
-            "2024-03-05 06:07:08,12.3, 5.0,12.3,84.9,67.7,76.7\n"
-            "2024-03-05 06:08:08," +
-            MountText(-90.04, 3.0, ",%4.1f,%4.1f").substr(1) +
-            "\n"
-            "\n"
-            "2024-03-05 06:09:09," +
-            MountText(180.0, 45.0, ",%4.1f,%4.1f").substr(1) + "\n";
+        const std::string expected = "\xEF\xBB\xBF"
+                                     "\"ZOV SATELLITE POINTING ANGLES:\",\"SAT 1\"\n"
+                                     "\"From Site:\",\"Home\"\n"
+                                     "\"Latitude:\",-34\n"
+                                     "\"Longitude:\",151\n"
+                                     "\"Altitude (m):\",0\n"
+                                     "\n"
+                                     "Time,Elevation over Azimuth,,X over Y Mount,,Y over X Mount\n"
+                                     "Time,Azimuth,Elevation,X-Angle,Y-Angle,X-Angle,Y-Angle\n"
+                                     "2024-03-05 06:07:08,12.3, 5.0,12.3,84.9,67.7,76.7\n"
+                                     "2024-03-05 06:08:08," +
+                                     MountText(-90.04, 3.0, ",%4.1f,%4.1f").substr(1) +
+                                     "\n"
+                                     "\n"
+                                     "2024-03-05 06:09:09," +
+                                     MountText(180.0, 45.0, ",%4.1f,%4.1f").substr(1) + "\n";
         EXPECT_EQ(ReadFile(path), expected);
         EXPECT_NE(expected.find("06:08:08,-90.0, 3.0,"), std::string::npos);
     }
@@ -367,7 +369,8 @@ TEST(PointingList, DefaultNameLeavesOutEmptyParts)
 {
     ZOVAzElLabels labels;
     FillExample(labels);
-    EXPECT_EQ(labels.DefaultFileName("Home"), "SatellitePointingList-Home-SAT_1-2024-03-05_06-07-08");
+    EXPECT_EQ(labels.DefaultFileName("Home"),
+              "SatellitePointingList-Home-SAT_1-2024-03-05_06-07-08");
     EXPECT_EQ(labels.DefaultFileName(""), "SatellitePointingList-SAT_1-2024-03-05_06-07-08");
     labels.m_SatName.clear();
     EXPECT_EQ(labels.DefaultFileName("Home"), "SatellitePointingList-Home-2024-03-05_06-07-08");
@@ -397,10 +400,10 @@ TEST(PointingList, HtmlSiteBlockAndDeclinationLine)
             labels.WriteHTMLSiteHeader(report, -33.8688, 151.2093, 0.4, c.declination, "Home");
         }
         const std::string html = ReadFile(path);
-        const std::string line = std::string("<p class=\"ver\">Approximate local magnetic deviation "
-                                             "relative to True North: ") +
-                                 c.text + "&nbsp;&nbsp;(WMM-2020, Epoch: " +
-                                 std::to_string(year) + ")</p>";
+        const std::string line =
+            std::string("<p class=\"ver\">Approximate local magnetic deviation "
+                        "relative to True North: ") +
+            c.text + "&nbsp;&nbsp;(WMM-2020, Epoch: " + std::to_string(year) + ")</p>";
         EXPECT_NE(html.find(line), std::string::npos) << html;
         EXPECT_NE(html.find("<h3>Earth Station Location: Home</h3>"), std::string::npos);
         EXPECT_NE(html.find("33\xC2\xB0 52' 7.68\" S<br/>-33.8688\xC2\xB0"), std::string::npos)
@@ -440,7 +443,8 @@ TEST(PointingList, HtmlListRowsBreaksAndEnd)
     EXPECT_NE(html.find("colspan=\"2\" rowspan=\"2\"><p class=\"mid\">Time (UTC)<br/> "),
               std::string::npos);
     // Each row: the time over two columns and six numbers of width 5.
-    auto rowHtml = [](const char* time, double az, double el) {
+    auto rowHtml = [](const char* time, double az, double el)
+    {
         std::string row = std::string("\n<tr>\n\n\t<td colspan=\"2\"><p class=\"mid\">") + time;
         std::string values = MountText(az, el, "\t%5.1f\t%5.1f").substr(1);
         size_t start = 0;
@@ -477,8 +481,8 @@ TEST(PointingList, WritersRefuseAnEmptyPathOrAFolderThatIsNotThere)
     ZOVAzElLabels labels;
     FillExample(labels);
     using Writer = bool (ZOVAzElLabels::*)(wxString, double, double, double, wxString);
-    for (Writer write : {&ZOVAzElLabels::SaveCSVFile, &ZOVAzElLabels::SaveHTMLFile,
-                         &ZOVAzElLabels::SavePDFFile})
+    for (Writer write :
+         {&ZOVAzElLabels::SaveCSVFile, &ZOVAzElLabels::SaveHTMLFile, &ZOVAzElLabels::SavePDFFile})
     {
         LogCapture log;
         EXPECT_FALSE((labels.*write)("", 0, 0, 0, ""));
@@ -582,7 +586,6 @@ TEST(PointingList, WrittenFilesGetTheUsualPermissions)
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
-
 // ---- A day of the ISS as HTML and PDF -------------------------------------------
 
 // Runs a poppler tool with an argument list and gives back what it printed.
@@ -623,8 +626,8 @@ std::string RunTool(std::vector<std::string> args, int* status = nullptr)
 
 int CountOf(const std::string& text, const std::regex& pattern)
 {
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),
+                                          std::sregex_iterator()));
 }
 
 // Passes in the list: the first label and every one more than a minute on.
@@ -665,7 +668,8 @@ TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
           "Note all azimuth values given below are relative to True North.",
           "Antenna Pointing Angles:", "Time (UTC)", "Elevation over Azimuth", "X over Y Mount",
           "Y over X Mount"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text.substr(0, 3000);
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n"
+                                                          << text.substr(0, 3000);
 
     // Every label is a row of the time and six numbers with '.'; a dash row
     // stands before every pass but the first.
