@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/notifmsg.h>
 #include <wx/generic/notifmsg.h>
@@ -44,7 +45,11 @@ wxString ConfigFolder()
     if (!wxGetEnv("XDG_CONFIG_HOME", &folder) || folder.empty() || !wxIsAbsolutePath(folder))
         folder = wxFileName::GetHomeDir() + "/.config";
     if (!wxFileName::DirExists(folder))
+    {
+        // A folder that cannot be made is reported by whoever needs it.
+        wxLogNull quiet;
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    }
     return folder;
 }
 
@@ -159,17 +164,17 @@ Notification::~Notification()
 }
 
 bool Notification::Show(const wxString& title, const wxString& message, int timeoutSeconds,
-                        wxWindow* parent)
+                        wxWindow* parent, int flags)
 {
     Close();
     m_usedFallback = false;
-    m_native.reset(new wxNotificationMessage(title, message, parent));
+    m_native.reset(new wxNotificationMessage(title, message, parent, flags));
     if (m_native->Show(timeoutSeconds))
     {
         m_shown = m_native.get();
         return true;
     }
-    m_generic.reset(new wxGenericNotificationMessage(title, message, parent));
+    m_generic.reset(new wxGenericNotificationMessage(title, message, parent, flags));
     if (m_generic->Show(timeoutSeconds))
     {
         m_shown = m_generic.get();

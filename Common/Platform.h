@@ -79,9 +79,10 @@ public:
     Notification& operator=(const Notification&) = delete;
 
     // timeoutSeconds: as wxNotificationMessage (Timeout_Auto, Timeout_Never
-    // or seconds). Returns false only when neither form could be shown.
+    // or seconds); flags: its icon (wxICON_INFORMATION, wxICON_WARNING, ...).
+    // Returns false only when neither form could be shown.
     bool Show(const wxString& title, const wxString& message, int timeoutSeconds,
-              wxWindow* parent = nullptr);
+              wxWindow* parent = nullptr, int flags = wxICON_INFORMATION);
     bool Close();
     bool IsShown() const { return m_shown != nullptr; }
     bool UsedFallback() const { return m_usedFallback; }

@@ -82,8 +82,7 @@ MainFrame::MainFrame()
     m_AzRight = 180;
 
     LoadPreferences();
-    // TODO(preferences): the stored window size (INIT/LAST_X, INIT/LAST_Y,
-    // clamped to the display) and INIT/MAX are applied here.
+    ApplyStoredWindowSize();
 }
 
 MainFrame::~MainFrame()
@@ -188,20 +187,6 @@ void MainFrame::OnDefColours(wxCommandEvent&)
     ClearStatus("MainFrame::OnDefColours");
     SetDefaultColours();
     RedrawPlot();
-}
-
-// ---- Preferences ---------------------------------------------------------------
-
-bool MainFrame::LoadStartupSettings()
-{
-    // TODO(preferences): folders and the default site from the preferences file.
-    return false;
-}
-
-bool MainFrame::LoadPreferences()
-{
-    // TODO(preferences): fonts, colours, background and line width.
-    return false;
 }
 
 // ---- Helpers ------------------------------------------------------------------

@@ -63,6 +63,10 @@ public:
     void SyncViewControls();
     void UpdateSiteLabel();
     void Recalculate(bool withPass);
+    // The pass of sat over the track window into m_Track and m_Labels (MainFramePass.cpp).
+    // False only when it could not be computed; a window with nothing above
+    // the horizon is computed (true) with aboveHorizon false and both lists empty.
+    bool CalcTrack(NoradSat& sat, bool& aboveHorizon);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnChangeRadio(wxCommandEvent& event);
     void OnCalc(wxCommandEvent& event);
@@ -94,9 +98,30 @@ public:
     // The axis scale back to the default for an axis whose ends cannot be drawn.
     void SanitiseAxisScale();
 
-    // ---- Preferences (their reading and writing come later)
+    // ---- Chart frame (MainFrameChartFrame.cpp)
+    void LoadBackBitmap();
+
+    // ---- Preferences (MainFramePrefs.cpp). The savers return whether the
+    // file was written; they notify their own failures.
     bool LoadStartupSettings();
     bool LoadPreferences();
+    bool SavePaths();
+    bool SavePreferences();
+    void DoNotify(const wxString& text);
+    // The stored window size, kept within the display, and INIT/MAX.
+    void ApplyStoredWindowSize();
+    // The recent files from the group "Recent", when the file exists.
+    void LoadFileHistory();
+    // At close: INIT/MAX, the size of a window that is not maximised and the
+    // recent files. False when the file could not be written.
+    bool SaveWindowState();
+
+    // ---- Enable rules (MainFrameEvents.cpp)
+    // Whether the rules enable menu command id; listed false for a command
+    // the rules leave alone.
+    bool MenuCommandEnabled(int id, bool& listed) const;
+    // Commands whose work is not in the program yet: they stay disabled.
+    static bool CommandPending(int id);
 
     // ---- Window events
     void OnRefresh(wxCommandEvent& event);

@@ -1,9 +1,14 @@
-// The frame round the two charts: the redraw of the chart panel and the
-// background over the whole panel. (A first form: the loading of the
-// background image and the refresh after a resize are still to come.)
+// The frame round the two charts: the redraw of the chart panel (with the
+// chart fonts scaled to its height), the background over the whole panel,
+// the background image and the refresh the panel asks for after a resize.
 #include "Pelorin/MainFrame.h"
 
+#include "Common/Log.h"
 #include "Common/Platform.h"
+#include "Common/zwxFileCommon.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
 
 void MainFrame::RedrawPlot()
 {
@@ -11,6 +16,9 @@ void MainFrame::RedrawPlot()
     {
         wxBusyCursor busy(&Platform::BusyCursor());
         m_PlotPanel->ResetBitmap();
+        // The bitmap takes the panel's present size: the fonts follow it on
+        // every redraw, whichever command came after a resize.
+        ScaleFonts();
         if (m_PlotPanel->dc && m_PlotPanel->dc->IsOk())
         {
             m_PlotPanel->Clear(m_Colours[4]);
@@ -46,4 +54,46 @@ void MainFrame::DrawBackground()
     default:
         break;
     }
+}
+
+void MainFrame::LoadBackBitmap()
+{
+    delete m_BackBitmap;
+    m_BackBitmap = nullptr;
+    if (m_BackFilename.empty())
+        return;
+    if (!wxFileExists(m_BackFilename))
+    {
+        qzFileCommon::FileNotFoundMessage(m_BackFilename);
+        return;
+    }
+
+    const wxBitmapType type = PlotPanel::GetImageType(m_BackFilename);
+    if (type != wxBITMAP_TYPE_INVALID)
+    {
+        wxBitmap* bitmap = new wxBitmap;
+        {
+            // Our one message below stands for the toolkit's own.
+            wxLogNull quiet;
+            bitmap->LoadFile(m_BackFilename, type);
+        }
+        // A picture that does not decode would assert on every redraw.
+        if (bitmap->IsOk())
+        {
+            m_BackBitmap = bitmap;
+            return;
+        }
+        delete bitmap;
+    }
+    PZ_LOG_ERROR("Pelorin/MainFrame", "MainFrame::LoadBackBitmap")(
+        _("Unsupported image file\n%s\n"), m_BackFilename);
+}
+
+// The chart panel asks for this when its size no longer matches its drawing.
+void MainFrame::OnRefresh(wxCommandEvent&)
+{
+    if (m_PlotPanel)
+        m_PlotPanel->ResetBitmap();
+    ScaleFonts();
+    RedrawPlot();
 }

@@ -220,16 +220,11 @@ void MainFrame::CreateControls()
     Centre(wxBOTH);
 
     // Commands whose work is not in the program yet stay disabled.
-    const int unbuilt[] = {
-        ID_LOAD_TLE,     ID_SAVE_TLE,         ID_CLEAR_TLE,       ID_LOAD_HORIZON,
-        ID_SAVE_IMAGE,   ID_SAVE_LIST,        ID_CLEAR_RECENT,    ID_ITU_ALTITUDE,
-        ID_CITY,         ID_USER_SITE,        ID_SET_DEFAULT_SITE, ID_AMG_COORD,
-        ID_DOWNLOAD_TLE, ID_SORT_TLE,         ID_STANDARD_PLOT,   ID_ZENITH_PLOT_AZEL,
-        ID_ZENITH_PLOT_XY1, ID_ZENITH_PLOT_XY2, ID_DEFAULT_AXES,  ID_SAVE_PREFERENCES,
-        ID_LOAD_PREFERENCES, ID_TRACK_SETTINGS, ID_OPTIONS,       wxID_HELP,
-        ID_LICENCE,      ID_CHECK_UPDATE,     wxID_ABOUT,
-    };
-    for (int id : unbuilt)
-        GetMenuBar()->Enable(id, false);
+    for (int id = ID_LOAD_TLE; id <= ID_CHECK_UPDATE; ++id)
+        if (CommandPending(id))
+            GetMenuBar()->Enable(id, false);
+    for (int id : {wxID_HELP, wxID_ABOUT})
+        if (CommandPending(id))
+            GetMenuBar()->Enable(id, false);
     m_MapButton->Enable(false);
 }

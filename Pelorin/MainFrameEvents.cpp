@@ -5,6 +5,9 @@
 #include "Common/Platform.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 
 void MainFrame::OnShow(wxShowEvent& event)
@@ -49,13 +52,18 @@ void MainFrame::OnQuit(wxCommandEvent&)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
-    // TODO(preferences): the folders, window state and recent files are saved here.
+    // The notification goes first: a save failure now is logged and shown
+    // before the window goes, not put into a notification closed at once.
     if (m_Notification)
     {
         m_Notification->Close();
         delete m_Notification;
         m_Notification = nullptr;
     }
+    const bool pathsSaved = SavePaths();
+    if (!SaveWindowState() && pathsSaved)
+        DoNotify(_("Unable to save preferences. (E1)"));
+    wxLog::FlushActive();
     event.Skip();
 }
 
@@ -91,24 +99,117 @@ void MainFrame::OnUpdateStatusBar(wxUpdateUIEvent& event)
     event.Skip();
 }
 
-// TODO(window events): the enable rules of the menu items and panel controls.
+bool MainFrame::CommandPending(int id)
+{
+    switch (id)
+    {
+    case ID_LOAD_TLE:
+    case ID_SAVE_TLE:
+    case ID_CLEAR_TLE:
+    case ID_LOAD_HORIZON:
+    case ID_SAVE_IMAGE:
+    case ID_SAVE_LIST:
+    case ID_CLEAR_RECENT:
+    case ID_ITU_ALTITUDE:
+    case ID_CITY:
+    case ID_USER_SITE:
+    case ID_AMG_COORD:
+    case ID_DOWNLOAD_TLE:
+    case ID_SORT_TLE:
+    case ID_STANDARD_PLOT:
+    case ID_ZENITH_PLOT_AZEL:
+    case ID_ZENITH_PLOT_XY1:
+    case ID_ZENITH_PLOT_XY2:
+    case ID_DEFAULT_AXES:
+    case ID_TRACK_SETTINGS:
+    case ID_OPTIONS:
+    case wxID_HELP:
+    case ID_LICENCE:
+    case ID_CHECK_UPDATE:
+    case wxID_ABOUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainFrame::MenuCommandEnabled(int id, bool& listed) const
+{
+    listed = true;
+    switch (id)
+    {
+    case ID_LOAD_TLE:
+    case ID_LOAD_HORIZON:
+    case ID_DOWNLOAD_TLE:
+    case ID_SORT_TLE:
+    case ID_SAVE_PREFERENCES:
+    case ID_LOAD_PREFERENCES:
+    case ID_OPTIONS:
+        return true;
+    case ID_SAVE_TLE:
+    case ID_CLEAR_TLE:
+    case ID_TRACK_SETTINGS:
+        return m_TLELoaded;
+    case ID_SAVE_IMAGE:
+        return m_TrackPresent || (m_UseHorizonFile && m_ShowHorizon);
+    case ID_SAVE_LIST:
+        return m_TrackPresent;
+    case ID_SET_DEFAULT_SITE:
+        return !m_SiteIsDefault;
+    default:
+        listed = false;
+        return false;
+    }
+}
+
+// Items are enabled in their menus directly, not through the event.
 void MainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
-    event.Skip();
+    bool listed = false;
+    const bool enable = MenuCommandEnabled(event.GetId(), listed) && !CommandPending(event.GetId());
+    if (!listed)
+    {
+        event.Skip();
+        return;
+    }
+    for (wxMenu* menu : {m_FileMenu, m_ToolsMenu, m_ViewMenu})
+    {
+        if (menu && menu->FindItem(event.GetId()))
+        {
+            menu->Enable(event.GetId(), enable);
+            break;
+        }
+    }
 }
 
 void MainFrame::OnUpdateControls(wxUpdateUIEvent& event)
 {
+    const int id = event.GetId();
+    wxWindow* control = m_ControlPanel ? m_ControlPanel->FindWindow(id) : nullptr;
+    if (control)
+    {
+        switch (id)
+        {
+        case ID_ZENITH_AZEL:
+        case ID_ZENITH_XOVERY:
+        case ID_ZENITH_YOVERX:
+            control->Enable(true);
+            break;
+        case ID_SHOW_HORIZON:
+        case ID_SHOW_HORIZON_LABELS:
+            control->Enable(!m_Horizon.points.empty());
+            break;
+        case ID_SHOW_ANTENNA_LIMITS:
+            control->Enable(m_ShowAzElLimits || m_ShowXYLimits);
+            break;
+        case ID_SHOW_TIME_LABELS:
+            control->Enable(m_TrackPresent);
+            break;
+        default:
+            break;
+        }
+    }
     event.Skip();
-}
-
-// The chart panel asks for this when its size no longer matches its drawing.
-void MainFrame::OnRefresh(wxCommandEvent&)
-{
-    if (m_PlotPanel)
-        m_PlotPanel->ResetBitmap();
-    ScaleFonts();
-    RedrawPlot();
 }
 
 // Commands of later work. Their menu items are disabled (CreateControls).
@@ -123,7 +224,6 @@ void MainFrame::OnDelRecent(wxCommandEvent&) {}
 void MainFrame::OnITUTopo(wxCommandEvent&) {}
 void MainFrame::OnCity(wxCommandEvent&) {}
 void MainFrame::OnUserCity(wxCommandEvent&) {}
-void MainFrame::OnSetDefaultSite(wxCommandEvent&) {}
 void MainFrame::OnAmgCoord(wxCommandEvent&) {}
 void MainFrame::OnDownloadTLE(wxCommandEvent&) {}
 void MainFrame::OnSortTLE(wxCommandEvent&) {}
@@ -131,8 +231,6 @@ void MainFrame::OnStandardPlot(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotAzEl(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotXY1(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotXY2(wxCommandEvent&) {}
-void MainFrame::OnSaveFonts(wxCommandEvent&) {}
-void MainFrame::OnLoadFonts(wxCommandEvent&) {}
 void MainFrame::OnModTLE(wxCommandEvent&) {}
 void MainFrame::OnOptions(wxCommandEvent&) {}
 void MainFrame::OnAbout(wxCommandEvent&) {}

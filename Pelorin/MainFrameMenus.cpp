@@ -47,8 +47,7 @@ wxMenu* MainFrame::CreateFileMenu()
 
     wxMenu* recent = new wxMenu;
     m_FileHistory = new wxFileHistory(9, wxID_FILE1);
-    // TODO(preferences): when the preferences file exists, the history is
-    // loaded from its group "Recent" here.
+    LoadFileHistory();
     m_FileHistory->UseMenu(recent);
     m_FileHistory->AddFilesToMenu(recent);
     menu->AppendSubMenu(recent, "&Recent Files");

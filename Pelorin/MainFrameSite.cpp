@@ -42,6 +42,19 @@ void SplitAngle(double value, double& degrees, double& minutes, double& seconds)
     minutes = m;
     seconds = s;
 }
+
+// The decimal angle the entry fields stand for. Fields that still show the
+// split of the present value keep it exactly: seconds to 3 decimals cannot
+// carry every double (151.2093 would come back as 151.20929999999998).
+double FieldsToDegrees(double present, double* degrees, double* minutes, double* seconds,
+                       bool positive)
+{
+    double d = 0, m = 0, s = 0;
+    SplitAngle(present, d, m, s);
+    if (positive == (present >= 0) && *degrees == d && *minutes == m && *seconds == s)
+        return present;
+    return CWorld::DMSToDegrees(degrees, minutes, seconds, positive);
+}
 } // namespace
 
 void MainFrame::SplitSiteCoordinates()
@@ -107,8 +120,8 @@ void MainFrame::UpdateSiteLabel()
 
 void MainFrame::Recalculate(bool withPass)
 {
-    double latitude = CWorld::DMSToDegrees(&m_LatDeg, &m_LatMin, &m_LatSec, m_LatNorth);
-    double longitude = CWorld::DMSToDegrees(&m_LonDeg, &m_LonMin, &m_LonSec, m_LonEast);
+    double latitude = FieldsToDegrees(m_Latitude, &m_LatDeg, &m_LatMin, &m_LatSec, m_LatNorth);
+    double longitude = FieldsToDegrees(m_Longitude, &m_LonDeg, &m_LonMin, &m_LonSec, m_LonEast);
 
     // Each field is within its range, but 90 degrees with minutes or
     // seconds lies beyond the pole: keep the site that was there.
@@ -149,8 +162,12 @@ void MainFrame::Recalculate(bool withPass)
     if (!withPass)
         return;
 
-    // TODO(pass): with an element set loaded, decoded and no failed pass,
-    // the pass and its time labels are computed here (CalcTrack).
+    // After a failed computation only confirmed track settings try again.
+    if (m_TLELoaded && m_Sat.valid && !m_PassFailed)
+    {
+        bool aboveHorizon = false;
+        m_PassFailed = !CalcTrack(m_Sat, aboveHorizon);
+    }
     RedrawPlot();
 }
 
@@ -166,8 +183,10 @@ void MainFrame::OnChildFocus(wxChildFocusEvent& event)
     event.Skip();
     TransferDataFromWindow();
     const double altitudeKm = m_AltitudeM / 1000;
-    const double latitude = CWorld::DMSToDegrees(&m_LatDeg, &m_LatMin, &m_LatSec, m_LatNorth);
-    const double longitude = CWorld::DMSToDegrees(&m_LonDeg, &m_LonMin, &m_LonSec, m_LonEast);
+    const double latitude =
+        FieldsToDegrees(m_Latitude, &m_LatDeg, &m_LatMin, &m_LatSec, m_LatNorth);
+    const double longitude =
+        FieldsToDegrees(m_Longitude, &m_LonDeg, &m_LonMin, &m_LonSec, m_LonEast);
     if (altitudeKm == m_AltitudeKm && latitude == m_Latitude && longitude == m_Longitude)
         return;
     QueueCalc();

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev
   libpugixml-dev nlohmann-json3-dev libboost-date-time-dev
-  libcurl4-openssl-dev libhpdf-dev
+  libcurl4-openssl-dev libhpdf-dev libcairo2-dev
   xdg-utils xvfb xauth
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   poppler-utils locales zip

@@ -1,0 +1,454 @@
+// The preferences file: remembered folders, default site, window state,
+// recent files and the chart look, kept in Pelorin/Pelorin.ini of the user's
+// config folder. Every operation opens and closes its own configuration
+// object. Numbers are written in the shortest form that reads back exactly
+// and every value read back is range-checked: a bad one keeps the default.
+#include "Pelorin/MainFrame.h"
+
+#include "Common/Log.h"
+#include "Common/Platform.h"
+#include "Common/zwxFileCommon.h"
+#include "Pelorin/MainApp.h"
+
+#include <wx/convauto.h>
+#include <wx/display.h>
+#include <wx/filefn.h>
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace
+{
+const char* const Source = "Pelorin/MainFrame";
+
+wxString AppName()
+{
+    if (const MainApp* app = MainApp::Get())
+        return app->m_AppName;
+    return wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin");
+}
+
+wxString VendorName()
+{
+    if (const MainApp* app = MainApp::Get())
+        return app->m_VendorName;
+    return wxTheApp ? wxTheApp->GetVendorName() : wxString();
+}
+
+// The one path every check is made on.
+bool PreferencesNameOk(const wxString& path)
+{
+    const wxFileName name(path);
+    return name.IsOk() && name.IsAbsolute() && !name.GetFullName().empty();
+}
+
+bool PreferencesExist()
+{
+    const wxString path = Platform::PreferencesFile();
+    return PreferencesNameOk(path) && wxFileExists(path);
+}
+
+std::unique_ptr<wxFileConfig> OpenPreferences()
+{
+    // A damaged or unreadable file reads as empty, without the toolkit's
+    // messages; the readers then keep their defaults.
+    wxLogNull quiet;
+    auto config = std::make_unique<wxFileConfig>(
+        AppName(), VendorName(), Platform::PreferencesFile(), wxEmptyString,
+        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR, wxConvAuto());
+    // Written only by an explicit flush, whose result is the save's result.
+    config->DisableAutoSave();
+    // Paths and font names are kept as written: a "$" in them is no variable.
+    config->SetExpandEnvVars(false);
+    return config;
+}
+
+// ---- Reading -------------------------------------------------------------------
+
+// The number of key when it reads as one within [lo, hi], else fallback.
+double ReadNumber(const wxFileConfig& config, const wxString& key, double fallback, double lo,
+                  double hi)
+{
+    wxString text;
+    double value = 0;
+    if (!config.Read(key, &text) || !Platform::ParseDouble(text, value))
+        return fallback;
+    if (!(value >= lo && value <= hi))
+        return fallback;
+    return value;
+}
+
+// A whole number within [lo, hi], else fallback.
+long ReadWhole(const wxFileConfig& config, const wxString& key, long fallback, long lo, long hi)
+{
+    const double value = ReadNumber(config, key, std::nan(""), lo, hi);
+    if (!(value == std::floor(value)))
+        return fallback;
+    return static_cast<long>(value);
+}
+
+bool ReadFlag(const wxFileConfig& config, const wxString& key, bool fallback)
+{
+    return ReadWhole(config, key, fallback ? 1 : 0, 0, 1) == 1;
+}
+
+// Packed as red + 256 green + 65536 blue.
+wxColour ReadColour(const wxFileConfig& config, const wxString& key, const wxColour& fallback)
+{
+    const long packed =
+        ReadWhole(config, key, static_cast<long>(fallback.GetRGB() & 0xFFFFFF), 0, 0xFFFFFF);
+    return wxColour(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, 255);
+}
+
+void ReadFont(const wxFileConfig& config, const wxString& key, wxFont& font)
+{
+    wxString description;
+    if (!config.Read(key, &description) || description.empty())
+        return;
+    wxFont read;
+    if (read.SetNativeFontInfo(description) && read.IsOk())
+        font = read;
+}
+
+// ---- Writing -------------------------------------------------------------------
+
+bool WriteNumber(wxFileConfig& config, const wxString& key, double value)
+{
+    return config.Write(key, wxString(Platform::ShortestNumber(value)));
+}
+
+bool WriteColour(wxFileConfig& config, const wxString& key, const wxColour& colour)
+{
+    return config.Write(key, static_cast<long>(colour.GetRGB() & 0xFFFFFF));
+}
+
+// Limits of what the program itself can produce.
+constexpr double MaxFontFactor = 50; // a font as high as the chart
+constexpr double MinFontFactor = 0.01;
+constexpr long MaxWindowExtent = 100000;
+} // namespace
+
+// ---- The writers' common steps ---------------------------------------------------
+
+namespace
+{
+enum class SaveError
+{
+    None,
+    WriteRefused, // E1: the first key was refused, or the file was not written
+    NoFolder,     // E2
+    BadName,      // E3
+    NoConfig      // E4
+};
+
+// Opens the file for writing and runs write, whose result is that of its
+// first key; then flushes. The first failure ends the save.
+template <typename Writer>
+SaveError SaveToPreferences(Writer write)
+{
+    std::unique_ptr<wxFileConfig> config = OpenPreferences();
+    if (!config)
+        return SaveError::NoConfig;
+    const wxString path = Platform::PreferencesFile();
+    if (!PreferencesNameOk(path))
+        return SaveError::BadName;
+    const wxString folder = wxFileName(path).GetPath();
+    if (!wxFileName::DirExists(folder))
+    {
+        wxLogNull quiet;
+        wxFileName::Mkdir(folder, 0777);
+    }
+    if (!wxFileName::DirExists(folder))
+        return SaveError::NoFolder;
+    if (!write(*config))
+        return SaveError::WriteRefused;
+    wxLogNull quiet;
+    return config->Flush() ? SaveError::None : SaveError::WriteRefused;
+}
+
+wxString SaveErrorText(SaveError error)
+{
+    switch (error)
+    {
+    case SaveError::WriteRefused:
+        return _("Unable to save preferences. (E1)");
+    case SaveError::NoFolder:
+        return _("Unable to save preferences. (E2)");
+    case SaveError::BadName:
+        return _("Unable to save preferences. (E3)");
+    case SaveError::NoConfig:
+        return _("Unable to save preferences. (E4)");
+    case SaveError::None:
+        break;
+    }
+    return wxString();
+}
+} // namespace
+
+// ---- Start-up ------------------------------------------------------------------
+
+bool MainFrame::LoadStartupSettings()
+{
+    if (!PreferencesExist())
+        return false;
+    std::unique_ptr<wxFileConfig> config = OpenPreferences();
+
+    m_LastPath = qzFileCommon::DefaultFolder(config->Read("INIT/LAST_PATH", m_LastPath));
+    m_SatPath = qzFileCommon::DefaultFolder(config->Read("INIT/SAT_PATH", m_SatPath));
+    m_PointPath = qzFileCommon::DefaultFolder(config->Read("INIT/POINT_PATH", m_PointPath));
+
+    // The longitude entry takes up to 360 degrees either way; any finite
+    // altitude can be entered.
+    const double huge = std::numeric_limits<double>::max();
+    m_Latitude = ReadNumber(*config, "DEFAULT/LAT", m_Latitude, -90, 90);
+    m_Longitude = ReadNumber(*config, "DEFAULT/LON", m_Longitude, -360, 360);
+    m_AltitudeM = ReadNumber(*config, "DEFAULT/ALTM", m_AltitudeM, -huge, huge);
+    m_SiteName = config->Read("DEFAULT/NAME", m_SiteName);
+
+    m_PrevLongitude = m_Longitude;
+    m_PrevLatitude = m_Latitude;
+    m_AltitudeKm = m_AltitudeM / 1000;
+    m_SiteIsDefault = true;
+    SplitSiteCoordinates();
+    return true;
+}
+
+void MainFrame::LoadFileHistory()
+{
+    if (!m_FileHistory || !PreferencesExist())
+        return;
+    std::unique_ptr<wxFileConfig> config = OpenPreferences();
+    config->SetPath("/Recent");
+    m_FileHistory->Load(*config);
+}
+
+void MainFrame::ApplyStoredWindowSize()
+{
+    if (!PreferencesExist())
+        return;
+    std::unique_ptr<wxFileConfig> config = OpenPreferences();
+    long width = ReadWhole(*config, "INIT/LAST_X", -1, -1, MaxWindowExtent);
+    long height = ReadWhole(*config, "INIT/LAST_Y", -1, -1, MaxWindowExtent);
+    m_StartMaximised = ReadFlag(*config, "INIT/MAX", m_StartMaximised);
+
+    const wxSize present = GetSize();
+    if (width < 1)
+        width = present.GetWidth();
+    if (height < 1)
+        height = present.GetHeight();
+    // A size saved on a larger display would put the window partly off this one.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    if (area.GetWidth() > 0 && width > area.GetWidth())
+        width = area.GetWidth();
+    if (area.GetHeight() > 0 && height > area.GetHeight())
+        height = area.GetHeight();
+    SetSize(wxSize(int(width), int(height)));
+    Centre(wxBOTH);
+}
+
+// ---- Chart look ----------------------------------------------------------------
+
+bool MainFrame::LoadPreferences()
+{
+    if (!PreferencesExist())
+        return false;
+    std::unique_ptr<wxFileConfig> config = OpenPreferences();
+    wxString axes;
+    if (!config->Read("Font/Axes", &axes) || axes.empty())
+        return false;
+
+    ReadFont(*config, "Font/Axes", m_Fonts[3]);
+    ReadFont(*config, "Font/Labels", m_Fonts[5]);
+    ReadFont(*config, "Font/Sats", m_Fonts[1]);
+    ReadFont(*config, "Font/Hor", m_Fonts[0]);
+    ReadFont(*config, "Font/Title", m_Fonts[7]);
+    ReadFont(*config, "Font/Info", m_Fonts[6]);
+    m_Fonts[8] = m_Fonts[2];
+    m_Fonts[9] = m_Fonts[3];
+    m_Fonts[10] = m_Fonts[1];
+    m_Fonts[11] = m_Fonts[0];
+
+    const struct
+    {
+        const char* key;
+        int index;
+    } factors[] = {{"Font/FHAxes", 3}, {"Font/FHLabels", 5}, {"Font/FHSats", 1},
+                   {"Font/FHHor", 0},  {"Font/FHTitle", 7},  {"Font/FHInfo", 6}};
+    for (const auto& factor : factors)
+        m_FontFactors[factor.index] = ReadNumber(*config, factor.key, m_FontFactors[factor.index],
+                                                 MinFontFactor, MaxFontFactor);
+
+    const struct
+    {
+        const char* key;
+        int index;
+    } colours[] = {{"Colours/Hor", 0},  {"Colours/HorLab", 1}, {"Colours/Sat", 2},
+                   {"Colours/Fore", 3}, {"Colours/Back", 4},   {"Colours/Track", 7},
+                   {"Colours/BackPolar", 5}};
+    for (const auto& colour : colours)
+        m_Colours[colour.index] = ReadColour(*config, colour.key, m_Colours[colour.index]);
+    m_BackTopColour = ReadColour(*config, "Background/Back-Top", m_BackTopColour);
+    m_BackBottomColour = ReadColour(*config, "Background/Back-Bottom", m_BackBottomColour);
+
+    m_BackgroundType = ReadWhole(*config, "Background/Back-Type", m_BackgroundType, 0, 3);
+    m_BackgroundLocation =
+        ReadWhole(*config, "Background/Back-Location", m_BackgroundLocation, 0, 1);
+    m_BackFilename = config->Read("Background/Back-Filename", m_BackFilename);
+    if (m_BackgroundType != 2)
+        m_BackFilename.clear();
+    if (m_BackgroundType == 2 && !m_BackFilename.empty())
+    {
+        // Reports a missing file or one that is no picture; no picture then
+        // means no background.
+        LoadBackBitmap();
+        if (!m_BackBitmap)
+        {
+            m_BackgroundType = 0;
+            m_BackFilename.clear();
+        }
+    }
+    else
+    {
+        if (m_BackgroundType == 2)
+            m_BackgroundType = 0;
+        LoadBackBitmap(); // no file: drops an image loaded before
+    }
+
+    m_TrackLineWidth = ReadWhole(*config, "LineWidth/TLE", m_TrackLineWidth, 1, 10);
+    config.reset();
+
+    ScaleFonts();
+    Refresh(true);
+    return true;
+}
+
+bool MainFrame::SavePreferences()
+{
+    const SaveError error = SaveToPreferences([this](wxFileConfig& config) {
+        if (!config.Write("Font/Axes", m_Fonts[3].GetNativeFontInfoDesc()))
+            return false;
+        config.Write("Font/Labels", m_Fonts[5].GetNativeFontInfoDesc());
+        config.Write("Font/Sats", m_Fonts[1].GetNativeFontInfoDesc());
+        config.Write("Font/Hor", m_Fonts[0].GetNativeFontInfoDesc());
+        config.Write("Font/Title", m_Fonts[7].GetNativeFontInfoDesc());
+        config.Write("Font/Info", m_Fonts[6].GetNativeFontInfoDesc());
+        WriteNumber(config, "Font/FHAxes", m_FontFactors[3]);
+        WriteNumber(config, "Font/FHLabels", m_FontFactors[5]);
+        WriteNumber(config, "Font/FHSats", m_FontFactors[1]);
+        WriteNumber(config, "Font/FHHor", m_FontFactors[0]);
+        WriteNumber(config, "Font/FHTitle", m_FontFactors[7]);
+        WriteNumber(config, "Font/FHInfo", m_FontFactors[6]);
+        WriteColour(config, "Colours/Hor", m_Colours[0]);
+        WriteColour(config, "Colours/HorLab", m_Colours[1]);
+        WriteColour(config, "Colours/Sat", m_Colours[2]);
+        WriteColour(config, "Colours/Fore", m_Colours[3]);
+        WriteColour(config, "Colours/Back", m_Colours[4]);
+        WriteColour(config, "Colours/Track", m_Colours[7]);
+        WriteColour(config, "Colours/BackPolar", m_Colours[5]);
+        WriteColour(config, "Background/Back-Top", m_BackTopColour);
+        WriteColour(config, "Background/Back-Bottom", m_BackBottomColour);
+        config.Write("Background/Back-Type", static_cast<long>(m_BackgroundType));
+        config.Write("Background/Back-Location", static_cast<long>(m_BackgroundLocation));
+        config.Write("Background/Back-Filename", m_BackFilename);
+        config.Write("LineWidth/TLE", static_cast<long>(m_TrackLineWidth));
+        return true;
+    });
+    if (error == SaveError::None)
+        return true;
+    DoNotify(SaveErrorText(error));
+    return false;
+}
+
+// ---- Folders, default site and window state ---------------------------------------
+
+bool MainFrame::SavePaths()
+{
+    const SaveError error = SaveToPreferences([this](wxFileConfig& config) {
+        if (!config.Write("INIT/LAST_PATH", m_LastPath))
+            return false;
+        config.Write("INIT/SAT_PATH", m_SatPath);
+        config.Write("INIT/POINT_PATH", m_PointPath);
+        return true;
+    });
+    if (error == SaveError::None)
+        return true;
+    DoNotify(SaveErrorText(error));
+    return false;
+}
+
+void MainFrame::OnSetDefaultSite(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnSetDefaultSite");
+    const SaveError error = SaveToPreferences([this](wxFileConfig& config) {
+        if (!config.Write("DEFAULT/NAME", m_SiteName))
+            return false;
+        WriteNumber(config, "DEFAULT/LAT", m_Latitude);
+        WriteNumber(config, "DEFAULT/LON", m_Longitude);
+        WriteNumber(config, "DEFAULT/ALTM", m_AltitudeM);
+        return true;
+    });
+    if (error != SaveError::None)
+    {
+        DoNotify(SaveErrorText(error));
+        return;
+    }
+    // The named site is here now: the next recalculation keeps the name.
+    m_PrevLatitude = m_Latitude;
+    m_PrevLongitude = m_Longitude;
+    m_SiteIsDefault = true;
+}
+
+// Not notified itself: the close handler reports a failure once.
+bool MainFrame::SaveWindowState()
+{
+    const wxString path = Platform::PreferencesFile();
+    if (!PreferencesNameOk(path) || !wxFileName::DirExists(wxFileName(path).GetPath()))
+        return true; // nothing to write into: the folder save has said so
+    std::unique_ptr<wxFileConfig> config = OpenPreferences();
+    const bool maximised = IsMaximized();
+    if (!config->Write("INIT/MAX", maximised))
+        return false;
+    if (!maximised)
+    {
+        // A maximised window keeps the size it had before.
+        const wxSize size = GetSize();
+        config->Write("INIT/LAST_X", static_cast<long>(size.GetWidth()));
+        config->Write("INIT/LAST_Y", static_cast<long>(size.GetHeight()));
+    }
+    if (m_FileHistory)
+    {
+        config->SetPath("/Recent");
+        m_FileHistory->Save(*config);
+        config->SetPath("/");
+    }
+    wxLogNull quiet;
+    return config->Flush();
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+void MainFrame::OnSaveFonts(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnSaveFonts");
+    SavePreferences();
+}
+
+void MainFrame::OnLoadFonts(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnLoadFonts");
+    if (!LoadPreferences())
+        PZ_LOG_MESSAGE(Source, "MainFrame::OnLoadFonts")(_("Saved Preferences not found!"));
+}
+
+void MainFrame::DoNotify(const wxString& text)
+{
+    if (m_Notification && m_Notification->Show(AppName(), text, 5, this, wxICON_WARNING))
+        return;
+    PZ_LOG_WARNING(Source, "MainFrame::DoNotify")("%s", text);
+}

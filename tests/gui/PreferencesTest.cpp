@@ -1,0 +1,378 @@
+// The preferences file through the real window: what "Save Preferences",
+// "Set As Default Site" and Exit write, what the next start reads back,
+// values that are out of range, and the failures to save.
+#include "Common/Platform.h"
+#include "Pelorin/MainFrame.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/display.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/tokenzr.h>
+
+#include <map>
+
+using namespace TestSupport;
+
+namespace
+{
+using IniGroups = std::map<wxString, std::map<wxString, wxString>>;
+
+// The file as groups of key=value lines.
+IniGroups ReadIni(const wxString& path)
+{
+    IniGroups groups;
+    wxString group;
+    wxStringTokenizer lines(wxString::FromUTF8(ReadFile(path)), "\n");
+    while (lines.HasMoreTokens())
+    {
+        const wxString line = lines.GetNextToken().Trim();
+        if (line.StartsWith("[") && line.EndsWith("]"))
+            group = line.Mid(1, line.length() - 2);
+        else if (line.Find('=') != wxNOT_FOUND)
+            groups[group][line.BeforeFirst('=')] = line.AfterFirst('=');
+    }
+    return groups;
+}
+
+class PreferencesTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        PumpEvents(20);
+    }
+
+    // A new window as the program builds it, shown unless asked not to.
+    MainFrame& Start(bool show = true)
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        PumpEvents(20);
+        m_frame = new MainFrame;
+        if (show)
+        {
+            m_frame->m_StartMaximised = false;
+            m_frame->Show();
+            PumpEvents(50);
+        }
+        return *m_frame;
+    }
+
+    // File > Exit: the window closes through its close handler and goes.
+    void Exit()
+    {
+        wxCommandEvent event(wxEVT_MENU, wxID_EXIT);
+        m_frame->ProcessWindowEvent(event);
+        m_frame = nullptr;
+        PumpEvents(50);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->ProcessWindowEvent(event);
+        PumpEvents(20);
+    }
+
+    // Failures are notified; without the notification they are logged,
+    // where the test can read them.
+    void LogNotifications()
+    {
+        delete m_frame->m_Notification;
+        m_frame->m_Notification = nullptr;
+    }
+
+    wxString IniPath() const { return m_config.File("Pelorin/Pelorin.ini"); }
+
+    void WriteIni(const std::string& text)
+    {
+        wxFileName::Mkdir(m_config.File("Pelorin"), 0777, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(WriteFile(IniPath(), text));
+    }
+
+    TempDir m_config;
+    ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
+    MainFrame* m_frame = nullptr;
+};
+} // namespace
+
+TEST_F(PreferencesTest, SavePreferencesWritesTheDefaults)
+{
+    // Numbers in the file keep '.' under a decimal-comma locale.
+    ScopedNumericLocale german("de_DE.UTF-8");
+    Start();
+    Command(ID_SAVE_PREFERENCES);
+    IniGroups ini = ReadIni(IniPath());
+
+    const struct
+    {
+        const char* group;
+        const char* key;
+        const char* value;
+    } expected[] = {
+        {"Colours", "Hor", "3031903"},       {"Colours", "HorLab", "32512"},
+        {"Colours", "Sat", "0"},             {"Colours", "Fore", "0"},
+        {"Colours", "Back", "16777215"},     {"Colours", "Track", "255"},
+        {"Colours", "BackPolar", "14997156"}, {"Font", "FHAxes", "1.2"},
+        {"Font", "FHLabels", "2"},           {"Font", "FHSats", "0.6"},
+        {"Font", "FHHor", "0.6"},            {"Font", "FHTitle", "2.5"},
+        {"Font", "FHInfo", "1.23"},          {"Background", "Back-Type", "1"},
+        {"Background", "Back-Location", "1"}, {"Background", "Back-Top", "16777215"},
+        {"Background", "Back-Bottom", "16777215"}, {"Background", "Back-Filename", ""},
+        {"LineWidth", "TLE", "2"},
+    };
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE(std::string(e.group) + "/" + e.key);
+        ASSERT_EQ(ini[e.group].count(e.key), 1u);
+        EXPECT_EQ(ini[e.group][e.key], e.value);
+    }
+    for (const char* font : {"Axes", "Labels", "Sats", "Hor", "Title", "Info"})
+        EXPECT_FALSE(ini["Font"][font].empty()) << font;
+    // Nothing else is saved by this command.
+    EXPECT_EQ(ini.count("DEFAULT"), 0u);
+    EXPECT_EQ(ini.count("Recent"), 0u);
+}
+
+TEST_F(PreferencesTest, ExitWritesAndTheNextStartReadsBack)
+{
+    TempDir folders;
+    wxFileName::Mkdir(folders.File("sats"), 0777);
+
+    MainFrame& first = Start();
+    EXPECT_FALSE(first.LoadStartupSettings()) << "no file yet";
+
+    // A default site that seconds to 3 decimals cannot carry exactly.
+    first.m_Latitude = -33.8688;
+    first.m_Longitude = 151.2093;
+    first.m_AltitudeM = 58.5;
+    first.m_SiteName = "Sydney";
+    // As a site command names a site: the reference position first.
+    first.m_PrevLatitude = first.m_Latitude;
+    first.m_PrevLongitude = first.m_Longitude;
+    first.SplitSiteCoordinates();
+    first.Recalculate(false);
+    Command(ID_SET_DEFAULT_SITE);
+    EXPECT_TRUE(first.m_SiteIsDefault);
+
+    first.m_Fonts[7] = wxFont(wxFontInfo(16).FaceName("Liberation Serif").Italic());
+    first.m_Fonts[2].SetWeight(wxFONTWEIGHT_BOLD);
+    first.m_FontFactors[7] = 3.1;
+    first.m_FontFactors[1] = 0.1 + 0.2; // 0.30000000000000004
+    first.m_Colours[0] = wxColour(1, 2, 3);
+    first.m_Colours[6] = wxColour(9, 9, 9); // not kept
+    first.m_BackgroundType = 3;
+    first.m_BackgroundLocation = 0;
+    first.m_BackTopColour = wxColour(10, 20, 30);
+    first.m_BackBottomColour = wxColour(200, 100, 0);
+    first.m_TrackLineWidth = 5;
+    Command(ID_SAVE_PREFERENCES);
+
+    first.m_LastPath = folders.Path();
+    first.m_SatPath = folders.File("sats/gone/deeper");
+    first.m_FileHistory->AddFileToHistory(folders.File("b.tle"));
+    first.m_FileHistory->AddFileToHistory(folders.File("a $HOME.tle"));
+    first.SetSize(900, 640);
+    PumpEvents(50);
+    ASSERT_FALSE(first.IsMaximized());
+    const wxSize size = first.GetSize();
+    Exit();
+
+    IniGroups ini = ReadIni(IniPath());
+    EXPECT_EQ(ini["INIT"]["MAX"], "0");
+    EXPECT_EQ(ini["INIT"]["LAST_X"], wxString::Format("%i", size.GetWidth()));
+    EXPECT_EQ(ini["INIT"]["LAST_Y"], wxString::Format("%i", size.GetHeight()));
+    EXPECT_EQ(ini["DEFAULT"]["LAT"], "-33.8688");
+    EXPECT_EQ(ini["DEFAULT"]["LON"], "151.2093");
+    EXPECT_EQ(ini["DEFAULT"]["ALTM"], "58.5");
+    EXPECT_EQ(ini["Font"]["FHSats"], "0.30000000000000004");
+    EXPECT_EQ(ini["Recent"]["file1"], folders.File("a $HOME.tle"));
+    EXPECT_EQ(ini["Recent"]["file2"], folders.File("b.tle"));
+    EXPECT_EQ(ini["Recent"]["file3"], "");
+    EXPECT_EQ(ini["Recent"].count("file9"), 1u);
+
+    // The next start, before and after its first show.
+    MainFrame& next = Start(false);
+    EXPECT_EQ(next.m_Latitude, -33.8688);
+    EXPECT_EQ(next.m_Longitude, 151.2093);
+    EXPECT_EQ(next.m_AltitudeM, 58.5);
+    EXPECT_EQ(next.m_SiteName, "Sydney");
+    EXPECT_FALSE(next.m_StartMaximised);
+    EXPECT_EQ(next.GetSize(), size);
+    EXPECT_EQ(next.m_LastPath, folders.Path());
+    EXPECT_EQ(next.m_SatPath, folders.File("sats")) << "the nearest folder that exists";
+    ASSERT_EQ(next.m_FileHistory->GetCount(), 2u);
+    EXPECT_EQ(next.m_FileHistory->GetHistoryFile(0), folders.File("a $HOME.tle"));
+
+    EXPECT_EQ(next.m_Fonts[7].GetFaceName(), "Liberation Serif");
+    EXPECT_EQ(next.m_Fonts[7].GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(next.m_Fonts[8].GetWeight(), wxFONTWEIGHT_NORMAL) << "a copy of font 2";
+    EXPECT_EQ(next.m_FontFactors[7], 3.1);
+    EXPECT_EQ(next.m_FontFactors[1], 0.1 + 0.2);
+    EXPECT_EQ(next.m_Colours[0], wxColour(1, 2, 3));
+    EXPECT_EQ(next.m_Colours[6], wxColour(128, 128, 128));
+    EXPECT_EQ(next.m_BackgroundType, 3);
+    EXPECT_EQ(next.m_BackgroundLocation, 0);
+    EXPECT_EQ(next.m_BackTopColour, wxColour(10, 20, 30));
+    EXPECT_EQ(next.m_BackBottomColour, wxColour(200, 100, 0));
+    EXPECT_EQ(next.m_TrackLineWidth, 5);
+
+    next.Show();
+    PumpEvents(50);
+    EXPECT_EQ(next.m_Latitude, -33.8688);
+    EXPECT_EQ(next.m_Longitude, 151.2093) << "the first show keeps the site exactly";
+    EXPECT_EQ(next.m_SiteName, "Sydney");
+    EXPECT_TRUE(next.m_SiteIsDefault);
+    next.DoMenuUpdates();
+    EXPECT_FALSE(next.m_ToolsMenu->IsEnabled(ID_SET_DEFAULT_SITE));
+}
+
+TEST_F(PreferencesTest, ValuesOutOfRangeTakeTheDefaults)
+{
+    WriteIni("[INIT]\nLAST_X=0\nLAST_Y=-5\nMAX=7\n"
+             "[DEFAULT]\nLAT=999\nLON=nan\nALTM=12abc\nNAME=Nowhere\n"
+             "[Font]\nAxes=Liberation Sans 12\nFHAxes=nan\nFHLabels=0\nFHTitle=1e9\nFHInfo=inf\n"
+             "FHSats=,5\n"
+             "[Colours]\nHor=-1\nBack=16777216\nTrack=2.5\nSat=255\n"
+             "[Background]\nBack-Type=9\nBack-Location=2\n"
+             "[LineWidth]\nTLE=0\n");
+    MainFrame& f = Start(false);
+    EXPECT_EQ(f.m_Latitude, -34.0);
+    EXPECT_EQ(f.m_Longitude, 151.0);
+    EXPECT_EQ(f.m_AltitudeM, 0.0);
+    EXPECT_EQ(f.m_SiteName, "Nowhere");
+    EXPECT_TRUE(f.m_StartMaximised);
+    const double factors[8] = {0.6, 0.6, 0.8, 1.2, 1.0, 2.0, 1.23, 2.5};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(f.m_FontFactors[i], factors[i]) << i;
+    EXPECT_EQ(f.m_Colours[0], wxColour(95, 67, 46));
+    EXPECT_EQ(f.m_Colours[4], wxColour(255, 255, 255));
+    EXPECT_EQ(f.m_Colours[7], wxColour(255, 0, 0));
+    EXPECT_EQ(f.m_Colours[2], wxColour(255, 0, 0)) << "a colour of 255 is red";
+    EXPECT_EQ(f.m_BackgroundType, 1);
+    EXPECT_EQ(f.m_BackgroundLocation, 1);
+    EXPECT_EQ(f.m_TrackLineWidth, 2);
+}
+
+TEST_F(PreferencesTest, StoredWindowSizeIsKeptWithinTheDisplay)
+{
+    WriteIni("[INIT]\nLAST_X=20000\nLAST_Y=15000\nMAX=0\n");
+    MainFrame& f = Start(false);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_LE(f.GetSize().GetWidth(), area.GetWidth());
+    EXPECT_LE(f.GetSize().GetHeight(), area.GetHeight());
+    EXPECT_FALSE(f.m_StartMaximised);
+}
+
+TEST_F(PreferencesTest, BackgroundFileRulesAtLoad)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir.File("broken.png"), "no picture"));
+    const struct
+    {
+        std::string type, file;
+        const char* message; // logged at error level, the path after it
+    } cases[] = {
+        {"2", dir.File("missing.png").utf8_string(), "Error - File not found:\n"},
+        {"2", dir.File("broken.png").utf8_string(), "Unsupported image file\n"},
+        {"2", "", nullptr},
+        {"1", dir.File("broken.png").utf8_string(), nullptr}, // not read for type 1
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type + " " + c.file);
+        WriteIni("[Font]\nAxes=Liberation Sans 12\n[Background]\nBack-Type=" + c.type +
+                 "\nBack-Filename=" + c.file + "\n");
+        LogCapture log;
+        MainFrame& f = Start(false);
+        EXPECT_EQ(f.m_BackgroundType, c.type == "1" ? 1 : 0);
+        EXPECT_TRUE(f.m_BackFilename.empty());
+        EXPECT_EQ(f.m_BackBitmap, nullptr);
+        if (c.message)
+        {
+            ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+            EXPECT_TRUE(log.AtLevel(wxLOG_Error)[0].text.StartsWith(
+                wxString(c.message) + wxString::FromUTF8(c.file)))
+                << log.Dump();
+        }
+        EXPECT_EQ(log.Count(wxLOG_Error) + log.Count(wxLOG_Warning), c.message ? 1 : 0)
+            << log.Dump();
+    }
+}
+
+TEST_F(PreferencesTest, LoadPreferencesWithoutSavedFonts)
+{
+    MainFrame& f = Start();
+    LogCapture log;
+    Command(ID_LOAD_PREFERENCES);
+    EXPECT_TRUE(log.Contains(wxLOG_Message, "Saved Preferences not found!")) << log.Dump();
+
+    // Default fonts and colours leave the file alone: loading brings the
+    // saved look back.
+    f.m_Colours[3] = wxColour(0, 0, 200);
+    Command(ID_SAVE_PREFERENCES);
+    Command(ID_DEFAULT_COLOURS);
+    EXPECT_EQ(f.m_Colours[3], wxColour(0, 0, 0));
+    log.Clear();
+    Command(ID_LOAD_PREFERENCES);
+    EXPECT_EQ(f.m_Colours[3], wxColour(0, 0, 200));
+    EXPECT_FALSE(log.Contains("not found")) << log.Dump();
+}
+
+// Before, a save that could not be written counted as done: the toolkit's
+// write succeeds even when its flush fails.
+TEST_F(PreferencesTest, AFileThatCannotBeWrittenGivesE1)
+{
+    // A folder where the file should be: nothing can replace it.
+    wxFileName::Mkdir(IniPath(), 0777, wxPATH_MKDIR_FULL);
+    MainFrame& f = Start();
+    LogNotifications();
+    f.m_LatDeg = 35;
+    f.Recalculate(false);
+    ASSERT_FALSE(f.m_SiteIsDefault);
+
+    const wxString e1 = "Unable to save preferences. (E1)";
+    for (int command : {ID_SET_DEFAULT_SITE, ID_SAVE_PREFERENCES})
+    {
+        SCOPED_TRACE(command);
+        LogCapture log;
+        Command(command);
+        ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+        EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, e1);
+    }
+    EXPECT_FALSE(f.m_SiteIsDefault);
+    f.DoMenuUpdates();
+    EXPECT_TRUE(f.m_ToolsMenu->IsEnabled(ID_SET_DEFAULT_SITE));
+}
+
+// Before, a failure at close went into a notification that the close
+// handler then closed at once.
+TEST_F(PreferencesTest, AFailureAtCloseIsLoggedOnce)
+{
+    wxFileName::Mkdir(IniPath(), 0777, wxPATH_MKDIR_FULL);
+    Start();
+    LogCapture log;
+    Exit();
+    ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+    EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, "Unable to save preferences. (E1)");
+}
+
+TEST_F(PreferencesTest, AFolderThatCannotBeMadeGivesE2)
+{
+    // The config folder is a file: no folder can be made below it.
+    ASSERT_TRUE(WriteFile(m_config.File("config"), "x"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", m_config.File("config").utf8_str());
+    Start();
+    LogNotifications();
+    LogCapture log;
+    Command(ID_SAVE_PREFERENCES);
+    ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+    EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, "Unable to save preferences. (E2)");
+    EXPECT_FALSE(wxFileName::FileExists(IniPath()));
+}

@@ -1,0 +1,402 @@
+// The main window as a whole through its real controls: the pass computed
+// from the site and the track settings, the chart redrawn after site changes
+// and resizes, the background picture rules and the enable rules of the
+// menus and the panel controls.
+#include "Common/DateTimeUtils.h"
+#include "Pelorin/MainFrame.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+
+using namespace TestSupport;
+namespace bpt = boost::posix_time;
+
+namespace
+{
+// The ISS element set printed as the example of the two-line format in the
+// Wikipedia article "Two-line element set" (epoch 2008-09-20 12:25:40.104 UTC).
+TLEData IssTle()
+{
+    TLEData tle;
+    tle.name = "ISS (ZARYA)";
+    tle.line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+    tle.line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+    return tle;
+}
+
+class WindowLifeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f = new MainFrame;
+        f->m_StartMaximised = false;
+        f->SetSize(1000, 700);
+        f->Show();
+        PumpEvents(50);
+    }
+    void TearDown() override
+    {
+        f->Destroy();
+        PumpEvents(20);
+    }
+
+    // What the element-set commands will do: select the ISS and start its
+    // track at the epoch (or the given offset from it, in milliseconds).
+    void SelectIss(long offsetMs = 0)
+    {
+        f->m_TLE = IssTle();
+        ASSERT_TRUE(f->m_Sat.SetTLE(f->m_TLE));
+        f->m_TLELoaded = true;
+        f->m_TrackStart =
+            PtimeToWxDateTime(f->m_Sat.GetEpoch(false) + bpt::milliseconds(offsetMs));
+    }
+
+    void SetSite(double latitude, double longitude)
+    {
+        f->m_Latitude = latitude;
+        f->m_Longitude = longitude;
+        f->SplitSiteCoordinates();
+    }
+
+    void FocusMovesTo(wxWindow* control)
+    {
+        wxChildFocusEvent event(control);
+        f->ProcessWindowEvent(event);
+        PumpEvents(30);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        f->ProcessWindowEvent(event);
+        PumpEvents(20);
+    }
+
+    // Pixels of the chart close to the colour.
+    int CountPixels(const wxColour& colour)
+    {
+        wxImage image = f->m_PlotPanel->bitmap->ConvertToImage();
+        int count = 0;
+        const unsigned char* p = image.GetData();
+        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i, p += 3)
+            if (std::abs(p[0] - colour.Red()) < 30 && std::abs(p[1] - colour.Green()) < 30 &&
+                std::abs(p[2] - colour.Blue()) < 30)
+                ++count;
+        return count;
+    }
+
+    bool MenuEnabled(int id)
+    {
+        bool listed = false;
+        const bool enabled = f->MenuCommandEnabled(id, listed);
+        EXPECT_TRUE(listed) << id;
+        return enabled;
+    }
+
+    TempDir m_config;
+    ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
+    MainFrame* f = nullptr;
+};
+} // namespace
+
+// ---- The pass --------------------------------------------------------------------
+
+TEST_F(WindowLifeTest, SiteChangeRecomputesThePassAndRedraws)
+{
+    // The first show computed the default site, without a satellite.
+    EXPECT_FALSE(f->m_PassFailed);
+    EXPECT_FALSE(f->m_TrackPresent);
+    // A track colour nothing else on the chart has.
+    f->m_Colours[7] = wxColour(255, 0, 255);
+    f->m_BackgroundType = 0;
+    f->RedrawPlot();
+    EXPECT_EQ(CountPixels(f->m_Colours[7]), 0);
+
+    SelectIss();
+    f->m_LatDegText->ChangeValue("33.5");
+    FocusMovesTo(f->m_LonDegText);
+
+    EXPECT_DOUBLE_EQ(f->m_Latitude, -33.5);
+    EXPECT_EQ(f->m_LatMinText->GetValue(), "30");
+    EXPECT_TRUE(f->m_TrackPresent);
+    EXPECT_FALSE(f->m_PassFailed);
+    EXPECT_FALSE(f->m_Labels.m_List.empty());
+    EXPECT_GT(f->m_Track.maxElevation, 0);
+    EXPECT_GT(CountPixels(f->m_Colours[7]), 100) << "the track is drawn";
+
+    // A site where the ISS never rises: a computed pass with nothing in it.
+    f->m_LatDegText->ChangeValue("89");
+    FocusMovesTo(f->m_LonDegText);
+    EXPECT_FALSE(f->m_PassFailed);
+    EXPECT_FALSE(f->m_TrackPresent);
+    EXPECT_TRUE(f->m_Track.points.empty());
+    EXPECT_TRUE(f->m_Labels.m_List.empty());
+    EXPECT_TRUE(f->m_ShowTimeLabels);
+    EXPECT_FALSE(MenuEnabled(ID_SAVE_LIST));
+    EXPECT_EQ(CountPixels(f->m_Colours[7]), 0) << "the empty chart shows no track";
+
+    // Before, such a pass stopped every later recalculation.
+    f->m_LatDegText->ChangeValue("34");
+    FocusMovesTo(f->m_LonDegText);
+    EXPECT_TRUE(f->m_TrackPresent);
+    EXPECT_TRUE(MenuEnabled(ID_SAVE_LIST));
+}
+
+TEST_F(WindowLifeTest, BelowTheHorizonIsComputedWithTheIndicatorClear)
+{
+    SelectIss();
+    SetSite(-89, 151);
+    bool above = true;
+    EXPECT_TRUE(f->CalcTrack(f->m_Sat, above));
+    EXPECT_FALSE(above);
+    EXPECT_TRUE(f->m_Track.points.empty());
+    EXPECT_TRUE(f->m_Labels.m_List.empty());
+
+    SetSite(-34, 151);
+    EXPECT_TRUE(f->CalcTrack(f->m_Sat, above));
+    EXPECT_TRUE(above);
+}
+
+TEST_F(WindowLifeTest, AFailedComputationWaitsForConfirmedSettings)
+{
+    SelectIss();
+    f->m_Sat.valid = false;
+    bool above = true;
+    EXPECT_FALSE(f->CalcTrack(f->m_Sat, above));
+    EXPECT_FALSE(above);
+    EXPECT_FALSE(f->m_TrackPresent);
+
+    // A start that is no time cannot be propagated: the recalculation marks
+    // the pass failed and later site changes leave it alone.
+    SelectIss();
+    f->m_TrackStart = wxDateTime();
+    f->Recalculate(true);
+    EXPECT_TRUE(f->m_PassFailed);
+    EXPECT_FALSE(f->m_TrackPresent);
+    SelectIss();
+    f->m_Latitude = -35;
+    f->SplitSiteCoordinates();
+    f->Recalculate(true);
+    EXPECT_FALSE(f->m_TrackPresent);
+}
+
+TEST_F(WindowLifeTest, TrackStartCountsWholeSecondsFromTheEpoch)
+{
+    const struct
+    {
+        long offsetMs;
+        double t0; // minutes of the first propagated sample
+        bool movedToEpoch;
+    } cases[] = {
+        {30900, 0.5, false},  // 30.9 s: the fraction is dropped
+        {61000, 1.0, false},
+        {-3600000, 0.0, true}, // an hour before the epoch starts at it
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.offsetMs);
+        SelectIss(c.offsetMs);
+        bool above = false;
+        ASSERT_TRUE(f->CalcTrack(f->m_Sat, above));
+        ASSERT_FALSE(f->m_Sat.t.empty());
+        EXPECT_DOUBLE_EQ(f->m_Sat.t.front(), c.t0);
+        const bpt::time_duration fromEpoch =
+            WxDateTimeToPtime(f->m_TrackStart) - f->m_Sat.GetEpoch(false);
+        // The window's start carries whole seconds.
+        if (c.movedToEpoch)
+            EXPECT_LT(std::abs(fromEpoch.total_milliseconds()), 1000);
+        else
+            EXPECT_NEAR(fromEpoch.total_milliseconds(), c.offsetMs, 1000);
+    }
+}
+
+TEST_F(WindowLifeTest, LabelAzimuthsFollowTheSiteHemisphere)
+{
+    const struct
+    {
+        double latitude;
+        double low, high; // the range every label lies in
+        bool wraps;       // some labels beyond the other range's end
+    } cases[] = {{-34, -180, 180, true}, {34, 0, 360, true}, {0, 0, 360, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.latitude);
+        SelectIss();
+        SetSite(c.latitude, 151);
+        bool above = false;
+        ASSERT_TRUE(f->CalcTrack(f->m_Sat, above));
+        ASSERT_TRUE(above);
+        bool beyond = false;
+        for (const AzElLabel& label : f->m_Labels.m_List)
+        {
+            EXPECT_GE(label.m_Az, c.low);
+            EXPECT_LE(label.m_Az, c.high);
+            beyond = beyond || (c.low < 0 ? label.m_Az < 0 : label.m_Az > 180);
+        }
+        EXPECT_EQ(beyond, c.wraps);
+        // The chart track always holds -180..180.
+        for (const AzElPoint& point : f->m_Track.points)
+            EXPECT_LE(point.azimuth, 180);
+    }
+}
+
+// ---- The chart frame -------------------------------------------------------------
+
+TEST_F(WindowLifeTest, ResizeRedrawsAtTheNewSizeWithRescaledFonts)
+{
+    auto expectChartFollowsPanel = [this]() {
+        const wxSize panel = f->m_PlotPanel->GetClientSize();
+        ASSERT_TRUE(f->m_PlotPanel->bitmap);
+        EXPECT_EQ(f->m_PlotPanel->bitmap->GetSize(), panel);
+        const int title = std::max(4, int(std::lround((panel.GetHeight() - 1) * 2.5 / 50)));
+        EXPECT_EQ(f->m_Fonts[7].GetPixelSize().GetHeight(), title);
+    };
+
+    f->SetSize(1200, 860);
+    // The panel's paint asks for the refresh that redraws at the new size.
+    for (int i = 0; i < 40 && f->m_PlotPanel->bitmap->GetSize() !=
+                                  f->m_PlotPanel->GetClientSize();
+         ++i)
+        PumpEvents(50);
+    expectChartFollowsPanel();
+
+    // Before, a redraw that came before the panel's refresh kept the old
+    // font heights on the new bitmap.
+    f->m_PlotPanel->SetSize(f->m_PlotPanel->GetSize() - wxSize(200, 300));
+    f->RedrawPlot();
+    expectChartFollowsPanel();
+}
+
+TEST_F(WindowLifeTest, GradientBackgroundOverTheWholePanel)
+{
+    f->m_BackgroundType = 3;
+    f->m_BackgroundLocation = 0;
+    f->m_BackTopColour = wxColour(255, 0, 0);
+    f->m_BackBottomColour = wxColour(0, 0, 255);
+    f->RedrawPlot();
+    const wxImage image = f->m_PlotPanel->bitmap->ConvertToImage();
+    const int h = image.GetHeight();
+    EXPECT_GT(image.GetRed(1, 1), 200);
+    EXPECT_LT(image.GetBlue(1, 1), 60);
+    EXPECT_GT(image.GetBlue(1, h - 2), 200);
+    EXPECT_LT(image.GetRed(1, h - 2), 60);
+}
+
+TEST_F(WindowLifeTest, BackgroundImageLoadRules)
+{
+    TempDir dir;
+    wxImage picture(8, 8);
+    picture.SetRGB(wxRect(0, 0, 8, 8), 10, 200, 30);
+    ASSERT_TRUE(picture.SaveFile(dir.File("sky.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(picture.SaveFile(dir.File("sky.jpeg"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(WriteFile(dir.File("broken.png"), "not a picture at all"));
+    ASSERT_TRUE(WriteFile(dir.File("notes.txt"), "text"));
+
+    const struct
+    {
+        wxString path;
+        bool loads;
+        const char* message; // the one error logged, with the path after it
+    } cases[] = {
+        {"", false, nullptr},
+        {dir.File("sky.png"), true, nullptr},
+        {dir.File("missing.png"), false, "Error - File not found:\n"},
+        {dir.File("sky.jpeg"), false, "Unsupported image file\n"},
+        {dir.File("notes.txt"), false, "Unsupported image file\n"},
+        // Before, a file that did not decode left an invalid bitmap that
+        // asserted on every redraw, and the toolkit's own messages.
+        {dir.File("broken.png"), false, "Unsupported image file\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.utf8_string());
+        LogCapture log;
+        f->m_BackFilename = c.path;
+        f->LoadBackBitmap();
+        EXPECT_EQ(f->m_BackBitmap != nullptr, c.loads);
+        if (f->m_BackBitmap)
+        {
+            EXPECT_TRUE(f->m_BackBitmap->IsOk());
+        }
+        if (c.message)
+        {
+            ASSERT_EQ(log.Entries().size(), 1u) << log.Dump();
+            EXPECT_EQ(log.Entries()[0].level, wxLOG_Error);
+            EXPECT_TRUE(log.Entries()[0].text.StartsWith(wxString(c.message) + c.path))
+                << log.Dump();
+        }
+        else
+        {
+            EXPECT_TRUE(log.Entries().empty()) << log.Dump();
+        }
+        f->m_BackgroundType = 2;
+        f->m_BackgroundLocation = 0;
+        f->RedrawPlot();
+    }
+    f->m_BackFilename = dir.File("sky.png");
+    f->LoadBackBitmap();
+    f->RedrawPlot();
+    EXPECT_GT(CountPixels(wxColour(10, 200, 30)), 1000) << "the picture fills the panel";
+}
+
+// ---- Enable rules ------------------------------------------------------------------
+
+TEST_F(WindowLifeTest, MenuItemsFollowTheState)
+{
+    f->DoMenuUpdates();
+    // Right after start the site is the default site.
+    EXPECT_FALSE(f->m_ToolsMenu->IsEnabled(ID_SET_DEFAULT_SITE));
+    EXPECT_TRUE(f->m_ViewMenu->IsEnabled(ID_SAVE_PREFERENCES));
+    EXPECT_TRUE(f->m_ViewMenu->IsEnabled(ID_LOAD_PREFERENCES));
+    f->m_LatDegText->ChangeValue("12");
+    FocusMovesTo(f->m_LonDegText);
+    f->DoMenuUpdates();
+    EXPECT_TRUE(f->m_ToolsMenu->IsEnabled(ID_SET_DEFAULT_SITE));
+
+    for (int id : {ID_LOAD_TLE, ID_LOAD_HORIZON, ID_DOWNLOAD_TLE, ID_SORT_TLE, ID_OPTIONS})
+        EXPECT_TRUE(MenuEnabled(id)) << id;
+    for (int id : {ID_SAVE_TLE, ID_CLEAR_TLE, ID_TRACK_SETTINGS, ID_SAVE_IMAGE, ID_SAVE_LIST})
+        EXPECT_FALSE(MenuEnabled(id)) << id;
+    bool listed = true;
+    f->MenuCommandEnabled(ID_DEFAULT_FONTS, listed);
+    EXPECT_FALSE(listed);
+
+    f->m_UseHorizonFile = true;
+    EXPECT_TRUE(MenuEnabled(ID_SAVE_IMAGE)) << "a horizon profile in use and shown";
+    f->m_ShowHorizon = false;
+    EXPECT_FALSE(MenuEnabled(ID_SAVE_IMAGE));
+
+    SelectIss();
+    f->Recalculate(true);
+    for (int id : {ID_SAVE_TLE, ID_CLEAR_TLE, ID_TRACK_SETTINGS, ID_SAVE_IMAGE, ID_SAVE_LIST})
+        EXPECT_TRUE(MenuEnabled(id)) << id;
+}
+
+TEST_F(WindowLifeTest, PanelControlsFollowTheState)
+{
+    auto update = [this]() { f->UpdateWindowUI(wxUPDATE_UI_RECURSE); };
+    update();
+    EXPECT_FALSE(f->m_ShowTimeLabelsCheck->IsEnabled());
+    EXPECT_FALSE(f->m_ShowHorizonCheck->IsEnabled());
+    EXPECT_FALSE(f->m_ShowHorizonLabelsCheck->IsEnabled());
+    EXPECT_FALSE(f->m_ShowAntennaLimitsCheck->IsEnabled());
+    EXPECT_TRUE(f->m_ZenithAzElRadio->IsEnabled());
+
+    SelectIss();
+    f->Recalculate(true);
+    f->m_Horizon.AddPoint({10, 5, ""});
+    f->m_ShowXYLimits = true;
+    update();
+    EXPECT_TRUE(f->m_ShowTimeLabelsCheck->IsEnabled());
+    EXPECT_TRUE(f->m_ShowHorizonCheck->IsEnabled());
+    EXPECT_TRUE(f->m_ShowHorizonLabelsCheck->IsEnabled());
+    EXPECT_TRUE(f->m_ShowAntennaLimitsCheck->IsEnabled());
+}
