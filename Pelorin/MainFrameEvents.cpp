@@ -103,25 +103,18 @@ bool MainFrame::CommandPending(int id)
 {
     switch (id)
     {
-    case ID_LOAD_TLE:
-    case ID_SAVE_TLE:
-    case ID_CLEAR_TLE:
     case ID_LOAD_HORIZON:
     case ID_SAVE_IMAGE:
     case ID_SAVE_LIST:
-    case ID_CLEAR_RECENT:
     case ID_ITU_ALTITUDE:
     case ID_CITY:
     case ID_USER_SITE:
     case ID_AMG_COORD:
-    case ID_DOWNLOAD_TLE:
-    case ID_SORT_TLE:
     case ID_STANDARD_PLOT:
     case ID_ZENITH_PLOT_AZEL:
     case ID_ZENITH_PLOT_XY1:
     case ID_ZENITH_PLOT_XY2:
     case ID_DEFAULT_AXES:
-    case ID_TRACK_SETTINGS:
     case ID_OPTIONS:
     case wxID_HELP:
     case ID_LICENCE:
@@ -213,25 +206,17 @@ void MainFrame::OnUpdateControls(wxUpdateUIEvent& event)
 }
 
 // Commands of later work. Their menu items are disabled (CreateControls).
-void MainFrame::OnTLELoad(wxCommandEvent&) {}
-void MainFrame::OnTLESave(wxCommandEvent&) {}
-void MainFrame::OnClearTLE(wxCommandEvent&) {}
 void MainFrame::OnLoadHorizon(wxCommandEvent&) {}
 void MainFrame::OnSaveImage(wxCommandEvent&) {}
 void MainFrame::OnSaveList(wxCommandEvent&) {}
-void MainFrame::OnRecent(wxCommandEvent&) {}
-void MainFrame::OnDelRecent(wxCommandEvent&) {}
 void MainFrame::OnITUTopo(wxCommandEvent&) {}
 void MainFrame::OnCity(wxCommandEvent&) {}
 void MainFrame::OnUserCity(wxCommandEvent&) {}
 void MainFrame::OnAmgCoord(wxCommandEvent&) {}
-void MainFrame::OnDownloadTLE(wxCommandEvent&) {}
-void MainFrame::OnSortTLE(wxCommandEvent&) {}
 void MainFrame::OnStandardPlot(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotAzEl(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotXY1(wxCommandEvent&) {}
 void MainFrame::OnZenithPlotXY2(wxCommandEvent&) {}
-void MainFrame::OnModTLE(wxCommandEvent&) {}
 void MainFrame::OnOptions(wxCommandEvent&) {}
 void MainFrame::OnAbout(wxCommandEvent&) {}
 void MainFrame::OnHelpMain(wxCommandEvent&) {}
