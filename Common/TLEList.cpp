@@ -322,6 +322,7 @@ bool TLEList::LoadFile(wxString path)
 {
     Clear();
     fileName.clear();
+    skippedRecords = 0;
     if (!wxFileName::FileExists(path))
     {
         qzFileCommon::FileNotFoundMessage(path);
@@ -563,6 +564,7 @@ bool TLEList::LoadCSVFile(wxString path)
         if (!table.GetCell("OBJECT_NAME", row, cell))
         {
             PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
+            ++skippedRecords;
             continue;
         }
         record.OBJECT_NAME = Unquoted(cell);
@@ -610,6 +612,8 @@ bool TLEList::LoadCSVFile(wxString path)
         number("MEAN_MOTION_DDOT", &record.MEAN_MOTION_DDOT, nullptr);
         if (result && complete)
             result = AddOMM(record);
+        else if (!complete)
+            ++skippedRecords;
     }
     if (!empty())
         sort(CompareNames);
@@ -637,7 +641,12 @@ bool TLEList::LoadXMLFile(wxString path)
     m_readingPath = path;
     bool result = true;
     for (pugi::xml_node omm = root.child("omm"); omm && result; omm = omm.next_sibling("omm"))
+    {
+        const size_t before = size();
         result = LoadXMLOMM(omm);
+        if (result && size() == before)
+            ++skippedRecords;
+    }
     m_readingPath.clear();
     if (!result)
     {

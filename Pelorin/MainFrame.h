@@ -37,6 +37,7 @@ class wxStaticText;
 class wxStatusBar;
 class wxTextCtrl;
 class wxChildFocusEvent;
+class TLEList;
 
 namespace Platform
 {
@@ -135,6 +136,15 @@ public:
     void OnUpdateStatusBar(wxUpdateUIEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);
     void OnUpdateControls(wxUpdateUIEvent& event);
+
+    // ---- Element sets (MainFrameTLE.cpp)
+    // Forgets the element set, the pass and its labels; no redraw.
+    void ClearTLE();
+    // Picks one set of a freshly read list (the picker for two or more),
+    // decodes it and goes on to the track settings.
+    void SelectTLE(TLEList& list);
+    // The track-settings dialog; on OK takes the settings and computes the pass.
+    void ModTLETrack();
 
     // ---- Commands of the menus and the panel
     void OnTLELoad(wxCommandEvent& event);

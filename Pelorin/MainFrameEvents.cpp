@@ -106,18 +106,11 @@ bool MainFrame::CommandPending(int id)
 {
     switch (id)
     {
-    case ID_LOAD_TLE:
-    case ID_SAVE_TLE:
-    case ID_CLEAR_TLE:
-    case ID_CLEAR_RECENT:
     case ID_ITU_ALTITUDE:
     case ID_CITY:
     case ID_USER_SITE:
     case ID_AMG_COORD:
-    case ID_DOWNLOAD_TLE:
-    case ID_SORT_TLE:
     case ID_DEFAULT_AXES:
-    case ID_TRACK_SETTINGS:
     case ID_OPTIONS:
         return true;
     default:
@@ -205,17 +198,9 @@ void MainFrame::OnUpdateControls(wxUpdateUIEvent& event)
 }
 
 // Commands of later work. Their menu items are disabled (CreateControls).
-void MainFrame::OnTLELoad(wxCommandEvent&) {}
-void MainFrame::OnTLESave(wxCommandEvent&) {}
-void MainFrame::OnClearTLE(wxCommandEvent&) {}
-void MainFrame::OnRecent(wxCommandEvent&) {}
-void MainFrame::OnDelRecent(wxCommandEvent&) {}
 void MainFrame::OnITUTopo(wxCommandEvent&) {}
 void MainFrame::OnCity(wxCommandEvent&) {}
 void MainFrame::OnUserCity(wxCommandEvent&) {}
 void MainFrame::OnAmgCoord(wxCommandEvent&) {}
-void MainFrame::OnDownloadTLE(wxCommandEvent&) {}
-void MainFrame::OnSortTLE(wxCommandEvent&) {}
-void MainFrame::OnModTLE(wxCommandEvent&) {}
 void MainFrame::OnOptions(wxCommandEvent&) {}
 void MainFrame::OnBrowseMap(wxCommandEvent&) {}
