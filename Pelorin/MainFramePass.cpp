@@ -24,8 +24,8 @@ bool MainFrame::CalcTrack(NoradSat& sat, bool& aboveHorizon)
         {
             const double t1 = m_TrackHours * 60.0 + t0 + m_TrackMinutes;
             const double labelStep = m_LabelStepMinutes + m_LabelStepSeconds / 60.0;
-            computed = m_Track.Calc(sat, m_Latitude, m_Longitude, m_AltitudeKm, t0, t1,
-                                    TrackSampleStep);
+            computed =
+                m_Track.Calc(sat, m_Latitude, m_Longitude, m_AltitudeKm, t0, t1, TrackSampleStep);
             if (computed && !m_Track.points.empty() && m_Track.maxElevation > 0.0)
             {
                 computed = m_Labels.CalcPass(sat, m_Latitude, m_Longitude, m_AltitudeKm, t0, t1,

@@ -148,8 +148,7 @@ enum class SaveError
 
 // Opens the file for writing and runs write, whose result is that of its
 // first key; then flushes. The first failure ends the save.
-template <typename Writer>
-SaveError SaveToPreferences(Writer write)
+template <typename Writer> SaveError SaveToPreferences(Writer write)
 {
     std::unique_ptr<wxFileConfig> config = OpenPreferences();
     if (!config)
@@ -288,8 +287,8 @@ bool MainFrame::LoadPreferences()
     {
         const char* key;
         int index;
-    } colours[] = {{"Colours/Hor", 0},  {"Colours/HorLab", 1}, {"Colours/Sat", 2},
-                   {"Colours/Fore", 3}, {"Colours/Back", 4},   {"Colours/Track", 7},
+    } colours[] = {{"Colours/Hor", 0},      {"Colours/HorLab", 1}, {"Colours/Sat", 2},
+                   {"Colours/Fore", 3},     {"Colours/Back", 4},   {"Colours/Track", 7},
                    {"Colours/BackPolar", 5}};
     for (const auto& colour : colours)
         m_Colours[colour.index] = ReadColour(*config, colour.key, m_Colours[colour.index]);
@@ -330,35 +329,37 @@ bool MainFrame::LoadPreferences()
 
 bool MainFrame::SavePreferences()
 {
-    const SaveError error = SaveToPreferences([this](wxFileConfig& config) {
-        if (!config.Write("Font/Axes", m_Fonts[3].GetNativeFontInfoDesc()))
-            return false;
-        config.Write("Font/Labels", m_Fonts[5].GetNativeFontInfoDesc());
-        config.Write("Font/Sats", m_Fonts[1].GetNativeFontInfoDesc());
-        config.Write("Font/Hor", m_Fonts[0].GetNativeFontInfoDesc());
-        config.Write("Font/Title", m_Fonts[7].GetNativeFontInfoDesc());
-        config.Write("Font/Info", m_Fonts[6].GetNativeFontInfoDesc());
-        WriteNumber(config, "Font/FHAxes", m_FontFactors[3]);
-        WriteNumber(config, "Font/FHLabels", m_FontFactors[5]);
-        WriteNumber(config, "Font/FHSats", m_FontFactors[1]);
-        WriteNumber(config, "Font/FHHor", m_FontFactors[0]);
-        WriteNumber(config, "Font/FHTitle", m_FontFactors[7]);
-        WriteNumber(config, "Font/FHInfo", m_FontFactors[6]);
-        WriteColour(config, "Colours/Hor", m_Colours[0]);
-        WriteColour(config, "Colours/HorLab", m_Colours[1]);
-        WriteColour(config, "Colours/Sat", m_Colours[2]);
-        WriteColour(config, "Colours/Fore", m_Colours[3]);
-        WriteColour(config, "Colours/Back", m_Colours[4]);
-        WriteColour(config, "Colours/Track", m_Colours[7]);
-        WriteColour(config, "Colours/BackPolar", m_Colours[5]);
-        WriteColour(config, "Background/Back-Top", m_BackTopColour);
-        WriteColour(config, "Background/Back-Bottom", m_BackBottomColour);
-        config.Write("Background/Back-Type", static_cast<long>(m_BackgroundType));
-        config.Write("Background/Back-Location", static_cast<long>(m_BackgroundLocation));
-        config.Write("Background/Back-Filename", m_BackFilename);
-        config.Write("LineWidth/TLE", static_cast<long>(m_TrackLineWidth));
-        return true;
-    });
+    const SaveError error = SaveToPreferences(
+        [this](wxFileConfig& config)
+        {
+            if (!config.Write("Font/Axes", m_Fonts[3].GetNativeFontInfoDesc()))
+                return false;
+            config.Write("Font/Labels", m_Fonts[5].GetNativeFontInfoDesc());
+            config.Write("Font/Sats", m_Fonts[1].GetNativeFontInfoDesc());
+            config.Write("Font/Hor", m_Fonts[0].GetNativeFontInfoDesc());
+            config.Write("Font/Title", m_Fonts[7].GetNativeFontInfoDesc());
+            config.Write("Font/Info", m_Fonts[6].GetNativeFontInfoDesc());
+            WriteNumber(config, "Font/FHAxes", m_FontFactors[3]);
+            WriteNumber(config, "Font/FHLabels", m_FontFactors[5]);
+            WriteNumber(config, "Font/FHSats", m_FontFactors[1]);
+            WriteNumber(config, "Font/FHHor", m_FontFactors[0]);
+            WriteNumber(config, "Font/FHTitle", m_FontFactors[7]);
+            WriteNumber(config, "Font/FHInfo", m_FontFactors[6]);
+            WriteColour(config, "Colours/Hor", m_Colours[0]);
+            WriteColour(config, "Colours/HorLab", m_Colours[1]);
+            WriteColour(config, "Colours/Sat", m_Colours[2]);
+            WriteColour(config, "Colours/Fore", m_Colours[3]);
+            WriteColour(config, "Colours/Back", m_Colours[4]);
+            WriteColour(config, "Colours/Track", m_Colours[7]);
+            WriteColour(config, "Colours/BackPolar", m_Colours[5]);
+            WriteColour(config, "Background/Back-Top", m_BackTopColour);
+            WriteColour(config, "Background/Back-Bottom", m_BackBottomColour);
+            config.Write("Background/Back-Type", static_cast<long>(m_BackgroundType));
+            config.Write("Background/Back-Location", static_cast<long>(m_BackgroundLocation));
+            config.Write("Background/Back-Filename", m_BackFilename);
+            config.Write("LineWidth/TLE", static_cast<long>(m_TrackLineWidth));
+            return true;
+        });
     if (error == SaveError::None)
         return true;
     DoNotify(SaveErrorText(error));
@@ -369,13 +370,15 @@ bool MainFrame::SavePreferences()
 
 bool MainFrame::SavePaths()
 {
-    const SaveError error = SaveToPreferences([this](wxFileConfig& config) {
-        if (!config.Write("INIT/LAST_PATH", m_LastPath))
-            return false;
-        config.Write("INIT/SAT_PATH", m_SatPath);
-        config.Write("INIT/POINT_PATH", m_PointPath);
-        return true;
-    });
+    const SaveError error = SaveToPreferences(
+        [this](wxFileConfig& config)
+        {
+            if (!config.Write("INIT/LAST_PATH", m_LastPath))
+                return false;
+            config.Write("INIT/SAT_PATH", m_SatPath);
+            config.Write("INIT/POINT_PATH", m_PointPath);
+            return true;
+        });
     if (error == SaveError::None)
         return true;
     DoNotify(SaveErrorText(error));
@@ -385,14 +388,16 @@ bool MainFrame::SavePaths()
 void MainFrame::OnSetDefaultSite(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnSetDefaultSite");
-    const SaveError error = SaveToPreferences([this](wxFileConfig& config) {
-        if (!config.Write("DEFAULT/NAME", m_SiteName))
-            return false;
-        WriteNumber(config, "DEFAULT/LAT", m_Latitude);
-        WriteNumber(config, "DEFAULT/LON", m_Longitude);
-        WriteNumber(config, "DEFAULT/ALTM", m_AltitudeM);
-        return true;
-    });
+    const SaveError error = SaveToPreferences(
+        [this](wxFileConfig& config)
+        {
+            if (!config.Write("DEFAULT/NAME", m_SiteName))
+                return false;
+            WriteNumber(config, "DEFAULT/LAT", m_Latitude);
+            WriteNumber(config, "DEFAULT/LON", m_Longitude);
+            WriteNumber(config, "DEFAULT/ALTM", m_AltitudeM);
+            return true;
+        });
     if (error != SaveError::None)
     {
         DoNotify(SaveErrorText(error));

@@ -56,7 +56,8 @@ void BM_PassRecalculation24Hours(benchmark::State& state)
         labels.Clear();
         const double t0 = ZOVAzElLabels::TrackStartMinutes(sat, start);
         const double t1 = 24 * 60.0 + t0;
-        bool ok = std::isfinite(t0) && track.Calc(sat, latitude, longitude, altitudeKm, t0, t1, 0.1);
+        bool ok =
+            std::isfinite(t0) && track.Calc(sat, latitude, longitude, altitudeKm, t0, t1, 0.1);
         if (ok && !track.points.empty() && track.maxElevation > 0)
             ok = labels.CalcPass(sat, latitude, longitude, altitudeKm, t0, t1, 1.0);
         benchmark::DoNotOptimize(ok);

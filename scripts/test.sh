@@ -21,5 +21,10 @@ if [ -n "$sanitize" ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 jobs="$(nproc)"
+# Tests without windows run side by side; tests with windows run one at a
+# time, since windows on one display compete for the keyboard focus and the
+# clipboard.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$builddir" --output-on-failure -j "$jobs" --timeout 300
+  ctest --test-dir "$builddir" --output-on-failure -j "$jobs" --timeout 300 -L unit
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$builddir" --output-on-failure -j 1 --timeout 300 -L gui

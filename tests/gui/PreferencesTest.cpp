@@ -116,15 +116,24 @@ TEST_F(PreferencesTest, SavePreferencesWritesTheDefaults)
         const char* key;
         const char* value;
     } expected[] = {
-        {"Colours", "Hor", "3031903"},       {"Colours", "HorLab", "32512"},
-        {"Colours", "Sat", "0"},             {"Colours", "Fore", "0"},
-        {"Colours", "Back", "16777215"},     {"Colours", "Track", "255"},
-        {"Colours", "BackPolar", "14997156"}, {"Font", "FHAxes", "1.2"},
-        {"Font", "FHLabels", "2"},           {"Font", "FHSats", "0.6"},
-        {"Font", "FHHor", "0.6"},            {"Font", "FHTitle", "2.5"},
-        {"Font", "FHInfo", "1.23"},          {"Background", "Back-Type", "1"},
-        {"Background", "Back-Location", "1"}, {"Background", "Back-Top", "16777215"},
-        {"Background", "Back-Bottom", "16777215"}, {"Background", "Back-Filename", ""},
+        {"Colours", "Hor", "3031903"},
+        {"Colours", "HorLab", "32512"},
+        {"Colours", "Sat", "0"},
+        {"Colours", "Fore", "0"},
+        {"Colours", "Back", "16777215"},
+        {"Colours", "Track", "255"},
+        {"Colours", "BackPolar", "14997156"},
+        {"Font", "FHAxes", "1.2"},
+        {"Font", "FHLabels", "2"},
+        {"Font", "FHSats", "0.6"},
+        {"Font", "FHHor", "0.6"},
+        {"Font", "FHTitle", "2.5"},
+        {"Font", "FHInfo", "1.23"},
+        {"Background", "Back-Type", "1"},
+        {"Background", "Back-Location", "1"},
+        {"Background", "Back-Top", "16777215"},
+        {"Background", "Back-Bottom", "16777215"},
+        {"Background", "Back-Filename", ""},
         {"LineWidth", "TLE", "2"},
     };
     for (const auto& e : expected)
@@ -297,8 +306,8 @@ TEST_F(PreferencesTest, BackgroundFileRulesAtLoad)
         if (c.message)
         {
             ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
-            EXPECT_TRUE(log.AtLevel(wxLOG_Error)[0].text.StartsWith(
-                wxString(c.message) + wxString::FromUTF8(c.file)))
+            EXPECT_TRUE(log.AtLevel(wxLOG_Error)[0].text.StartsWith(wxString(c.message) +
+                                                                    wxString::FromUTF8(c.file)))
                 << log.Dump();
         }
         EXPECT_EQ(log.Count(wxLOG_Error) + log.Count(wxLOG_Warning), c.message ? 1 : 0)

@@ -55,8 +55,7 @@ protected:
         f->m_TLE = IssTle();
         ASSERT_TRUE(f->m_Sat.SetTLE(f->m_TLE));
         f->m_TLELoaded = true;
-        f->m_TrackStart =
-            PtimeToWxDateTime(f->m_Sat.GetEpoch(false) + bpt::milliseconds(offsetMs));
+        f->m_TrackStart = PtimeToWxDateTime(f->m_Sat.GetEpoch(false) + bpt::milliseconds(offsetMs));
     }
 
     void SetSite(double latitude, double longitude)
@@ -196,7 +195,7 @@ TEST_F(WindowLifeTest, TrackStartCountsWholeSecondsFromTheEpoch)
         double t0; // minutes of the first propagated sample
         bool movedToEpoch;
     } cases[] = {
-        {30900, 0.5, false},  // 30.9 s: the fraction is dropped
+        {30900, 0.5, false}, // 30.9 s: the fraction is dropped
         {61000, 1.0, false},
         {-3600000, 0.0, true}, // an hour before the epoch starts at it
     };
@@ -252,7 +251,8 @@ TEST_F(WindowLifeTest, LabelAzimuthsFollowTheSiteHemisphere)
 
 TEST_F(WindowLifeTest, ResizeRedrawsAtTheNewSizeWithRescaledFonts)
 {
-    auto expectChartFollowsPanel = [this]() {
+    auto expectChartFollowsPanel = [this]()
+    {
         const wxSize panel = f->m_PlotPanel->GetClientSize();
         ASSERT_TRUE(f->m_PlotPanel->bitmap);
         EXPECT_EQ(f->m_PlotPanel->bitmap->GetSize(), panel);
@@ -262,8 +262,7 @@ TEST_F(WindowLifeTest, ResizeRedrawsAtTheNewSizeWithRescaledFonts)
 
     f->SetSize(1200, 860);
     // The panel's paint asks for the refresh that redraws at the new size.
-    for (int i = 0; i < 40 && f->m_PlotPanel->bitmap->GetSize() !=
-                                  f->m_PlotPanel->GetClientSize();
+    for (int i = 0; i < 40 && f->m_PlotPanel->bitmap->GetSize() != f->m_PlotPanel->GetClientSize();
          ++i)
         PumpEvents(50);
     expectChartFollowsPanel();
