@@ -9,12 +9,14 @@
 #include "Common/StagedFile.h"
 #include "Common/zwxFileCommon.h"
 
+#include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+#include <wx/validate.h>
 #include <wx/wfstream.h>
 
 namespace
@@ -166,6 +168,12 @@ void MainFrame::OnControlChange(wxCommandEvent& event)
     ClearStatus("MainFrame::OnControlChange");
     // Every bound control is taken in; the site entries without recalculation.
     TransferDataFromWindow();
+    // The transfer stops at an entry it cannot read (one left empty): the
+    // display switches are taken in whatever the entries hold.
+    for (wxCheckBox* check : {m_ShowHorizonCheck, m_ShowHorizonLabelsCheck,
+                              m_ShowAntennaLimitsCheck, m_ShowTimeLabelsCheck})
+        if (check && check->GetValidator())
+            check->GetValidator()->TransferFromWindow();
     event.Skip();
     RedrawPlot();
 }

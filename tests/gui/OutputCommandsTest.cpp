@@ -294,6 +294,9 @@ TEST_F(OutputCommandsTest, CheckBoxClickSetsItsSwitch)
         {m_frame->m_ShowAntennaLimitsCheck, &m_frame->m_ShowAntennaLimits},
         {m_frame->m_ShowTimeLabelsCheck, &m_frame->m_ShowTimeLabels},
     };
+    // An entry left empty stops the window's transfer at that entry; before,
+    // the check boxes after it then kept their old switches.
+    m_frame->m_AltitudeText->ChangeValue("");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.check->GetLabel().ToStdString());
