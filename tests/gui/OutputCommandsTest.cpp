@@ -12,6 +12,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
@@ -233,6 +234,43 @@ TEST_F(OutputCommandsTest, ListThatCannotBeOpenedIsReportedOnce)
     EXPECT_TRUE(wxFileExists(path)) << "the file stays written";
     ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
     EXPECT_EQ(log.AtLevel(wxLOG_Error)[0].text, "Failed to open file in default viewer:\n" + path);
+}
+
+// The real opener, with a stand-in xdg-open first on PATH that records its
+// arguments and answers with the exit status it is given.
+TEST_F(OutputCommandsTest, ListGoesToXdgOpenAndItsFailureIsReportedOnce)
+{
+    Platform::SetOpenerHook({});
+    TempDir bin;
+    const wxString record = bin.File("args.txt");
+    ASSERT_TRUE(WriteFile(bin.File("xdg-open"), "#!/bin/sh\nprintf '%s|' \"$@\" > '" +
+                                                    std::string(record.utf8_str()) +
+                                                    "'\nexit \"$PELORIN_TEST_EXIT\"\n"));
+    ASSERT_TRUE(
+        wxFileName(bin.File("xdg-open")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE));
+    const std::string path = std::string(bin.Path().utf8_str()) + ":" + getenv("PATH");
+    ScopedEnv onPath("PATH", path.c_str());
+    OneLabel();
+    for (const char* exitCode : {"0", "3"})
+    {
+        SCOPED_TRACE(exitCode);
+        ScopedEnv status("PELORIN_TEST_EXIT", exitCode);
+        wxRemoveFile(record);
+        LogCapture log;
+        const wxString list = m_dir.File(wxString("pointing list $(x) ") + exitCode + ".pdf");
+        wxTEST_DIALOG(Command(ID_SAVE_LIST), AnswerFile(list));
+        EXPECT_EQ(ReadFile(record), std::string(list.utf8_str()) + "|") << "one argument, no shell";
+        if (std::string(exitCode) == "0")
+        {
+            EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+        }
+        else
+        {
+            ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+            EXPECT_EQ(log.AtLevel(wxLOG_Error)[0].text,
+                      "Failed to open file in default viewer:\n" + list);
+        }
+    }
 }
 
 TEST_F(OutputCommandsTest, ListWithoutLabelsOrCancelledOpensNothing)
