@@ -177,7 +177,8 @@ int qzFileCommon::ChooseInFile(wxWindow* parent, wxString wildcard, wxString& fo
 }
 
 int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& folder,
-                                wxString& path, wxString& extension, wxString title)
+                                wxString& path, wxString& extension, wxString title,
+                                const std::function<wxString(const wxString&)>& completeName)
 {
     wxString defaultName = path.empty() ? wxString() : GetFullName(path);
     if (title.empty())
@@ -194,9 +195,11 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
         if (dialog.ShowModal() != wxID_OK)
             return wxID_CANCEL;
         path = ChosenPath(dialog);
-        extension = GetExtension(path).Lower();
         if (path.empty())
             return wxID_CANCEL;
+        if (completeName)
+            path = completeName(path);
+        extension = GetExtension(path).Lower();
 
         wxFileName file(path);
         if (file.FileExists())

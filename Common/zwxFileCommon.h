@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class wxWindow;
 
 class qzFileCommon
@@ -44,8 +46,11 @@ public:
                             wxString& path, wxString& extension, wxString title);
     // wxID_OK means the path may now be written: it is free, or the user
     // chose to overwrite it, and its folder exists and can be written.
+    // completeName, when given, turns the chosen path into the one that will
+    // be written before the overwrite question is asked about it.
     static int ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& folder,
-                             wxString& path, wxString& extension, wxString title);
+                             wxString& path, wxString& extension, wxString title,
+                             const std::function<wxString(const wxString&)>& completeName = {});
     // wxID_YES (overwrite), wxID_NO (don't save) or wxID_DUPLICATE (rename).
     static int AskOverwrite(wxWindow* parent, wxString path);
     // Changes an existing file's name to the first free "name(i).ext",

@@ -13,15 +13,22 @@
 #include <wx/log.h>
 
 const char* const MainApp::DefaultVersionText = "Pelorin version 1.5";
+const char* const MainApp::DefaultVersion = "1.5";
+const char* const MainApp::DefaultProductPage = "https://www.tellwater.example/pelorin/";
+
+wxString MainApp::DefaultNoticeText()
+{
+    return wxString::FromUTF8("Copyright \xC2\xA9 Tellwater Software. All rights reserved.");
+}
 
 MainApp::MainApp()
     : m_Frame(nullptr),
       m_AppName("Pelorin"),
       m_VendorName("Tellwater Software"),
       m_VersionText(DefaultVersionText),
-      m_Version("1.5"),
-      m_ProductPage("https://www.tellwater.example/pelorin/"),
-      m_NoticeText(wxString::FromUTF8("Copyright \xC2\xA9 Tellwater Software. All rights reserved.")),
+      m_Version(DefaultVersion),
+      m_ProductPage(DefaultProductPage),
+      m_NoticeText(DefaultNoticeText()),
       m_Help(nullptr)
 {
 }

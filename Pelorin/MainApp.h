@@ -26,7 +26,11 @@ public:
     // ours (tests run the windows under their own).
     static MainApp* Get();
 
+    // The program's own identity texts, which tests' windows fall back on.
     static const char* const DefaultVersionText;
+    static const char* const DefaultVersion;
+    static const char* const DefaultProductPage;
+    static wxString DefaultNoticeText();
 
     MainFrame* m_Frame;        // owned by the window tree
     wxString m_AppName;        // application and display name, titles, file names

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "Common/AzElTrack.h"
+#include "Common/CheckUpdatesCurl.h"
 #include "Common/HorizonList.h"
 #include "Common/ITURTopo.h"
 #include "Common/NoradSat.h"
 #include "Common/PlotPanel.h"
 #include "Common/TLEData.h"
+#include "Pelorin/HelpController.h"
 #include "Pelorin/Ids.h"
 #include "Pelorin/ZOVAzElLabels.h"
 
@@ -306,7 +308,24 @@ public:
     wxFont m_Fonts[12];
     wxColour m_Colours[9];
 
+    // Where the update check asks for the version list (tests point it at a
+    // server of their own).
+    CheckUpdates::Options m_UpdateOptions;
+
 private:
+    // ---- Output and help (MainFrameOutput.cpp, MainFrameHelp.cpp)
+    // Writes the chart's bitmap as an image of that type, under a temporary
+    // name renamed into place once complete; false after the write error.
+    bool SaveChartImage(const wxString& path, wxBitmapType type);
+    // Opens a written file: the browser for an HTML list, else the
+    // application associated with its type.
+    void OpenSavedFile(const wxString& path);
+    // The application's help book; windows of tests have their own.
+    HelpController* Help();
+    // The section, or the contents when the book lacks it.
+    void ShowHelpSection(int section);
+    std::unique_ptr<HelpController> m_OwnHelp;
+
     // Clears the status bar's message field, as every command does first.
     void ClearStatus(const char* function);
     // The size of the chart panel's drawing, (0,0) without one.

@@ -71,7 +71,10 @@ void MainFrame::OnCharHook(wxKeyEvent& event)
 {
     if (IsEnabled() && event.GetKeyCode() == WXK_F1)
     {
-        wxCommandEvent* help = new wxCommandEvent(wxEVT_MENU, wxID_HELP_CONTEXT);
+        // Ctrl+F1 is the accelerator of Help > View Help, but GTK's widgets
+        // take it as their tooltip key before any accelerator is consulted.
+        const int id = event.GetModifiers() == wxMOD_CONTROL ? wxID_HELP : wxID_HELP_CONTEXT;
+        wxCommandEvent* help = new wxCommandEvent(wxEVT_MENU, id);
         help->SetExtraLong(0);
         QueueEvent(help);
         return;
@@ -103,23 +106,12 @@ bool MainFrame::CommandPending(int id)
 {
     switch (id)
     {
-    case ID_LOAD_HORIZON:
-    case ID_SAVE_IMAGE:
-    case ID_SAVE_LIST:
     case ID_ITU_ALTITUDE:
     case ID_CITY:
     case ID_USER_SITE:
     case ID_AMG_COORD:
-    case ID_STANDARD_PLOT:
-    case ID_ZENITH_PLOT_AZEL:
-    case ID_ZENITH_PLOT_XY1:
-    case ID_ZENITH_PLOT_XY2:
     case ID_DEFAULT_AXES:
     case ID_OPTIONS:
-    case wxID_HELP:
-    case ID_LICENCE:
-    case ID_CHECK_UPDATE:
-    case wxID_ABOUT:
         return true;
     default:
         return false;
@@ -206,22 +198,9 @@ void MainFrame::OnUpdateControls(wxUpdateUIEvent& event)
 }
 
 // Commands of later work. Their menu items are disabled (CreateControls).
-void MainFrame::OnLoadHorizon(wxCommandEvent&) {}
-void MainFrame::OnSaveImage(wxCommandEvent&) {}
-void MainFrame::OnSaveList(wxCommandEvent&) {}
 void MainFrame::OnITUTopo(wxCommandEvent&) {}
 void MainFrame::OnCity(wxCommandEvent&) {}
 void MainFrame::OnUserCity(wxCommandEvent&) {}
 void MainFrame::OnAmgCoord(wxCommandEvent&) {}
-void MainFrame::OnStandardPlot(wxCommandEvent&) {}
-void MainFrame::OnZenithPlotAzEl(wxCommandEvent&) {}
-void MainFrame::OnZenithPlotXY1(wxCommandEvent&) {}
-void MainFrame::OnZenithPlotXY2(wxCommandEvent&) {}
 void MainFrame::OnOptions(wxCommandEvent&) {}
-void MainFrame::OnAbout(wxCommandEvent&) {}
-void MainFrame::OnHelpMain(wxCommandEvent&) {}
-void MainFrame::OnHelpContext(wxCommandEvent&) {}
-void MainFrame::OnLicence(wxCommandEvent&) {}
-void MainFrame::OnCheckUpdate(wxCommandEvent&) {}
 void MainFrame::OnBrowseMap(wxCommandEvent&) {}
-void MainFrame::OnControlChange(wxCommandEvent&) {}

@@ -10,6 +10,7 @@
 #include "Common/NoradSat.h"
 #include "Common/PdfReport.h"
 #include "Common/Platform.h"
+#include "Common/StagedFile.h"
 #include "Common/World.h"
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/MainApp.h"
@@ -19,8 +20,6 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -178,84 +177,6 @@ wxString AltitudeValue(double altitudeKm)
     return Platform::FormatC("%1.0f m\n", altitudeKm * 1000.0);
 }
 
-// A file written under a temporary name beside its target and renamed into
-// place only once complete, so that a failed write never leaves a half file
-// under the target's name nor destroys an older one.
-class StagedFile
-{
-public:
-    explicit StagedFile(const wxString& target) : m_Target(target)
-    {
-        wxLogNull quiet;
-        wxFileName name(target);
-        const wxString prefix = name.GetPathWithSep() + "." + name.GetFullName() + "~";
-        m_Temp = wxFileName::CreateTempFileName(prefix);
-        if (m_Temp.empty())
-            return;
-        // The temporary file is private (0600); give it the mode the target
-        // has, or the one a newly created file would get.
-        struct stat info;
-        mode_t mode = 0;
-        if (::stat(target.fn_str(), &info) == 0)
-            mode = info.st_mode & 07777;
-        else
-        {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::chmod(m_Temp.fn_str(), mode);
-    }
-
-    ~StagedFile()
-    {
-        if (!m_Temp.empty())
-        {
-            wxLogNull quiet;
-            wxRemoveFile(m_Temp);
-        }
-    }
-
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-
-    bool Ok() const { return !m_Temp.empty(); }
-    const wxString& TempPath() const { return m_Temp; }
-
-    // Moves the finished file into place in one step; true when it is there.
-    // (The toolkit's rename would fall back to copying, which can fail half
-    // way through.)
-    bool Commit()
-    {
-        if (m_Temp.empty() || std::rename(m_Temp.fn_str(), m_Target.fn_str()) != 0)
-            return false;
-        m_Temp.clear();
-        return true;
-    }
-
-private:
-    wxString m_Target;
-    wxString m_Temp;
-};
-
-// The toolkit keeps the stream of a failed close and would close it again
-// when the file object goes: forget it, since the C library freed it already.
-bool CloseFile(wxFFile& file)
-{
-    wxLogNull quiet;
-    if (file.Close())
-        return true;
-    file.Detach();
-    return false;
-}
-
-// An existing file that may not be written keeps its contents even though
-// the new one would arrive by renaming.
-bool TargetWritable(const wxString& path)
-{
-    return !wxFileName::FileExists(path) || wxFileName::IsFileWritable(path);
-}
-
 } // namespace
 
 const wxString ZOVAzElLabels::SaveFilter =
@@ -400,7 +321,7 @@ bool ZOVAzElLabels::SaveCSVFile(wxString path, double latitude, double longitude
     }
     StagedFile staged(path);
     wxFFile file;
-    if (staged.Ok() && TargetWritable(path))
+    if (staged.Ok() && StagedFile::TargetWritable(path))
     {
         wxLogNull quiet;
         file.Open(staged.TempPath(), "w");
@@ -436,7 +357,7 @@ bool ZOVAzElLabels::SaveCSVFile(wxString path, double latitude, double longitude
             ok = file.Write(row, wxConvUTF8);
         }
         ok = ok && !file.Error() && file.Flush();
-        ok = CloseFile(file) && ok;
+        ok = StagedFile::CloseFile(file) && ok;
     }
     if (!ok || !staged.Commit())
     {
@@ -455,7 +376,7 @@ bool ZOVAzElLabels::SaveHTMLFile(wxString path, double latitude, double longitud
         return false;
     }
     StagedFile staged(path);
-    if (!staged.Ok() || !TargetWritable(path))
+    if (!staged.Ok() || !StagedFile::TargetWritable(path))
     {
         qzFileCommon::OpenFailedMessage(path);
         return false;
@@ -521,7 +442,7 @@ bool ZOVAzElLabels::SaveHTMLFile(wxString path, double latitude, double longitud
             report.m_File.Write("\n</body>\n</html>\n", wxConvUTF8);
             ok = !report.m_File.Error() && report.m_File.Flush();
         }
-        ok = CloseFile(report.m_File) && ok;
+        ok = StagedFile::CloseFile(report.m_File) && ok;
     }
     if (!ok || !staged.Commit())
     {

@@ -1,0 +1,40 @@
+// A file written under a temporary name beside its target and moved into
+// place by one rename only once complete, so that a failed write never
+// leaves a half file under the target's name nor destroys an older one.
+#pragma once
+
+#include <wx/string.h>
+
+class wxFFile;
+
+class StagedFile
+{
+public:
+    // Creates the temporary file, with the mode the target has (or the one a
+    // newly created file would get). Ok() tells whether that worked.
+    explicit StagedFile(const wxString& target);
+    // Removes the temporary file unless it was committed.
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    bool Ok() const { return !m_Temp.empty(); }
+    const wxString& TempPath() const { return m_Temp; }
+
+    // Moves the finished file into place in one step; true when it is there.
+    // (The toolkit's rename would fall back to copying, which can fail half
+    // way through.)
+    bool Commit();
+
+    // Closes a file of the toolkit; false when the close failed (a late
+    // write error shows only here).
+    static bool CloseFile(wxFFile& file);
+
+    // An existing file that may not be written keeps its contents, even
+    // though the new one would arrive by renaming.
+    static bool TargetWritable(const wxString& path);
+
+private:
+    wxString m_Target;
+    wxString m_Temp;
+};

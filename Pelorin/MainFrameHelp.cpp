@@ -1,0 +1,136 @@
+// The Help menu and the help-context command: the help book at its sections
+// or at the topic of the open dialog, the About box, and the check for a
+// newer version with the offer to open the product page.
+#include "Pelorin/MainFrame.h"
+
+#include "Common/AboutDialog.h"
+#include "Common/CheckUpdatesCurl.h"
+#include "Common/Log.h"
+#include "Common/Platform.h"
+#include "Pelorin/HelpController.h"
+#include "Pelorin/MainApp.h"
+
+#include <wx/msgdlg.h>
+
+namespace
+{
+const char* const Source = "Pelorin/MainFrame";
+
+// The highest help topic; 0 is the contents.
+const int LastHelpTopic = 16;
+// Pages of the display options send their page index; topic 7 is page 0.
+const int OptionsFirstTopic = 7;
+
+struct Identity
+{
+    wxString name, version, versionText, notice, productPage;
+};
+
+// The application object's texts; windows of tests run under another
+// application and take the program's own defaults.
+Identity AppIdentity()
+{
+    if (const MainApp* app = MainApp::Get())
+        return {app->m_AppName, app->m_Version, app->m_VersionText, app->m_NoticeText,
+                app->m_ProductPage};
+    return {wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin"), MainApp::DefaultVersion,
+            MainApp::DefaultVersionText, MainApp::DefaultNoticeText(), MainApp::DefaultProductPage};
+}
+} // namespace
+
+HelpController* MainFrame::Help()
+{
+    if (MainApp* app = MainApp::Get())
+        if (app->m_Help)
+            return app->m_Help;
+    if (!m_OwnHelp)
+    {
+        m_OwnHelp = std::make_unique<HelpController>();
+        m_OwnHelp->Initialize(Platform::ProgramFolder() + "/" + AppIdentity().name);
+    }
+    return m_OwnHelp.get();
+}
+
+void MainFrame::ShowHelpSection(int section)
+{
+    HelpController* help = Help();
+    if (!help->DisplaySection(section))
+        help->DisplaySection(-1);
+}
+
+void MainFrame::OnHelpMain(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnHelpMain");
+    ShowHelpSection(1);
+}
+
+void MainFrame::OnLicence(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnLicence");
+    ShowHelpSection(2);
+}
+
+void MainFrame::OnHelpContext(wxCommandEvent& event)
+{
+    ClearStatus("MainFrame::OnHelpContext");
+    long long topic = m_HelpContextId;
+    if (topic == -1)
+        topic = static_cast<long long>(event.GetExtraLong()) + OptionsFirstTopic;
+    if (!(topic >= 0 && topic <= LastHelpTopic))
+    {
+        PZ_LOG_ERROR(Source, "MainFrame::OnHelpContext")
+        (_("Unknown Help Topic %i."), static_cast<int>(topic));
+        return;
+    }
+    if (topic == 0)
+        Help()->DisplayContents();
+    else
+        ShowHelpSection(static_cast<int>(topic));
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnAbout");
+    const Identity id = AppIdentity();
+    AboutDialog about(this, id.name, id.versionText, id.notice);
+    about.ShowModal();
+}
+
+void MainFrame::OnCheckUpdate(wxCommandEvent&)
+{
+    ClearStatus("MainFrame::OnCheckUpdate");
+    const Identity id = AppIdentity();
+    wxString latest;
+    if (!CheckUpdates::GetVersion(id.name, latest, m_UpdateOptions))
+    {
+        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("No updates found."));
+        return;
+    }
+    if (latest == id.version)
+    {
+        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("%s is up to date."), id.name);
+        return;
+    }
+    // Version texts are written with '.', whatever the user's locale.
+    double mine = 0, theirs = 0;
+    if (!Platform::ParseDouble(id.version, mine) || !Platform::ParseDouble(latest, theirs))
+    {
+        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("No updates found."));
+        return;
+    }
+    if (!(theirs > mine))
+    {
+        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("%s is up to date."), id.name);
+        return;
+    }
+    wxMessageDialog ask(this,
+                        wxString::Format(_("A newer version of %s (%s) is available.\n\nDo you "
+                                           "want to go online to download it?\n"),
+                                         id.name, latest),
+                        _("Update Available"), wxYES_NO);
+    if (ask.ShowModal() != wxID_YES)
+        return;
+    if (!Platform::OpenInBrowser(id.productPage))
+        PZ_LOG_ERROR(Source, "MainFrame::OnCheckUpdate")
+    (_("Failed to open link in browser:\n%s\n"), id.productPage);
+}
