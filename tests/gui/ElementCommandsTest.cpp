@@ -129,11 +129,16 @@ template <class Dialog> DialogScript::Step Drive(std::function<void(Dialog&)> st
 }
 
 // The picker: the filter narrows the list, the first row is taken with OK.
-DialogScript::Step PickWithFilter(const wxString& filter, std::vector<wxString>* rows = nullptr)
+// `rows` receives the filtered names, `helpTopic` the main window's topic.
+DialogScript::Step PickWithFilter(const wxString& filter, std::vector<wxString>* rows = nullptr,
+                                  int* helpTopic = nullptr)
 {
     return Drive<SatSelectDlg>(
-        [filter, rows](SatSelectDlg& picker)
+        [filter, rows, helpTopic](SatSelectDlg& picker)
         {
+            if (helpTopic)
+                if (auto* frame = dynamic_cast<MainFrame*>(picker.GetParent()))
+                    *helpTopic = frame->m_HelpContextId;
             picker.m_FilterText->SetValue(filter);
             if (rows)
                 for (long row = 0; row < picker.m_List->GetItemCount(); ++row)
@@ -239,8 +244,9 @@ TEST_F(ElementCommandsTest, CtrlLLoadsPicksConfirmsAndDrawsThePass)
     LogCapture log;
     DialogScript script;
     std::vector<wxString> rows;
+    int pickerTopic = 0;
     script.Then(ChooseFile(m_dir.File("three.tle")))
-        .Then(PickWithFilter("iss", &rows))
+        .Then(PickWithFilter("iss", &rows, &pickerTopic))
         .Then(TrackSettingsOK());
     // Without an element set its commands are off; loading is always on.
     auto enabled = [this](int id)
@@ -260,6 +266,7 @@ TEST_F(ElementCommandsTest, CtrlLLoadsPicksConfirmsAndDrawsThePass)
 
     MainFrame& f = *m_frame;
     EXPECT_EQ(rows, std::vector<wxString>{"ISS (ZARYA)"});
+    EXPECT_EQ(pickerTopic, 15);
     EXPECT_EQ(script.shown.at(1), "Select Satellite:");
     EXPECT_EQ(script.shown.at(2), "TLE Orbit Track Settings");
     EXPECT_TRUE(f.m_TLELoaded);
@@ -322,6 +329,37 @@ TEST_F(ElementCommandsTest, OneSetSkipsThePickerAndTheRecentMenuReopensIt)
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - File not found:\n" + m_dir.File("one.tle")));
     EXPECT_EQ(f.m_FileHistory->GetCount(), 0u);
     EXPECT_EQ(RedPixels(f), m_blankRed);
+}
+
+TEST_F(ElementCommandsTest, RecentFilesOfEveryFormatKeepTheirFullPath)
+{
+    LogCapture log;
+    MainFrame& f = *m_frame;
+    for (const char* name : {"four.json", "four.csv", "four.xml"})
+    {
+        SCOPED_TRACE(name);
+        const wxString path = m_dir.File(name);
+        ASSERT_TRUE(wxCopyFile(DataDir() + "/elements/" + name, path));
+        f.m_FileHistory->AddFileToHistory(path);
+        DialogScript script;
+        script
+            .Then(
+                [](wxDialog* dialog)
+                {
+                    auto* picker = dynamic_cast<SatSelectDlg*>(dialog);
+                    EXPECT_NE(picker, nullptr);
+                    if (!picker || picker->m_Source->size() != 4)
+                        return int(wxID_CANCEL);
+                    picker->m_Selected.Add(*std::next(picker->m_Source->begin(), 1));
+                    return int(wxID_OK);
+                })
+            .Then([](wxDialog*) { return int(wxID_OK); });
+        Command(wxID_FILE1);
+        EXPECT_TRUE(script.Finished()) << log.Dump();
+        EXPECT_TRUE(f.m_TLELoaded);
+        EXPECT_EQ(f.m_TLEFileName, path);
+        EXPECT_EQ(f.m_FileHistory->GetHistoryFile(0), path);
+    }
 }
 
 TEST_F(ElementCommandsTest, RecentIndexOutsideTheListClearsAndRedraws)
@@ -589,6 +627,7 @@ TEST_F(ElementCommandsTest, SortAsksBeforeLeavingOutUnreadableRecords)
 
 TEST_F(ElementCommandsTest, ClearRecentHistoryAsksNothing)
 {
+    LogCapture log;
     MainFrame& f = *m_frame;
     f.m_FileHistory->AddFileToHistory(m_dir.File("one.tle"));
     f.m_FileHistory->AddFileToHistory(m_dir.File("three.tle"));
