@@ -451,8 +451,8 @@ cairo_surface_t* ImageSurfaceOf(wxDC* target)
 bool SurfaceHolds(cairo_surface_t* surface, cairo_format_t format, const wxRect& box)
 {
     return surface && cairo_image_surface_get_format(surface) == format &&
-           cairo_image_surface_get_data(surface) &&
-           box.x >= 0 && box.y >= 0 && box.GetRight() < cairo_image_surface_get_width(surface) &&
+           cairo_image_surface_get_data(surface) && box.x >= 0 && box.y >= 0 &&
+           box.GetRight() < cairo_image_surface_get_width(surface) &&
            box.GetBottom() < cairo_image_surface_get_height(surface);
 }
 
@@ -547,7 +547,8 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
                 std::uint32_t out = d & 0xFF000000u;
                 for (int shift = 16; shift >= 0; shift -= 8)
                 {
-                    const unsigned colour = std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a);
+                    const unsigned colour =
+                        std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a);
                     out |= static_cast<std::uint32_t>(
                                CombineChannel(mode, a, colour, (d >> shift) & 0xFFu))
                            << shift;

@@ -61,8 +61,8 @@ std::string FirstDifference(const wxImage& a, const wxImage& b)
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x)
             if (Rgb(a, x, y) != Rgb(b, x, y))
-                return "at (" + std::to_string(x) + "," + std::to_string(y) + "): " +
-                       Rgb(a, x, y) + " against " + Rgb(b, x, y);
+                return "at (" + std::to_string(x) + "," + std::to_string(y) + "): " + Rgb(a, x, y) +
+                       " against " + Rgb(b, x, y);
     return "";
 }
 
