@@ -27,6 +27,7 @@ bool CSVTable::Load(wxInputStream& stream)
     {
         wxString line = lines.Next(reachedEnd);
         std::vector<wxString> row;
+        row.reserve(header.size());
         while (!line.empty())
         {
             wxString cell = qzFileCommon::PopToken(line, ',', true, true, false);
@@ -53,7 +54,7 @@ bool CSVTable::Load(wxInputStream& stream)
     return true;
 }
 
-bool CSVTable::GetCell(wxString name, int row, wxString& cell) const
+bool CSVTable::GetCell(const wxString& name, int row, wxString& cell) const
 {
     cell.clear();
     if (!hasData || header.empty() || columnIndex.empty())

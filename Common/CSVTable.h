@@ -32,7 +32,7 @@ public:
     bool Load(wxInputStream& stream);
     // True when the row has a cell in the named column; the cell is empty
     // otherwise.
-    bool GetCell(wxString name, int row, wxString& cell) const;
+    bool GetCell(const wxString& name, int row, wxString& cell) const;
     void ParseHeader(wxString line);
     void AddColumnName(wxString name);
 };

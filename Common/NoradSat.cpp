@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -218,10 +219,27 @@ bool NoradSat::Decode()
 {
     // A line the default conversion cannot take becomes empty and is refused
     // by the line checks.
-    wxCharBuffer narrow1 = line1.mb_str();
-    wxCharBuffer narrow2 = line2.mb_str();
-    const char* text1 = narrow1.data() ? narrow1.data() : "";
-    const char* text2 = narrow2.data() ? narrow2.data() : "";
+    // Plain ASCII lines (nearly all) are narrowed directly: the conversion
+    // gives the same bytes, far slower.
+    auto narrow = [](const wxString& line, std::string& out) -> const char* {
+        const wchar_t* w = line.wc_str();
+        const std::size_t n = line.length();
+        out.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (w[i] <= 0 || w[i] >= 0x80)
+            {
+                const wxCharBuffer converted = line.mb_str();
+                out = converted.data() ? converted.data() : "";
+                return out.c_str();
+            }
+            out[i] = static_cast<char>(w[i]);
+        }
+        return out.c_str();
+    };
+    std::string narrow1, narrow2;
+    const char* text1 = narrow(line1, narrow1);
+    const char* text2 = narrow(line2, narrow2);
     int code = ParseTLE(text1, text2, elements);
     if (code != 0)
     {
@@ -230,7 +248,7 @@ bool NoradSat::Decode()
          DecodeErrorText(code));
         return false;
     }
-    catalogText = wxString::Format("%i", static_cast<int>(elements.catalogNumber));
+    catalogText = wxString::FromAscii(std::to_string(static_cast<int>(elements.catalogNumber)).c_str());
     const char* d = elements.designator;
     int launchYear = 0;
     for (int i = 0; i < 2 && (d[i] == ' ' || (d[i] >= '0' && d[i] <= '9')); ++i)

@@ -193,7 +193,8 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
             catalog = Platform::FormatC("%d", r.NORAD_CAT_ID); // too wide: the checks refuse it
 
         wxString l1;
-        l1 << "1 " << catalog << r.CLASSIFICATION_TYPE[0] << ' ' << launchYear << launch << ' '
+        // Wide literals: appended as they are, with no conversion each time.
+        l1 << L"1 " << catalog << r.CLASSIFICATION_TYPE[0] << ' ' << launchYear << launch << ' '
            << epochYear
            << Platform::FormatC("%03d.%08lld", dayOfYear, static_cast<long long>(fraction))
            << ' ' << dotSign << Platform::FormatC(".%08lld", static_cast<long long>(dotDigits))
@@ -206,7 +207,7 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
             eccentricity >= 0 ? CappedDigits(eccentricity)
                               : static_cast<std::int64_t>(std::floor(std::max(eccentricity, -kDigitCap)));
         wxString l2;
-        l2 << "2 " << catalog
+        l2 << L"2 " << catalog
            << Platform::FormatC(" %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d", r.INCLINATION,
                                 r.RA_OF_ASC_NODE, static_cast<long long>(eccentricityDigits),
                                 r.ARG_OF_PERICENTER, r.MEAN_ANOMALY, r.MEAN_MOTION, r.REV_AT_EPOCH);

@@ -404,11 +404,18 @@ wxString DecodeText(const char* data, std::size_t length)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
     if (length >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
-        return wxString::FromUTF8(data + 3, length - 3);
+    {
+        // A mark before text that is not UTF-8 after all: read the rest as
+        // unmarked text that is not UTF-8 would be, rather than losing it.
+        if (IsValidUtf8(data + 3, length - 3))
+            return wxString::FromUTF8(data + 3, length - 3);
+        return DecodeWindows1252(data + 3, length - 3);
+    }
     if (length >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
     {
         bool little = s[0] == 0xFF;
-        wxString out;
+        std::wstring out;
+        out.reserve(length / 2);
         std::size_t i = 2;
         while (i + 1 < length)
         {
@@ -423,9 +430,9 @@ wxString DecodeText(const char* data, std::size_t length)
                     u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
                 }
             }
-            out += wxUniChar(u);
+            out += static_cast<wchar_t>(u);
         }
-        return out;
+        return wxString(out);
     }
     if (IsValidUtf8(data, length))
         return wxString::FromUTF8(data, length);

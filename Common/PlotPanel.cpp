@@ -6,8 +6,11 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -19,9 +22,10 @@ const double kPi = 3.14159265358979;
 const int kMinBitmapSide = 20;
 const int kMaxPolygonPoints = 1000;
 
-// One channel of a raster operation, as GDI defines them (s the drawing, d
-// what was there).
-unsigned char CombineChannel(wxRasterOperationMode mode, unsigned char s, unsigned char d)
+// A raster operation as GDI defines them (s the drawing, d what was there),
+// bit by bit: on one channel or on several packed in a word alike. Bits
+// above those of the channels come out undefined.
+inline std::uint32_t CombineBits(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
 {
     switch (mode)
     {
@@ -30,33 +34,33 @@ unsigned char CombineChannel(wxRasterOperationMode mode, unsigned char s, unsign
     case wxXOR:
         return s ^ d;
     case wxINVERT:
-        return static_cast<unsigned char>(~d);
+        return ~d;
     case wxOR_REVERSE:
-        return s | static_cast<unsigned char>(~d);
+        return s | ~d;
     case wxAND_REVERSE:
-        return s & static_cast<unsigned char>(~d);
+        return s & ~d;
     case wxCOPY:
         return s;
     case wxAND:
         return s & d;
     case wxAND_INVERT:
-        return static_cast<unsigned char>(~s) & d;
+        return ~s & d;
     case wxNO_OP:
         return d;
     case wxNOR:
-        return static_cast<unsigned char>(~(s | d));
+        return ~(s | d);
     case wxEQUIV:
-        return static_cast<unsigned char>(~(s ^ d));
+        return ~(s ^ d);
     case wxSRC_INVERT:
-        return static_cast<unsigned char>(~s);
+        return ~s;
     case wxOR_INVERT:
-        return static_cast<unsigned char>(~s) | d;
+        return ~s | d;
     case wxNAND:
-        return static_cast<unsigned char>(~(s & d));
+        return ~(s & d);
     case wxOR:
         return s | d;
     case wxSET:
-        return 255;
+        return ~0u;
     }
     return s;
 }
@@ -90,7 +94,7 @@ PlotPanel::PlotPanel(wxWindow* parent)
 PlotPanel::~PlotPanel()
 {
     // A raster operation still open: its drawing is dropped.
-    DropScratch();
+    FreeScratch();
     if (dc)
         dc->SelectObject(wxNullBitmap);
     delete backgroundBrush;
@@ -118,7 +122,7 @@ void PlotPanel::SetShapeAntialiasing(wxDC* target, bool smooth)
 
 void PlotPanel::ResetBitmap()
 {
-    DropScratch();
+    DropEmulatedRasterOp();
     if (dc)
         dc->SelectObject(wxNullBitmap);
     delete bitmap;
@@ -419,26 +423,58 @@ void PlotPanel::SetLogicalFunction(wxRasterOperationMode mode)
     BeginEmulatedRasterOp(mode);
 }
 
-void PlotPanel::DropScratch()
-{
-    if (m_chartDC)
-    {
-        dc = m_chartDC;
-        m_chartDC = nullptr;
-    }
-    m_rasterMode = wxCOPY;
-    if (m_scratchDC)
-        m_scratchDC->SelectObject(wxNullBitmap);
-    delete m_scratchDC;
-    m_scratchDC = nullptr;
-    delete m_scratchBitmap;
-    m_scratchBitmap = nullptr;
-}
-
 namespace
 {
 
-// Makes a rectangle of the scratch bitmap fully transparent again.
+// The cairo image surface a DC draws on, when it draws on one at scale 1
+// without offset; else null.
+cairo_surface_t* ImageSurfaceOf(wxDC* target)
+{
+    wxGraphicsContext* gc = target ? target->GetGraphicsContext() : nullptr;
+    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    cairo_surface_t* surface = cr ? cairo_get_target(cr) : nullptr;
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    double scaleX = 0;
+    double scaleY = 0;
+    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+    if (scaleX != 1 || scaleY != 1 || offsetX != 0 || offsetY != 0)
+        return nullptr;
+    return surface;
+}
+
+// Whether the box lies on the surface, which is of the given format.
+bool SurfaceHolds(cairo_surface_t* surface, cairo_format_t format, const wxRect& box)
+{
+    return surface && cairo_image_surface_get_format(surface) == format &&
+           cairo_image_surface_get_data(surface) && box.x >= 0 && box.y >= 0 &&
+           box.GetRight() < cairo_image_surface_get_width(surface) &&
+           box.GetBottom() < cairo_image_surface_get_height(surface);
+}
+
+std::uint32_t* SurfaceRow(cairo_surface_t* surface, int y)
+{
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    return reinterpret_cast<std::uint32_t*>(
+        data + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
+}
+
+// Makes a rectangle of a transparent ARGB32 surface transparent again.
+void ClearSurface(cairo_surface_t* surface, const wxRect& box)
+{
+    cairo_surface_flush(surface);
+    for (int y = box.y; y <= box.GetBottom(); ++y)
+        std::memset(SurfaceRow(surface, y) + box.x, 0,
+                    static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
+    cairo_surface_mark_dirty_rectangle(surface, box.x, box.y, box.width, box.height);
+}
+
+// Makes a rectangle of the scratch bitmap fully transparent again, through
+// the toolkit.
 void ClearToTransparent(wxMemoryDC* scratch, const wxRect& box)
 {
     wxGraphicsContext* gc = scratch->GetGraphicsContext();
@@ -452,25 +488,189 @@ void ClearToTransparent(wxMemoryDC* scratch, const wxRect& box)
     gc->SetCompositionMode(wxCOMPOSITION_OVER);
 }
 
+// One channel of a pixel drawn with coverage alpha (1..255) and colour s
+// over the chart colour d, both 0..255: the raster operation, and partly
+// covered pixels (text edges) blended towards its result.
+inline unsigned CombineChannel(wxRasterOperationMode mode, unsigned a, unsigned s, unsigned d)
+{
+    const unsigned after = CombineBits(mode, s, d) & 0xFFu;
+    if (a == 255)
+        return after;
+    return (after * a + d * (255 - a) + 127) / 255;
+}
+
+// Combines the drawing on the scratch surface (premultiplied ARGB32) with the
+// chart surface (RGB24) in place, over the box, and clears the drawing. The
+// colours are taken back from premultiplied form as the toolkit's image
+// conversion does, so the result is the same as through images.
+void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxRect& box,
+                     wxRasterOperationMode mode)
+{
+    const int chunk = 8;
+    cairo_surface_flush(scratch);
+    cairo_surface_flush(chart);
+    for (int y = box.y; y <= box.GetBottom(); ++y)
+    {
+        std::uint32_t* drawn = SurfaceRow(scratch, y) + box.x;
+        std::uint32_t* target = SurfaceRow(chart, y) + box.x;
+        int x = 0;
+        while (x < box.width)
+        {
+            // Most of the box is not drawn on: skip it a chunk at a time.
+            if (x + chunk <= box.width)
+            {
+                std::uint32_t any = 0;
+                for (int k = 0; k < chunk; ++k)
+                    any |= drawn[x + k];
+                if (any == 0)
+                {
+                    x += chunk;
+                    continue;
+                }
+            }
+            for (const int end = std::min(box.width, x + chunk); x < end; ++x)
+            {
+                const std::uint32_t s = drawn[x];
+                if (s == 0)
+                    continue;
+                drawn[x] = 0;
+                const unsigned a = s >> 24;
+                if (a == 0)
+                    continue;
+                const std::uint32_t d = target[x];
+                // The top byte is unused in RGB24: left as it was.
+                if (a == 255)
+                {
+                    target[x] = (d & 0xFF000000u) | (CombineBits(mode, s, d) & 0x00FFFFFFu);
+                    continue;
+                }
+                std::uint32_t out = d & 0xFF000000u;
+                for (int shift = 16; shift >= 0; shift -= 8)
+                {
+                    const unsigned colour =
+                        std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a);
+                    out |= static_cast<std::uint32_t>(
+                               CombineChannel(mode, a, colour, (d >> shift) & 0xFFu))
+                           << shift;
+                }
+                target[x] = out;
+            }
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(scratch, box.x, box.y, box.width, box.height);
+    cairo_surface_mark_dirty_rectangle(chart, box.x, box.y, box.width, box.height);
+}
+
+// The same through image copies of the box, for bitmaps whose DCs draw on
+// something other than image surfaces.
+void CombineThroughImages(const wxBitmap& scratchBitmap, const wxBitmap& chartBitmap,
+                          wxMemoryDC* chart, const wxRect& box, wxRasterOperationMode mode)
+{
+    const wxImage drawn = scratchBitmap.GetSubBitmap(box).ConvertToImage();
+    wxImage chartPart = chartBitmap.GetSubBitmap(box).ConvertToImage();
+    if (!(drawn.IsOk() && drawn.HasAlpha() && chartPart.IsOk()))
+        return;
+    const unsigned char* s = drawn.GetData();
+    const unsigned char* alpha = drawn.GetAlpha();
+    unsigned char* d = chartPart.GetData();
+    const std::size_t count = static_cast<std::size_t>(box.width) * box.height;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const unsigned a = alpha[i];
+        if (a == 0)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            d[3 * i + c] =
+                static_cast<unsigned char>(CombineChannel(mode, a, s[3 * i + c], d[3 * i + c]));
+    }
+    chart->DestroyClippingRegion();
+    chart->DrawBitmap(wxBitmap(chartPart), box.x, box.y, false);
+}
+
 } // namespace
+
+bool PlotPanel::MakeScratch(int width, int height)
+{
+    if (m_scratchDC && m_scratchBitmap->GetWidth() >= width &&
+        m_scratchBitmap->GetHeight() >= height)
+        return true;
+    FreeScratch();
+    if (directPixels)
+    {
+        // A new 32-bit surface is all zero, which is transparent; it is
+        // cleared anyway, in case the toolkit filled it.
+        m_scratchBitmap = new wxBitmap(width, height, 32);
+        m_scratchDC = new wxMemoryDC(*m_scratchBitmap);
+        const wxRect whole(0, 0, width, height);
+        cairo_surface_t* surface = m_scratchDC->IsOk() ? ImageSurfaceOf(m_scratchDC) : nullptr;
+        if (SurfaceHolds(surface, CAIRO_FORMAT_ARGB32, whole))
+        {
+            ClearSurface(surface, whole);
+            return true;
+        }
+        FreeScratch();
+    }
+    wxImage clear(width, height);
+    clear.InitAlpha();
+    std::memset(clear.GetAlpha(), 0, static_cast<std::size_t>(width) * height);
+    m_scratchBitmap = new wxBitmap(clear, 32);
+    m_scratchDC = new wxMemoryDC(*m_scratchBitmap);
+    if (m_scratchDC->IsOk())
+        return true;
+    FreeScratch();
+    return false;
+}
+
+void PlotPanel::FreeScratch()
+{
+    DropEmulatedRasterOp();
+    if (m_scratchDC)
+        m_scratchDC->SelectObject(wxNullBitmap);
+    delete m_scratchDC;
+    m_scratchDC = nullptr;
+    delete m_scratchBitmap;
+    m_scratchBitmap = nullptr;
+}
+
+wxRect PlotPanel::EmulatedBox() const
+{
+    // The bounding box counts coordinates only: allow for wide pens and the
+    // reach of text and caps.
+    const int margin = std::max(1, m_scratchDC->GetPen().GetWidth()) + 2;
+    wxRect box(wxPoint(m_scratchDC->MinX() - margin, m_scratchDC->MinY() - margin),
+               wxPoint(m_scratchDC->MaxX() + margin, m_scratchDC->MaxY() + margin));
+    // The scratch DC is clipped to the bitmap's area.
+    box.Intersect(wxRect(0, 0, bitmapRight + 1, bitmapBottom + 1));
+    return box;
+}
+
+void PlotPanel::ClearScratch(const wxRect& box)
+{
+    if (box.IsEmpty())
+        return;
+    cairo_surface_t* surface = directPixels ? ImageSurfaceOf(m_scratchDC) : nullptr;
+    if (SurfaceHolds(surface, CAIRO_FORMAT_ARGB32, box))
+        ClearSurface(surface, box);
+    else
+        ClearToTransparent(m_scratchDC, box);
+}
+
+void PlotPanel::DropEmulatedRasterOp()
+{
+    if (m_chartDC)
+    {
+        ClearScratch(EmulatedBox());
+        dc = m_chartDC;
+        m_chartDC = nullptr;
+    }
+    m_rasterMode = wxCOPY;
+}
 
 void PlotPanel::BeginEmulatedRasterOp(wxRasterOperationMode mode)
 {
-    const int width = bitmapRight + 1;
-    const int height = bitmapBottom + 1;
-    if (!m_scratchDC)
-    {
-        wxImage clear(width, height);
-        clear.InitAlpha();
-        std::memset(clear.GetAlpha(), 0, static_cast<std::size_t>(width) * height);
-        m_scratchBitmap = new wxBitmap(clear, 32);
-        m_scratchDC = new wxMemoryDC(*m_scratchBitmap);
-        if (!m_scratchDC->IsOk())
-        {
-            DropScratch();
-            return;
-        }
-    }
+    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
+    if (!MakeScratch(whole.width, whole.height))
+        return;
     wxMemoryDC* scratch = m_scratchDC;
     scratch->SetLogicalFunction(wxCOPY);
     SetShapeAntialiasing(scratch, false);
@@ -480,10 +680,14 @@ void PlotPanel::BeginEmulatedRasterOp(wxRasterOperationMode mode)
     scratch->SetTextForeground(dc->GetTextForeground());
     scratch->SetTextBackground(dc->GetTextBackground());
     scratch->SetBackgroundMode(dc->GetBackgroundMode());
+    // Never beyond the bitmap, even where the scratch is larger: only what
+    // the box covers is cleared again.
     scratch->DestroyClippingRegion();
     wxRect clip;
-    if (dc->GetClippingBox(clip))
-        scratch->SetClippingRegion(clip);
+    if (!dc->GetClippingBox(clip))
+        clip = whole;
+    clip.Intersect(whole);
+    scratch->SetClippingRegion(clip);
     scratch->ResetBoundingBox();
 
     m_chartDC = dc;
@@ -498,12 +702,7 @@ void PlotPanel::EndEmulatedRasterOp()
     const wxRasterOperationMode mode = m_rasterMode;
 
     const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
-    // The bounding box counts coordinates only: allow for wide pens and the
-    // reach of text and caps.
-    const int margin = std::max(1, scratch->GetPen().GetWidth()) + 2;
-    wxRect box(wxPoint(scratch->MinX() - margin, scratch->MinY() - margin),
-               wxPoint(scratch->MaxX() + margin, scratch->MaxY() + margin));
-    box.Intersect(whole);
+    const wxRect box = EmulatedBox();
 
     // The toolkit reports the whole bitmap as the box of an unclipped DC.
     wxRect clip;
@@ -517,32 +716,18 @@ void PlotPanel::EndEmulatedRasterOp()
 
     if (!box.IsEmpty())
     {
-        const wxImage drawn = m_scratchBitmap->GetSubBitmap(box).ConvertToImage();
-        wxImage chartPart = bitmap->GetSubBitmap(box).ConvertToImage();
-        if (drawn.IsOk() && drawn.HasAlpha() && chartPart.IsOk())
+        cairo_surface_t* drawn = directPixels ? ImageSurfaceOf(scratch) : nullptr;
+        cairo_surface_t* target = directPixels ? ImageSurfaceOf(chart) : nullptr;
+        if (SurfaceHolds(drawn, CAIRO_FORMAT_ARGB32, box) &&
+            SurfaceHolds(target, CAIRO_FORMAT_RGB24, box))
         {
-            const unsigned char* s = drawn.GetData();
-            const unsigned char* alpha = drawn.GetAlpha();
-            unsigned char* d = chartPart.GetData();
-            const std::size_t count = static_cast<std::size_t>(box.width) * box.height;
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                const unsigned a = alpha[i];
-                if (a == 0)
-                    continue;
-                for (int c = 0; c < 3; ++c)
-                {
-                    const unsigned char before = d[3 * i + c];
-                    const unsigned char after = CombineChannel(mode, s[3 * i + c], before);
-                    // Partly covered pixels (text edges) blend towards the result.
-                    d[3 * i + c] =
-                        static_cast<unsigned char>((after * a + before * (255 - a) + 127) / 255);
-                }
-            }
-            chart->DestroyClippingRegion();
-            chart->DrawBitmap(wxBitmap(chartPart), box.x, box.y, false);
+            CombineSurfaces(drawn, target, box, mode);
         }
-        ClearToTransparent(scratch, box);
+        else
+        {
+            CombineThroughImages(*m_scratchBitmap, *bitmap, chart, box, mode);
+            ClearScratch(box);
+        }
     }
     m_chartDC = nullptr;
     m_rasterMode = wxCOPY;

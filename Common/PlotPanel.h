@@ -90,11 +90,15 @@ public:
     // The memory DC here draws nothing under most raster operations (wxAND,
     // wxAND_REVERSE, ...). Any mode other than wxCOPY is therefore emulated:
     // from this call on, `dc` is a scratch DC over a transparent bitmap, and
-    // the next call of this function (or ResetBitmap) combines what was drawn
-    // on it with the chart's pixels, over its bounding box only. Use this in
-    // place of dc->SetLogicalFunction.
+    // the next call of this function combines what was drawn on it with the
+    // chart's pixels, over its bounding box only (ResetBitmap drops it). Use
+    // this in place of dc->SetLogicalFunction.
     void SetLogicalFunction(wxRasterOperationMode mode);
     wxRasterOperationMode GetLogicalFunction() const { return m_rasterMode; }
+    // Whether the emulation may combine the pixels in place on the bitmaps'
+    // cairo image surfaces (it falls back to image copies where they are not
+    // such surfaces). Tests turn it off to compare the two ways.
+    bool directPixels = true;
 
     // ---- Text (PlotPanelText.cpp) ----------------------------------------------
 
@@ -181,12 +185,20 @@ private:
     void DrawRimTicks(double rimTickStep);
     void BeginEmulatedRasterOp(wxRasterOperationMode mode);
     void EndEmulatedRasterOp();
-    // Ends any emulation without combining and frees the scratch bitmap.
-    void DropScratch();
+    // Makes sure a transparent scratch bitmap of at least this size exists.
+    bool MakeScratch(int width, int height);
+    // The pixels of the bitmap the open emulation may have drawn on.
+    wxRect EmulatedBox() const;
+    // Makes this part of the scratch bitmap transparent again.
+    void ClearScratch(const wxRect& box);
+    // Ends any emulation without combining; the scratch bitmap is kept.
+    void DropEmulatedRasterOp();
+    void FreeScratch();
 
     wxRasterOperationMode m_rasterMode = wxCOPY;
     wxMemoryDC* m_chartDC = nullptr;     // the real DC while dc is the scratch one
-    // Kept between uses (made once per bitmap) and transparent outside them.
+    // Made once, kept while it is at least as large as the bitmap (building
+    // one is slow), and transparent outside the uses.
     wxBitmap* m_scratchBitmap = nullptr;
     wxMemoryDC* m_scratchDC = nullptr;
 

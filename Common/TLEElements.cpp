@@ -246,7 +246,7 @@ int ParseTLE(const char* line1, const char* line2, TLEElements& elements)
     return flags;
 }
 
-int TLEChecksum(wxString line)
+int TLEChecksum(const wxString& line)
 {
     int sum = 0;
     size_t n = line.length() < 68 ? line.length() : 68;
@@ -261,7 +261,7 @@ int TLEChecksum(wxString line)
     return sum % 10;
 }
 
-bool TLELineValid(wxString line)
+bool TLELineValid(const wxString& line)
 {
     if (line.length() != 69)
         return false;

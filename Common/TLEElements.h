@@ -56,8 +56,8 @@ int ParseTLE(const char* line1, const char* line2, TLEElements& elements);
 // Checksum of the first 68 characters: digits add their value, '-' adds 1,
 // everything else nothing; modulo 10. A shorter line is summed as far as it
 // goes.
-int TLEChecksum(wxString line);
+int TLEChecksum(const wxString& line);
 
 // True when the line has exactly 69 characters and ends with the digit that
 // TLEChecksum gives for it.
-bool TLELineValid(wxString line);
+bool TLELineValid(const wxString& line);

@@ -21,9 +21,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cwctype>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -167,6 +172,63 @@ bool OpenQuietly(wxFile& file, const wxString& path)
 wxString FromUtf8(const char* text)
 {
     return wxString::FromUTF8(text);
+}
+
+// Blanks and tabs off both ends, as qzFileCommon::TrimLeading and
+// TrimTrailing with " \t" do, without making the set for every line.
+void TrimBlanks(wxString& text)
+{
+    const wchar_t* w = text.wc_str();
+    const std::size_t size = text.length();
+    std::size_t end = size;
+    while (end > 0 && (w[end - 1] == L' ' || w[end - 1] == L'\t'))
+        --end;
+    std::size_t start = 0;
+    while (start < end && (w[start] == L' ' || w[start] == L'\t'))
+        ++start;
+    if (end < size)
+        text.erase(end);
+    if (start > 0)
+        text.erase(0, start);
+}
+
+// Sorts as list.sort(TLEList::CompareNames) does (stable, CmpNoCase
+// order), but lowers each name once rather than at every comparison.
+// CmpNoCase compares character by character through towlower, an embedded
+// NUL counting as the lowest character and a prefix coming first: the same
+// as comparing the lowered texts.
+void SortByName(TLEList& list)
+{
+    struct Key
+    {
+        std::size_t start, length;
+        TLEList::iterator record;
+    };
+    std::vector<wchar_t> lowered;
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        const std::size_t start = lowered.size();
+        for (wxString::const_iterator c = it->name.begin(); c != it->name.end(); ++c)
+            lowered.push_back(static_cast<wchar_t>(std::towlower(static_cast<wint_t>((*c).GetValue()))));
+        keys.push_back(Key{start, lowered.size() - start, it});
+    }
+    const wchar_t* text = lowered.data();
+    std::stable_sort(keys.begin(), keys.end(), [text](const Key& a, const Key& b) {
+        const std::size_t n = std::min(a.length, b.length);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const wint_t x = static_cast<wint_t>(text[a.start + i]);
+            const wint_t y = static_cast<wint_t>(text[b.start + i]);
+            if (x != y)
+                return x < y;
+        }
+        return a.length < b.length;
+    });
+    // Moving each record to the end in key order leaves the list sorted.
+    for (const Key& k : keys)
+        list.splice(list.end(), list, k.record);
 }
 
 } // namespace
@@ -370,8 +432,7 @@ bool TLEList::LoadTLEFile(wxString path)
         wxString name = lines.Next(reachedEnd);
         if (reachedEnd)
             break; // a last line without a line end is never a name
-        qzFileCommon::TrimLeading(name, " \t");
-        qzFileCommon::TrimTrailing(name, " \t");
+        TrimBlanks(name);
         if (name.empty())
             continue;
 
@@ -383,8 +444,7 @@ bool TLEList::LoadTLEFile(wxString path)
             result = false;
             break;
         }
-        qzFileCommon::TrimLeading(line1, " \t");
-        qzFileCommon::TrimTrailing(line1, " \t");
+        TrimBlanks(line1);
         if (!isLine(line1, '1'))
         {
             PZ_LOG_ERROR(kSource, function)
@@ -402,8 +462,7 @@ bool TLEList::LoadTLEFile(wxString path)
             result = false;
             break;
         }
-        qzFileCommon::TrimLeading(line2, " \t");
-        qzFileCommon::TrimTrailing(line2, " \t");
+        TrimBlanks(line2);
         if (!isLine(line2, '2'))
         {
             PZ_LOG_ERROR(kSource, function)
@@ -411,10 +470,10 @@ bool TLEList::LoadTLEFile(wxString path)
             result = false;
             break;
         }
-        Add(TLEData{name, line1, line2});
+        Add(TLEData{std::move(name), std::move(line1), std::move(line2)});
     }
     if (!empty())
-        sort(CompareNames);
+        SortByName(*this);
     return result;
 }
 
@@ -428,7 +487,7 @@ bool TLEList::AddOMM(const OMMElements& record)
     NoradSat check;
     if (!check.SetTLELines(record.OBJECT_NAME, line1, line2))
         return false;
-    Add(TLEData{record.OBJECT_NAME, line1, line2});
+    Add(TLEData{record.OBJECT_NAME, std::move(line1), std::move(line2)});
     return true;
 }
 
@@ -479,11 +538,14 @@ bool TLEList::LoadJSONFile(wxString path)
             result = false;
             break;
         }
+        // The names made once, not converted again for every record.
+        static const wxString kName("OBJECT_NAME"), kId("OBJECT_ID"), kEpoch("EPOCH"),
+            kClassification("CLASSIFICATION_TYPE");
         OMMElements record;
-        record.OBJECT_NAME = qzJSON::GetString(object, "OBJECT_NAME");
-        record.OBJECT_ID = qzJSON::GetString(object, "OBJECT_ID");
-        record.EPOCH = qzJSON::GetString(object, "EPOCH");
-        record.CLASSIFICATION_TYPE = qzJSON::GetString(object, "CLASSIFICATION_TYPE");
+        record.OBJECT_NAME = qzJSON::GetString(object, kName);
+        record.OBJECT_ID = qzJSON::GetString(object, kId);
+        record.EPOCH = qzJSON::GetString(object, kEpoch);
+        record.CLASSIFICATION_TYPE = qzJSON::GetString(object, kClassification);
 
         // A number may also be written as a string holding it (Space-Track
         // does so); null and a missing member leave 0.
@@ -495,10 +557,13 @@ bool TLEList::LoadJSONFile(wxString path)
             wxString shown;
             if (it->is_number())
             {
+                // as qzJSON::ReadDouble and ReadInt take the member found here
                 if (!integer)
-                    qzJSON::ReadDouble(object, key, number);
-                else
-                    qzJSON::ReadInt(object, key, whole);
+                    number = it->get<double>();
+                else if (it->is_number_unsigned())
+                    whole = static_cast<int>(it->get<std::uint64_t>());
+                else if (it->is_number_integer())
+                    whole = static_cast<int>(it->get<std::int64_t>());
                 return true;
             }
             if (it->is_string())
@@ -534,7 +599,7 @@ bool TLEList::LoadJSONFile(wxString path)
             break;
     }
     if (!empty())
-        sort(CompareNames);
+        SortByName(*this);
     return result;
 }
 
@@ -555,13 +620,21 @@ bool TLEList::LoadCSVFile(wxString path)
         }
     }
 
+    // Column names converted once for the file, not for every cell.
+    std::map<const char*, wxString> names;
+    auto column = [&names](const char* key) -> const wxString& {
+        wxString& name = names[key];
+        if (name.empty())
+            name = key;
+        return name;
+    };
     bool result = true;
     const int rowCount = static_cast<int>(table.rows.size());
     for (int row = 0; row < rowCount && result; ++row)
     {
         OMMElements record;
         wxString cell;
-        if (!table.GetCell("OBJECT_NAME", row, cell))
+        if (!table.GetCell(column("OBJECT_NAME"), row, cell))
         {
             PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
             ++skippedRecords;
@@ -573,7 +646,7 @@ bool TLEList::LoadCSVFile(wxString path)
         // them is skipped without a message.
         bool complete = true;
         auto text = [&](const char* key, wxString& out) {
-            if (complete && table.GetCell(key, row, cell))
+            if (complete && table.GetCell(column(key), row, cell))
                 out = Unquoted(cell);
             else
                 complete = false;
@@ -581,7 +654,7 @@ bool TLEList::LoadCSVFile(wxString path)
         auto number = [&](const char* key, double* d, int* i) {
             if (!complete || !result)
                 return;
-            if (!table.GetCell(key, row, cell))
+            if (!table.GetCell(column(key), row, cell))
             {
                 complete = false;
                 return;
@@ -616,7 +689,7 @@ bool TLEList::LoadCSVFile(wxString path)
             ++skippedRecords;
     }
     if (!empty())
-        sort(CompareNames);
+        SortByName(*this);
     return result;
 }
 

@@ -4,7 +4,6 @@
 #include "Common/Platform.h"
 
 #include <wx/intl.h>
-#include <wx/stdstream.h>
 #include <wx/stream.h>
 
 #include <cstdint>
@@ -48,11 +47,30 @@ bool qzJSON::LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& val
         (_("JSON file input stream error!"));
         return false;
     }
+    // The whole text in memory first: the parser is far slower reading a
+    // stream one character at a time. A read error ends the text as the
+    // stream would have.
+    std::string text;
+    const wxFileOffset length = stream.GetLength();
+    if (length > 0)
+    {
+        text.resize(static_cast<std::size_t>(length));
+        stream.Read(&text[0], text.size());
+        text.resize(stream.LastRead());
+    }
+    char buffer[65536];
+    while (stream.IsOk() && !stream.Eof())
+    {
+        stream.Read(buffer, sizeof buffer);
+        const std::size_t got = stream.LastRead();
+        if (got == 0)
+            break;
+        text.append(buffer, got);
+    }
     wxString message;
     try
     {
-        wxStdInputStream in(stream);
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(in);
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
         value = std::move(parsed);
         return true;
     }

@@ -110,7 +110,6 @@ bool MainFrame::CommandPending(int id)
     case ID_CITY:
     case ID_USER_SITE:
     case ID_AMG_COORD:
-    case ID_DEFAULT_AXES:
     case ID_OPTIONS:
         return true;
     default:

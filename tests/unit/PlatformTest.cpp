@@ -51,6 +51,10 @@ TEST(Platform, DecodeTextFollowsByteOrderMarkThenUtf8ThenWindows1252)
         {std::string("\xFF\xFE" "a\0b\0", 6), "ab"},
         {std::string("\xFE\xFF\0a\0b", 6), "ab"},
         {"\xC0\xAF", "\xC3\x80\xC2\xAF"}, // overlong form is not UTF-8
+        // a mark before text that is not UTF-8 after all: read as unmarked
+        // text that is not UTF-8 would be, not lost
+        {"\xEF\xBB\xBF" "caf\xE9", "caf\xC3\xA9"},
+        {std::string("\xFF\xFE" "\xAC\x20" "=\0", 6), "\xE2\x82\xAC="},
     };
     for (const Case& c : cases)
     {
