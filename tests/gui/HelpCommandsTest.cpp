@@ -118,7 +118,7 @@ protected:
 
     // Keys as the user presses them, into the window that has the focus.
     // False when the display (shared with the tests running beside this
-    // one) did not give that window the keyboard focus.
+    // one) did not leave the keyboard focus with that window.
     static bool Press(int key, int modifiers, wxWindow* focus)
     {
         wxGetTopLevelParent(focus)->Raise();
@@ -131,7 +131,7 @@ protected:
         for (int i = 0; i < 20 && !HelpFrame(); ++i)
             PumpEvents(50);
         PumpEvents(100);
-        return true;
+        return HelpFrame() || wxWindow::FindFocus() == focus;
     }
 
     TempDir m_config;
@@ -217,7 +217,7 @@ TEST_F(HelpCommandsTest, F1InTheTrackSettingsOpensTheirTopic)
                 focus = dialog->FindWindow(wxID_CANCEL);
             closer.Start(50);
             if (focus)
-                pressed = Press(WXK_F1, 0, focus);
+                pressed = Press(WXK_F1, 0, focus) || !page.empty();
             closer.Stop();
             dialog->EndModal(wxID_CANCEL);
         });
