@@ -3,6 +3,41 @@
 #include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
 
+namespace
+{
+
+// The next cell of a line from position used on, as qzFileCommon::PopToken
+// with the comma, quotes kept and "\n" added when a quote is still open at
+// the end of the line; used moves past the cell and its comma. The line is
+// read in place rather than shortened cell by cell.
+wxString NextCell(const wxString& line, std::size_t& used, bool startInQuote)
+{
+    const wchar_t* text = line.wc_str();
+    const std::size_t length = line.length();
+    const std::size_t start = used;
+    bool inQuote = startInQuote;
+    std::size_t i = start;
+    for (; i < length; ++i)
+    {
+        if (text[i] == L'"')
+            inQuote = !inQuote;
+        else if (text[i] == L',' && !inQuote)
+            break;
+    }
+    wxString cell(text + start, i - start);
+    if (i < length)
+        used = i + 1;
+    else
+    {
+        used = length;
+        if (inQuote)
+            cell += L'\n';
+    }
+    return cell;
+}
+
+} // namespace
+
 void CSVTable::Clear()
 {
     header.clear();
@@ -26,17 +61,19 @@ bool CSVTable::Load(wxInputStream& stream)
     while (!lines.AtEnd())
     {
         wxString line = lines.Next(reachedEnd);
+        std::size_t used = 0;
         std::vector<wxString> row;
         row.reserve(header.size());
-        while (!line.empty())
+        while (used < line.length())
         {
-            wxString cell = qzFileCommon::PopToken(line, ',', true, true, false);
-            while (cell.EndsWith("\n"))
+            wxString cell = NextCell(line, used, false);
+            while (!cell.empty() && cell.Last() == L'\n')
             {
                 if (lines.AtEnd())
                     break; // still open at the end of the file: the cell keeps its "\n"
                 line = lines.Next(reachedEnd);
-                cell += qzFileCommon::PopToken(line, ',', true, true, true);
+                used = 0;
+                cell += NextCell(line, used, true);
             }
             row.push_back(std::move(cell));
         }

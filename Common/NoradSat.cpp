@@ -5,12 +5,14 @@
 #include "Common/OrbitModels.h"
 #include "Common/Sgp8Models.h"
 #include "Common/StateVector.h"
+#include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <wx/intl.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -192,8 +194,9 @@ bool NoradSat::SetTLELines(wxString satName, wxString tleLine1, wxString tleLine
     Reset();
     valid = false;
     name = satName;
-    qzFileCommon::TrimLeading(name, " \t");
-    qzFileCommon::TrimTrailing(name, " \t");
+    static const wxString kBlanks(" \t");
+    qzFileCommon::TrimLeading(name, kBlanks);
+    qzFileCommon::TrimTrailing(name, kBlanks);
     line1 = tleLine1;
     line2 = tleLine2;
     ClearOrbit();
@@ -248,14 +251,15 @@ bool NoradSat::Decode()
          DecodeErrorText(code));
         return false;
     }
-    catalogText = wxString::FromAscii(std::to_string(static_cast<int>(elements.catalogNumber)).c_str());
+    catalogText = Platform::FromUtf8(std::to_string(static_cast<int>(elements.catalogNumber)));
     const char* d = elements.designator;
     int launchYear = 0;
     for (int i = 0; i < 2 && (d[i] == ' ' || (d[i] >= '0' && d[i] <= '9')); ++i)
         if (d[i] != ' ')
             launchYear = launchYear * 10 + (d[i] - '0');
-    designation = (launchYear < 57 ? "20" : "19") + wxString::FromAscii(d, 2) + "-" +
-                  wxString::FromAscii(d + 2, 6);
+    char text[12] = {launchYear < 57 ? '2' : '1', launchYear < 57 ? '0' : '9', d[0], d[1], '-',
+                     d[2], d[3], d[4], d[5], d[6], d[7], 0};
+    designation = Platform::FromUtf8(text, std::strlen(text));
     return true;
 }
 

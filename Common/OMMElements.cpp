@@ -7,6 +7,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -44,7 +45,7 @@ char CatalogChar(int value)
 // sign, five mantissa digits (assumed leading point), exponent sign and
 // digit: the second derivative and the drag term. False when the value is
 // not finite or too large for a one-digit exponent.
-bool ExponentField(double value, wxString& field)
+bool ExponentField(double value, std::string& field)
 {
     if (!std::isfinite(value))
         return false;
@@ -53,17 +54,19 @@ bool ExponentField(double value, wxString& field)
         field = " 00000+0";
         return true;
     }
-    const std::string printed = Platform::FormatCStd("%5.4e", value);
-    // [-]d.dddde[+-]xx
+    // as %5.4e: [-]d.dddde[+-]xx
+    char buffer[32];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 4);
+    if (r.ec != std::errc())
+        return false;
+    const std::string printed(buffer, r.ptr);
     std::size_t i = 0;
     const char sign = value < 0 ? '-' : ' ';
     if (printed[i] == '-')
         ++i;
     if (printed.size() < i + 8 || printed[i + 1] != '.' || printed[i + 6] != 'e')
         return false;
-    std::string mantissa;
-    mantissa += printed[i];
-    mantissa += printed.substr(i + 2, 4);
     const int exponent = std::atoi(printed.c_str() + i + 7) + 1;
     if (exponent > 9)
         return false;
@@ -77,27 +80,27 @@ bool ExponentField(double value, wxString& field)
             field = " 00000+0";
             return true;
         }
-        field = wxString(sign) + Platform::FormatC("%05lld-9", digits);
+        field = sign + Platform::FormatCStd("%05lld-9", digits);
         return true;
     }
-    field = wxString(sign) + wxString(mantissa) + (exponent < 0 ? '-' : '+') +
-            wxString(char('0' + std::abs(exponent)));
+    field.clear();
+    field += sign;
+    field += printed[i];
+    field.append(printed, i + 2, 4);
+    field += exponent < 0 ? '-' : '+';
+    field += char('0' + std::abs(exponent));
     return true;
 }
 
-} // namespace
-
-wxString OMMElements::CatalogField(int n)
+std::string CatalogText(int n)
 {
     if (n < 0)
-        return wxString();
+        return std::string();
     if (n <= 99999)
-        return Platform::FormatC("%05d", n);
+        return Platform::FormatCStd("%05d", n);
     char f[6] = {0, 0, 0, 0, 0, 0};
     if (n <= 339999)
-    {
-        return wxString(CatalogLetter(n / 10000)) + Platform::FormatC("%04d", n % 10000);
-    }
+        return CatalogLetter(n / 10000) + Platform::FormatCStd("%04d", n % 10000);
     if (n <= 32412063)
     {
         const int m = n - 339990 - 10;
@@ -105,7 +108,7 @@ wxString OMMElements::CatalogField(int n)
         f[4] = CatalogLetter(m % 24 + 10);
         for (int k = 3; k >= 0; --k, x /= 34)
             f[k] = CatalogChar(x % 34);
-        return wxString(f);
+        return f;
     }
     if (n <= 41845023)
     {
@@ -116,7 +119,7 @@ wxString OMMElements::CatalogField(int n)
         int y = k10 / 24;
         for (int k = 2; k >= 0; --k, y /= 34)
             f[k] = CatalogChar(y % 34);
-        return wxString(f);
+        return f;
     }
     if (n <= 44619423)
     {
@@ -128,7 +131,7 @@ wxString OMMElements::CatalogField(int n)
         int y = k100 / 24;
         for (int k = 1; k >= 0; --k, y /= 34)
             f[k] = CatalogChar(y % 34);
-        return wxString(f);
+        return f;
     }
     if (n <= 45435423)
     {
@@ -139,9 +142,142 @@ wxString OMMElements::CatalogField(int n)
         const int k1000 = m / 1000 - 10;
         f[1] = CatalogLetter(k1000 % 24 + 10);
         f[0] = CatalogChar(k1000 / 24);
-        return wxString(f);
+        return f;
     }
-    return wxString();
+    return std::string();
+}
+
+// The epoch as publishers write it, YYYY-MM-DDTHH:MM:SS with an optional
+// fraction, read directly: the date library's parser costs more than the
+// rest of writing the lines. Anything else (other separators, a date only,
+// hours past 23, a bad day) is left to the library, which decides.
+bool ReadPlainEpoch(const wxString& text, int& dayOfYear, std::int64_t& milliseconds)
+{
+    const std::size_t n = text.length();
+    if (n < 19 || n > 30)
+        return false;
+    const wchar_t* t = text.wc_str();
+    auto digit = [t](std::size_t i) { return t[i] >= L'0' && t[i] <= L'9'; };
+    auto number = [t](std::size_t i, std::size_t count) {
+        int v = 0;
+        for (std::size_t k = 0; k < count; ++k)
+            v = v * 10 + static_cast<int>(t[i + k] - L'0');
+        return v;
+    };
+    static const std::size_t digits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    for (std::size_t i : digits)
+        if (!digit(i))
+            return false;
+    if (t[4] != L'-' || t[7] != L'-' || t[10] != L'T' || t[13] != L':' || t[16] != L':')
+        return false;
+    int fraction = 0; // microseconds; digits past them are dropped
+    if (n > 19)
+    {
+        if (t[19] != L'.' || n == 20)
+            return false;
+        int scale = 100000;
+        for (std::size_t i = 20; i < n; ++i)
+        {
+            if (!digit(i))
+                return false;
+            fraction += static_cast<int>(t[i] - L'0') * scale;
+            scale /= 10;
+        }
+    }
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hours = number(11, 2), minutes = number(14, 2), seconds = number(17, 2);
+    if (year < 1400 || month < 1 || month > 12 || day < 1 || hours > 23 || minutes > 59 ||
+        seconds > 59)
+        return false;
+    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static const int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int extra = leap && month > 2 ? 1 : 0;
+    if (day > length[month - 1] + (leap && month == 2 ? 1 : 0))
+        return false;
+    dayOfYear = before[month - 1] + extra + day;
+    milliseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000) + fraction / 1000;
+    return true;
+}
+
+// The two lines are assembled field by field: printf-style formatting of
+// every field costs more than the rest of loading a set. Numbers follow the
+// printf conversions they stand for ('.' always, to_chars rounds exactly as
+// printf does).
+class LineText
+{
+public:
+    LineText() { text.reserve(80); }
+
+    LineText& Ascii(const char* s, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            text += static_cast<wchar_t>(static_cast<unsigned char>(s[i]));
+        return *this;
+    }
+    LineText& Ascii(const std::string& s) { return Ascii(s.data(), s.size()); }
+    LineText& Char(char c) { return Ascii(&c, 1); }
+
+    // Characters [start, start + count) of a text, clipped to its length.
+    LineText& Part(const wxString& s, std::size_t start, std::size_t count)
+    {
+        if (start < s.length())
+            text.append(s.wc_str() + start, std::min(count, s.length() - start));
+        return *this;
+    }
+
+    // As %<width>lld, or %0<width>lld when zeros.
+    LineText& Integer(long long v, int width, bool zeros)
+    {
+        char digits[24];
+        const unsigned long long magnitude =
+            v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+        const int length = static_cast<int>(end - digits) + (v < 0 ? 1 : 0);
+        const int padding = std::max(width - length, 0);
+        if (!zeros)
+            text.append(static_cast<std::size_t>(padding), L' ');
+        if (v < 0)
+            text += L'-';
+        if (zeros)
+            text.append(static_cast<std::size_t>(padding), L'0');
+        return Ascii(digits, static_cast<std::size_t>(end - digits));
+    }
+
+    // As %<width>.<precision>f.
+    LineText& Fixed(double v, int width, int precision)
+    {
+        char digits[64];
+        const std::to_chars_result r =
+            std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, precision);
+        if (r.ec != std::errc())
+        {
+            // too wide for any field: the line checks refuse it
+            const std::string wide = Platform::FormatCStd("%*.*f", width, precision, v);
+            return Ascii(wide);
+        }
+        const int length = static_cast<int>(r.ptr - digits);
+        if (length < width)
+            text.append(static_cast<std::size_t>(width - length), L' ');
+        return Ascii(digits, static_cast<std::size_t>(length));
+    }
+
+    wxString WithChecksum()
+    {
+        wxString line(text);
+        line += wxUniChar(char('0' + TLEChecksum(line)));
+        return line;
+    }
+
+private:
+    std::wstring text;
+};
+
+} // namespace
+
+wxString OMMElements::CatalogField(int n)
+{
+    return wxString::FromAscii(CatalogText(n).c_str());
 }
 
 bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
@@ -150,13 +286,11 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
     {
         if (r.CLASSIFICATION_TYPE.empty())
             r.CLASSIFICATION_TYPE = " ";
-        const wxString launchYear = r.OBJECT_ID.Mid(2, 2);
         wxString launch = r.OBJECT_ID.Mid(5, 6);
         while (launch.length() < 6)
             launch += ' ';
         if (r.EPOCH.empty())
             return false;
-        const wxString epochYear = r.EPOCH.Mid(2, 2);
 
         const double numbers[] = {r.MEAN_MOTION,       r.ECCENTRICITY, r.INCLINATION,
                                   r.RA_OF_ASC_NODE,    r.ARG_OF_PERICENTER, r.MEAN_ANOMALY,
@@ -167,54 +301,56 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
         if (r.NORAD_CAT_ID < 0)
             return false;
 
-        namespace pt = boost::posix_time;
-        namespace bg = boost::gregorian;
-        const std::string epochText = Platform::EncodeWindows1252(r.EPOCH);
-        pt::ptime epoch;
-        if (epochText.size() == 10)
-            epoch = pt::ptime(bg::from_simple_string(epochText));
-        else
-            epoch = pt::from_iso_extended_string(epochText);
-        if (epoch.is_special())
-            return false;
-        const int dayOfYear = epoch.date().day_of_year();
-        const std::int64_t milliseconds = epoch.time_of_day().total_milliseconds();
+        int dayOfYear = 0;
+        std::int64_t milliseconds = 0;
+        if (!ReadPlainEpoch(r.EPOCH, dayOfYear, milliseconds))
+        {
+            namespace pt = boost::posix_time;
+            namespace bg = boost::gregorian;
+            const std::string epochText = Platform::EncodeWindows1252(r.EPOCH);
+            pt::ptime epoch;
+            if (epochText.size() == 10)
+                epoch = pt::ptime(bg::from_simple_string(epochText));
+            else
+                epoch = pt::from_iso_extended_string(epochText);
+            if (epoch.is_special())
+                return false;
+            dayOfYear = epoch.date().day_of_year();
+            milliseconds = epoch.time_of_day().total_milliseconds();
+        }
         const std::int64_t fraction = milliseconds * 1000 / 864;
 
         const char dotSign = r.MEAN_MOTION_DOT >= 0 ? ' ' : '-';
         const std::int64_t dotDigits = CappedDigits(std::fabs(r.MEAN_MOTION_DOT) * 1e8);
 
-        wxString ddotField, bstarField;
+        std::string ddotField, bstarField;
         if (!ExponentField(r.MEAN_MOTION_DDOT, ddotField) || !ExponentField(r.BSTAR, bstarField))
             return false;
 
-        wxString catalog = CatalogField(r.NORAD_CAT_ID);
+        std::string catalog = CatalogText(r.NORAD_CAT_ID);
         if (catalog.empty())
-            catalog = Platform::FormatC("%d", r.NORAD_CAT_ID); // too wide: the checks refuse it
+            catalog = Platform::FormatCStd("%d", r.NORAD_CAT_ID); // too wide: the checks refuse it
 
-        wxString l1;
-        // Wide literals: appended as they are, with no conversion each time.
-        l1 << L"1 " << catalog << r.CLASSIFICATION_TYPE[0] << ' ' << launchYear << launch << ' '
-           << epochYear
-           << Platform::FormatC("%03d.%08lld", dayOfYear, static_cast<long long>(fraction))
-           << ' ' << dotSign << Platform::FormatC(".%08lld", static_cast<long long>(dotDigits))
-           << ' ' << ddotField << ' ' << bstarField << ' '
-           << Platform::FormatC("%1d %4d", r.EPHEMERIS_TYPE, r.ELEMENT_SET_NO);
-        l1 << wxString(char('0' + TLEChecksum(l1)));
+        LineText l1;
+        l1.Ascii("1 ", 2).Ascii(catalog).Part(r.CLASSIFICATION_TYPE, 0, 1).Char(' ');
+        l1.Part(r.OBJECT_ID, 2, 2).Part(launch, 0, 6).Char(' ').Part(r.EPOCH, 2, 2);
+        l1.Integer(dayOfYear, 3, true).Char('.').Integer(fraction, 8, true).Char(' ');
+        l1.Char(dotSign).Char('.').Integer(dotDigits, 8, true).Char(' ');
+        l1.Ascii(ddotField).Char(' ').Ascii(bstarField).Char(' ');
+        l1.Integer(r.EPHEMERIS_TYPE, 1, false).Char(' ').Integer(r.ELEMENT_SET_NO, 4, false);
 
         const double eccentricity = r.ECCENTRICITY * 1e7 + 0.5;
         const std::int64_t eccentricityDigits =
             eccentricity >= 0 ? CappedDigits(eccentricity)
                               : static_cast<std::int64_t>(std::floor(std::max(eccentricity, -kDigitCap)));
-        wxString l2;
-        l2 << L"2 " << catalog
-           << Platform::FormatC(" %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d", r.INCLINATION,
-                                r.RA_OF_ASC_NODE, static_cast<long long>(eccentricityDigits),
-                                r.ARG_OF_PERICENTER, r.MEAN_ANOMALY, r.MEAN_MOTION, r.REV_AT_EPOCH);
-        l2 << wxString(char('0' + TLEChecksum(l2)));
+        LineText l2;
+        l2.Ascii("2 ", 2).Ascii(catalog).Char(' ').Fixed(r.INCLINATION, 8, 4).Char(' ');
+        l2.Fixed(r.RA_OF_ASC_NODE, 8, 4).Char(' ').Integer(eccentricityDigits, 7, true).Char(' ');
+        l2.Fixed(r.ARG_OF_PERICENTER, 8, 4).Char(' ').Fixed(r.MEAN_ANOMALY, 8, 4).Char(' ');
+        l2.Fixed(r.MEAN_MOTION, 11, 8).Integer(r.REV_AT_EPOCH, 5, false);
 
-        line1 = l1;
-        line2 = l2;
+        line1 = l1.WithChecksum();
+        line2 = l2.WithChecksum();
         return true;
     }
     catch (...)

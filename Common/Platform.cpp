@@ -477,7 +477,27 @@ wxString FormatC(const char* format, ...)
     va_start(args, format);
     std::string s = VFormatC(format, args);
     va_end(args);
-    return wxString::FromUTF8(s.data(), s.size());
+    return FromUtf8(s);
+}
+
+wxString FromUtf8(const char* data, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return wxString::FromUTF8(data, length);
+    // Widened here: the toolkit's own ASCII conversion checks every
+    // character through its assertion machinery.
+    wchar_t small[128];
+    if (length <= sizeof small / sizeof small[0])
+    {
+        for (std::size_t i = 0; i < length; ++i)
+            small[i] = static_cast<wchar_t>(data[i]);
+        return wxString(small, length);
+    }
+    std::wstring wide(length, L'\0');
+    for (std::size_t i = 0; i < length; ++i)
+        wide[i] = static_cast<wchar_t>(data[i]);
+    return wxString(wide);
 }
 
 std::string FormatCStd(const char* format, ...)
@@ -522,7 +542,17 @@ bool ParseDouble(const std::string& text, double& value, bool allowNonFinite)
 
 bool ParseDouble(const wxString& text, double& value, bool allowNonFinite)
 {
-    return ParseDouble(std::string(text.utf8_str()), value, allowNonFinite);
+    // Numbers are ASCII: narrowed directly, without the toolkit's converter.
+    const wchar_t* wide = text.wc_str();
+    const std::size_t length = text.length();
+    std::string narrow(length, '\0');
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        if (wide[i] <= 0 || wide[i] >= 0x80)
+            return ParseDouble(std::string(text.utf8_str()), value, allowNonFinite);
+        narrow[i] = static_cast<char>(wide[i]);
+    }
+    return ParseDouble(narrow, value, allowNonFinite);
 }
 
 } // namespace Platform

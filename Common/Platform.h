@@ -128,6 +128,14 @@ wxMBConv& Windows1252Conv();
 wxString DecodeText(const char* data, std::size_t length);
 bool IsValidUtf8(const char* data, std::size_t length);
 
+// UTF-8 bytes as a wxString; plain ASCII (nearly every file field) is widened
+// directly, without the toolkit's converter.
+wxString FromUtf8(const char* data, std::size_t length);
+inline wxString FromUtf8(const std::string& text)
+{
+    return FromUtf8(text.data(), text.size());
+}
+
 // ---- Numbers in files: '.' whatever the locale ---------------------------------
 
 // printf into a wxString under the "C" numeric rules.

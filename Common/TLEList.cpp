@@ -25,9 +25,14 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwctype>
+#include <deque>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -105,13 +110,14 @@ ValueState ParseIntText(const wxString& text, int& value)
 
 // A CSV cell written in double quotes, without them (a doubled quote
 // inside stands for one).
-wxString Unquoted(const wxString& cell)
+// The cell itself when it is not quoted, else the text in scratch.
+const wxString& Unquoted(const wxString& cell, wxString& scratch)
 {
     if (cell.length() < 2 || cell[0] != '"' || cell.Last() != '"')
         return cell;
-    wxString text = cell.Mid(1, cell.length() - 2);
-    text.Replace("\"\"", "\"");
-    return text;
+    scratch = cell.Mid(1, cell.length() - 2);
+    scratch.Replace("\"\"", "\"");
+    return scratch;
 }
 
 void InvalidValueMessage(const char* function, const wxString& key, const wxString& name,
@@ -171,7 +177,7 @@ bool OpenQuietly(wxFile& file, const wxString& path)
 
 wxString FromUtf8(const char* text)
 {
-    return wxString::FromUTF8(text);
+    return Platform::FromUtf8(text, std::strlen(text));
 }
 
 // Blanks and tabs off both ends, as qzFileCommon::TrimLeading and
@@ -491,15 +497,208 @@ bool TLEList::AddOMM(const OMMElements& record)
     return true;
 }
 
+namespace
+{
+
+// The members of an OMM object the reader takes; every other member is
+// passed over.
+enum JSONMember
+{
+    kObjectName,
+    kObjectId,
+    kEpoch,
+    kClassification,
+    kFirstNumber // the int keys, then the double keys, in the order of their tables
+};
+const int kIntMembers = static_cast<int>(sizeof kIntKeys / sizeof kIntKeys[0]);
+const int kDoubleMembers = static_cast<int>(sizeof kDoubleKeys / sizeof kDoubleKeys[0]);
+const int kMemberCount = kFirstNumber + kIntMembers + kDoubleMembers;
+
+int MemberIndex(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, int> index = [] {
+        std::unordered_map<std::string_view, int> m{{"OBJECT_NAME", kObjectName},
+                                                    {"OBJECT_ID", kObjectId},
+                                                    {"EPOCH", kEpoch},
+                                                    {"CLASSIFICATION_TYPE", kClassification}};
+        for (int i = 0; i < kIntMembers; ++i)
+            m[kIntKeys[i].key] = kFirstNumber + i;
+        for (int i = 0; i < kDoubleMembers; ++i)
+            m[kDoubleKeys[i].key] = kFirstNumber + kIntMembers + i;
+        return m;
+    }();
+    const auto found = index.find(name);
+    return found == index.end() ? -1 : found->second;
+}
+
+// Reads a JSON text whose top level should be an array of OMM objects
+// without building the document: of each element only the members above
+// are kept (a nested value in full, as the library's document builder
+// would build it), and handed on. Of two members of one name the later
+// counts, as in the document. A catalogue of tens of thousands of sets
+// otherwise costs hundreds of thousands of allocations held at once.
+class JSONArrayElements
+{
+public:
+    using json = nlohmann::ordered_json;
+    enum class Top
+    {
+        None,
+        Null,
+        Array,
+        Other
+    };
+
+    // An element of the array: an object's members by JSONMember (null
+    // when absent), or nothing when the element is not an object.
+    struct Element
+    {
+        bool isObject = false;
+        const json* member[kMemberCount] = {};
+    };
+
+    // Called with each element in order; returning false stops further
+    // calls (the text is still read to its end, so a later syntax error is
+    // still found).
+    std::function<bool(const Element&)> onElement;
+    Top top = Top::None;
+    std::size_t elements = 0;
+    bool failed = false;
+    std::string error;
+
+    bool null() { return Value(json(nullptr)); }
+    bool boolean(bool v) { return Value(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Value(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(json(v)); }
+    bool number_float(json::number_float_t v, const std::string&) { return Value(json(v)); }
+    bool string(json::string_t& v) { return Value(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return Value(json(json::binary_t(std::move(v)))); }
+    bool start_object(std::size_t) { return Open(json::value_t::object); }
+    bool start_array(std::size_t) { return Open(json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(json::string_t& name)
+    {
+        if (top != Top::Array || !elementIsObject)
+            return true;
+        if (depth == 2)
+            slot = MemberIndex(name);
+        else if (!stack.empty() && stack.back()->is_object())
+            nestedSlot = &(*stack.back())[name];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
+    {
+        failed = true;
+        error = e.what();
+        return false;
+    }
+
+private:
+    // depth 0: the top level; 1: inside the array; 2: inside an element
+    // object; more: inside a member's value.
+    int depth = 0;
+    bool elementIsObject = false;
+    bool stopped = false;
+    int slot = -1; // the JSONMember of the element member being read, or -1
+    json values[kMemberCount];
+    bool present[kMemberCount] = {};
+    // The open containers of a kept member's value, innermost last; empty
+    // while a member is passed over.
+    std::vector<json*> stack;
+    json* nestedSlot = nullptr; // where the next value of an open object goes
+
+    void Hand(bool isObject)
+    {
+        ++elements;
+        if (!stopped && onElement)
+        {
+            Element e;
+            e.isObject = isObject;
+            for (int i = 0; isObject && i < kMemberCount; ++i)
+                e.member[i] = present[i] ? &values[i] : nullptr;
+            if (!onElement(e))
+                stopped = true;
+        }
+        for (int i = 0; i < kMemberCount; ++i)
+            if (present[i])
+            {
+                values[i] = json();
+                present[i] = false;
+            }
+        stack.clear();
+    }
+    json* Keep(json&& value)
+    {
+        if (depth == 2)
+        {
+            if (slot < 0)
+                return nullptr;
+            present[slot] = true;
+            values[slot] = std::move(value);
+            return &values[slot];
+        }
+        if (stack.empty())
+            return nullptr;
+        json& container = *stack.back();
+        if (container.is_array())
+        {
+            container.push_back(std::move(value));
+            return &container.back();
+        }
+        *nestedSlot = std::move(value);
+        return nestedSlot;
+    }
+    bool Value(json&& value)
+    {
+        if (depth == 0)
+            top = value.is_null() ? Top::Null : Top::Other;
+        else if (top == Top::Array && depth == 1)
+            Hand(false);
+        else if (top == Top::Array && elementIsObject)
+            Keep(std::move(value));
+        return true;
+    }
+    bool Open(json::value_t type)
+    {
+        if (depth == 0)
+            top = type == json::value_t::array ? Top::Array : Top::Other;
+        else if (top == Top::Array && depth == 1)
+        {
+            elementIsObject = type == json::value_t::object;
+            slot = -1;
+        }
+        else if (top == Top::Array && elementIsObject)
+        {
+            if (json* container = Keep(json(type)))
+                stack.push_back(container);
+        }
+        ++depth;
+        return true;
+    }
+    bool Close()
+    {
+        --depth;
+        if (top != Top::Array || depth == 0)
+            return true;
+        if (depth == 1)
+        {
+            Hand(elementIsObject);
+            elementIsObject = false;
+        }
+        else if (!stack.empty())
+            stack.pop_back();
+        return true;
+    }
+};
+
+} // namespace
 bool TLEList::LoadJSONFile(wxString path)
 {
     const char* const function = "TLEList::LoadJSONFile";
-    nlohmann::ordered_json value;
     wxFile file;
     if (!OpenQuietly(file, path))
         return false;
-    // The parser takes the text a character at a time: from memory, not
-    // from the file.
     std::string bytes;
     {
         wxFileInputStream fileStream(file);
@@ -512,46 +711,40 @@ bool TLEList::LoadJSONFile(wxString path)
             return false;
         }
     }
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    if (!qzJSON::LoadJSONFromFile(stream, value))
-    {
-        PZ_LOG_ERROR(kSource, function)("Invalid JSON file.");
-        return false;
-    }
-    if (value.is_null() || value.is_discarded())
-    {
-        PZ_LOG_ERROR(kSource, function)("Invalid JSON file.");
-        return false;
-    }
-    if (!value.is_array() || value.empty())
-    {
-        PZ_LOG_ERROR(kSource, function)("Invalid JSON TLE file.");
-        return false;
-    }
 
-    bool result = true;
-    for (const nlohmann::ordered_json& object : value)
+    // The sets are gathered while the text is read and added once it has
+    // been read whole: a syntax error anywhere loads nothing. The first
+    // element that cannot be taken ends the gathering, and its message is
+    // given in its place, after the sets before it.
+    std::deque<OMMElements> records; // grows without moving the records
+    struct Refusal
     {
-        if (!object.is_object())
+        bool any = false;
+        wxString key, name, shown; // no key: not an object
+    } refusal;
+
+    JSONArrayElements reader;
+    reader.onElement = [&](const JSONArrayElements::Element& object) -> bool {
+        if (!object.isObject)
         {
-            PZ_LOG_ERROR(kSource, function)("Invalid JSON TLE file.");
-            result = false;
-            break;
+            refusal.any = true;
+            return false;
         }
-        // The names made once, not converted again for every record.
-        static const wxString kName("OBJECT_NAME"), kId("OBJECT_ID"), kEpoch("EPOCH"),
-            kClassification("CLASSIFICATION_TYPE");
+        auto text = [&](int member) {
+            return object.member[member] ? qzJSON::ValueText(*object.member[member]) : wxString();
+        };
         OMMElements record;
-        record.OBJECT_NAME = qzJSON::GetString(object, kName);
-        record.OBJECT_ID = qzJSON::GetString(object, kId);
-        record.EPOCH = qzJSON::GetString(object, kEpoch);
-        record.CLASSIFICATION_TYPE = qzJSON::GetString(object, kClassification);
+        record.OBJECT_NAME = text(kObjectName);
+        record.OBJECT_ID = text(kObjectId);
+        record.EPOCH = text(kEpoch);
+        record.CLASSIFICATION_TYPE = text(kClassification);
 
         // A number may also be written as a string holding it (Space-Track
         // does so); null and a missing member leave 0.
-        auto member = [&](const char* key, bool integer, double& number, int& whole) -> bool {
-            const auto it = object.find(key);
-            if (it == object.end() || it->is_null())
+        auto member = [&](int index, const char* key, bool integer, double& number,
+                          int& whole) -> bool {
+            const nlohmann::ordered_json* it = object.member[index];
+            if (!it || it->is_null())
                 return true;
             ValueState state = ValueState::Invalid;
             wxString shown;
@@ -575,28 +768,66 @@ bool TLEList::LoadJSONFile(wxString path)
                 shown = FromUtf8(it->dump().c_str());
             if (state == ValueState::Invalid)
             {
-                InvalidValueMessage(function, key, record.OBJECT_NAME, shown, path);
+                refusal = Refusal{true, key, record.OBJECT_NAME, shown};
                 return false;
             }
             return true;
         };
         double unusedDouble = 0;
         int unusedInt = 0;
-        for (const IntKey& k : kIntKeys)
-            if (!(result = member(k.key, true, unusedDouble, record.*k.member)))
-                break;
-        if (result)
-            for (const DoubleKey& k : kDoubleKeys)
-                if (!(result = member(k.key, false, record.*k.member, unusedInt)))
-                    break;
-        if (result && record.NORAD_CAT_ID < 0)
+        for (int i = 0; i < kIntMembers; ++i)
+            if (!member(kFirstNumber + i, kIntKeys[i].key, true, unusedDouble, record.*kIntKeys[i].member))
+                return false;
+        for (int i = 0; i < kDoubleMembers; ++i)
+            if (!member(kFirstNumber + kIntMembers + i, kDoubleKeys[i].key, false,
+                        record.*kDoubleKeys[i].member, unusedInt))
+                return false;
+        if (record.NORAD_CAT_ID < 0)
         {
-            InvalidValueMessage(function, "NORAD_CAT_ID", record.OBJECT_NAME,
-                                qzJSON::GetString(object, "NORAD_CAT_ID"), path);
-            result = false;
+            refusal = Refusal{true, "NORAD_CAT_ID", record.OBJECT_NAME, text(kFirstNumber)};
+            return false;
         }
-        if (!result || !(result = AddOMM(record)))
+        records.push_back(std::move(record));
+        return true;
+    };
+
+    try
+    {
+        nlohmann::ordered_json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &reader);
+    }
+    catch (const std::exception& e)
+    {
+        reader.failed = true;
+        reader.error = e.what();
+    }
+    if (reader.failed)
+    {
+        qzJSON::LogLibraryError(reader.error.c_str());
+        PZ_LOG_ERROR(kSource, function)("Invalid JSON file.");
+        return false;
+    }
+    if (reader.top == JSONArrayElements::Top::Null)
+    {
+        PZ_LOG_ERROR(kSource, function)("Invalid JSON file.");
+        return false;
+    }
+    if (reader.top != JSONArrayElements::Top::Array || reader.elements == 0)
+    {
+        PZ_LOG_ERROR(kSource, function)("Invalid JSON TLE file.");
+        return false;
+    }
+
+    bool result = true;
+    for (OMMElements& record : records)
+        if (!(result = AddOMM(record)))
             break;
+    if (result && refusal.any)
+    {
+        if (refusal.key.empty())
+            PZ_LOG_ERROR(kSource, function)("Invalid JSON TLE file.");
+        else
+            InvalidValueMessage(function, refusal.key, refusal.name, refusal.shown, path);
+        result = false;
     }
     if (!empty())
         SortByName(*this);
@@ -620,46 +851,60 @@ bool TLEList::LoadCSVFile(wxString path)
         }
     }
 
-    // Column names converted once for the file, not for every cell.
-    std::map<const char*, wxString> names;
-    auto column = [&names](const char* key) -> const wxString& {
-        wxString& name = names[key];
-        if (name.empty())
-            name = key;
-        return name;
+    // Each column looked up once for the file; the cells are then read in
+    // place. A row shorter than a column's position lacks that cell.
+    std::map<const char*, int> positions;
+    auto column = [&](const char* key) -> int {
+        const auto known = positions.find(key);
+        if (known != positions.end())
+            return known->second;
+        const auto found = table.columnIndex.find(wxString::FromAscii(key));
+        const int position = found == table.columnIndex.end() ? -1 : found->second;
+        positions[key] = position;
+        return position;
+    };
+    auto cellOf = [&](const char* key, int row) -> const wxString* {
+        const int position = column(key);
+        const std::vector<wxString>& cells = table.rows[static_cast<std::size_t>(row)];
+        if (position < 0 || static_cast<std::size_t>(position) >= cells.size())
+            return nullptr;
+        return &cells[static_cast<std::size_t>(position)];
     };
     bool result = true;
     const int rowCount = static_cast<int>(table.rows.size());
+    wxString scratch;
     for (int row = 0; row < rowCount && result; ++row)
     {
         OMMElements record;
-        wxString cell;
-        if (!table.GetCell(column("OBJECT_NAME"), row, cell))
+        const wxString* nameCell = cellOf("OBJECT_NAME", row);
+        if (!nameCell)
         {
             PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
             ++skippedRecords;
             continue;
         }
-        record.OBJECT_NAME = Unquoted(cell);
+        record.OBJECT_NAME = Unquoted(*nameCell, scratch);
 
         // The columns in the order they are asked for; a row lacking one of
         // them is skipped without a message.
         bool complete = true;
         auto text = [&](const char* key, wxString& out) {
-            if (complete && table.GetCell(column(key), row, cell))
-                out = Unquoted(cell);
+            const wxString* cell = complete ? cellOf(key, row) : nullptr;
+            if (cell)
+                out = Unquoted(*cell, scratch);
             else
                 complete = false;
         };
         auto number = [&](const char* key, double* d, int* i) {
             if (!complete || !result)
                 return;
-            if (!table.GetCell(column(key), row, cell))
+            const wxString* cell = cellOf(key, row);
+            if (!cell)
             {
                 complete = false;
                 return;
             }
-            const wxString value = Unquoted(cell);
+            const wxString& value = Unquoted(*cell, scratch);
             const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
             if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
             {
@@ -741,7 +986,7 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
             for (pugi::xml_node part = segment.first_child(); part && result;
                  part = part.next_sibling())
             {
-                const std::string name = part.name();
+                const std::string_view name = part.name();
                 if (name == "metadata")
                     result = LoadXMLMetadata(part, record);
                 else if (name == "data")
@@ -749,7 +994,7 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
                     for (pugi::xml_node item = part.first_child(); item && result;
                          item = item.next_sibling())
                     {
-                        const std::string itemName = item.name();
+                        const std::string_view itemName = item.name();
                         if (itemName == "meanElements")
                             result = LoadXMLMeanElements(item, record);
                         else if (itemName == "tleParameters")
@@ -770,7 +1015,7 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
     bool result = true;
     for (pugi::xml_node item = metadata.first_child(); item && result; item = item.next_sibling())
     {
-        const std::string name = item.name();
+        const std::string_view name = item.name();
         const wxString text = FromUtf8(item.child_value());
         if (name == "OBJECT_NAME")
             record.OBJECT_NAME = text;
@@ -778,7 +1023,7 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
             record.OBJECT_ID = text;
         else if (name == "CENTER_NAME")
         {
-            if (text != "EARTH")
+            if (text != L"EARTH")
             {
                 PZ_LOG_ERROR(kSource, function)
                 ("Invalid orbit center: %s, on satellite: %s\nOnly EARTH centered orbits accepted by "
@@ -789,7 +1034,7 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
         }
         else if (name == "TIME_SYSTEM")
         {
-            if (text != "UTC")
+            if (text != L"UTC")
             {
                 PZ_LOG_ERROR(kSource, function)
                 ("Invalid time system: %s, on satellite: %s\nOnly UTC time accepted by this "
@@ -802,15 +1047,15 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
         {
             // Publishers write SGP4 for every general-perturbations set, deep-space
             // ones included: it leaves the model to the orbit's period (SGP4 or SDP4).
-            if (text == "SGP")
+            if (text == L"SGP")
                 record.EPHEMERIS_TYPE = 1;
-            else if (text == "SGP4")
+            else if (text == L"SGP4")
                 record.EPHEMERIS_TYPE = 0;
-            else if (text == "SDP4")
+            else if (text == L"SDP4")
                 record.EPHEMERIS_TYPE = 3;
-            else if (text == "SGP8")
+            else if (text == L"SGP8")
                 record.EPHEMERIS_TYPE = 4;
-            else if (text == "SDP8")
+            else if (text == L"SDP8")
                 record.EPHEMERIS_TYPE = 5;
             else
             {
@@ -852,7 +1097,7 @@ bool TLEList::LoadXMLMeanElements(const pugi::xml_node& meanElements, OMMElement
     const char* const function = "TLEList::LoadXMLMeanElements";
     for (pugi::xml_node item = meanElements.first_child(); item; item = item.next_sibling())
     {
-        const std::string name = item.name();
+        const std::string_view name = item.name();
         const wxString text = FromUtf8(item.child_value());
         if (name == "EPOCH")
         {
@@ -876,7 +1121,7 @@ bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMEleme
     const char* const function = "TLEList::LoadXMLTLEParameters";
     for (pugi::xml_node item = tleParameters.first_child(); item; item = item.next_sibling())
     {
-        const std::string name = item.name();
+        const std::string_view name = item.name();
         const wxString text = FromUtf8(item.child_value());
         if (name == "EPHEMERIS_TYPE")
         {

@@ -137,7 +137,7 @@ wxString TextFileLines::Next(bool& reachedEnd)
             for (std::size_t i = 0; i < span.length && ascii; ++i)
                 ascii = static_cast<unsigned char>(p[i]) < 0x80;
             if (ascii)
-                return wxString::FromAscii(p, span.length);
+                return Platform::FromUtf8(p, span.length);
             wxString line = wxString::FromUTF8(p, span.length);
             if (line.empty() && span.length > 0)
                 line = Platform::DecodeWindows1252(p, span.length); // invalid after a mark

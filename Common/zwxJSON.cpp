@@ -88,21 +88,31 @@ bool qzJSON::LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& val
     return false;
 }
 
+void qzJSON::LogLibraryError(const char* what)
+{
+    PZ_LOG_ERROR("Common/zwxJSON", "qzJSON::LoadJSONFromFile")(_("JSON: %s"), LibraryMessage(what));
+}
+
 wxString qzJSON::GetString(const nlohmann::ordered_json& object, const wxString& name)
 {
     const nlohmann::ordered_json* member = FindMember(object, name);
     if (!member)
         return wxString();
-    if (member->is_string())
+    return ValueText(*member);
+}
+
+wxString qzJSON::ValueText(const nlohmann::ordered_json& value)
+{
+    if (value.is_string())
     {
-        const std::string& text = member->get_ref<const std::string&>();
-        return wxString::FromUTF8(text.data(), text.size());
+        const std::string& text = value.get_ref<const std::string&>();
+        return Platform::FromUtf8(text);
     }
     // Replacing invalid UTF-8 keeps dump() from throwing on values that were
     // built in code rather than parsed.
     const std::string text =
-        member->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    return wxString::FromUTF8(text.data(), text.size());
+        value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return Platform::FromUtf8(text);
 }
 
 void qzJSON::ReadString(const nlohmann::ordered_json& object, const wxString& name, wxString& text)

@@ -18,12 +18,17 @@ public:
     // error of the JSON library is caught, not only syntax errors (a number
     // such as 1e999 is reported as out of range).
     static bool LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& value);
+    // Logs an error of the JSON library (its what() text) as
+    // LoadJSONFromFile does, for readers that run the parser themselves.
+    static void LogLibraryError(const char* what);
 
     // The member of an object as text: a string member gives its text, any
     // other member its compact JSON form (42, true, null, [1,2]); a missing
     // member or a value that is not an object gives empty text. Names are
     // compared exactly, letter case included.
     static wxString GetString(const nlohmann::ordered_json& object, const wxString& name);
+    // A member's value as GetString gives it.
+    static wxString ValueText(const nlohmann::ordered_json& value);
 
     // text = GetString(object, name), always.
     static void ReadString(const nlohmann::ordered_json& object, const wxString& name,

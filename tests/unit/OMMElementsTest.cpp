@@ -1,10 +1,13 @@
 // OMM element sets written as TLE lines: fields, columns, the catalogue
 // number forms and the round trip through the TLE decoder.
 #include "Common/OMMElements.h"
+#include "Common/Platform.h"
 #include "Common/TLEElements.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <cmath>
 
@@ -189,6 +192,50 @@ TEST(OMMToTLE, EpochForms)
     }
 }
 
+// Plain epochs are read without the date library; the library stays the
+// judge, over dates across leap years and the range ends, times at their
+// limits and fractions of every length.
+TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
+{
+    const char* const dates[] = {"1400-01-01", "1900-02-28", "1900-02-29", "1900-03-01",
+                                 "2000-02-29", "2000-12-31", "2023-02-29", "2024-02-29",
+                                 "2024-04-31", "2024-12-31", "2100-03-01", "9999-12-31",
+                                 "2024-00-10", "2024-01-00", "2024-01-32"};
+    const char* const times[] = {"00:00:00", "12:25:40", "23:59:59", "24:00:00", "12:60:00",
+                                 "12:00:60", "99:99:99"};
+    const char* const fractions[] = {"", ".", ".5", ".104192", ".9999999", ".0000009", ".1234567891",
+                                     ".12a", "Z"};
+    for (const char* date : dates)
+        for (const char* time : times)
+            for (const char* fraction : fractions)
+            {
+                const std::string text = std::string(date) + "T" + time + fraction;
+                SCOPED_TRACE(text);
+                bool expectOk = false;
+                std::string expected;
+                try
+                {
+                    const boost::posix_time::ptime t = boost::posix_time::from_iso_extended_string(text);
+                    if (!t.is_special())
+                    {
+                        const long long ms = t.time_of_day().total_milliseconds();
+                        expected = Platform::FormatCStd("%03d.%08lld", int(t.date().day_of_year()),
+                                                        ms * 1000 / 864);
+                        expectOk = true;
+                    }
+                }
+                catch (...)
+                {
+                }
+                OMMElements r = IssRecord();
+                r.EPOCH = text;
+                wxString line1, line2;
+                ASSERT_EQ(OMMElements::ToTLE(r, line1, line2), expectOk);
+                if (expectOk)
+                    EXPECT_EQ(Columns(line1, 21, 32), expected);
+            }
+}
+
 TEST(OMMToTLE, ClassificationAndDesignator)
 {
     const std::pair<const char*, char> classes[] = {{"", ' '}, {"U", 'U'}, {"Secret", 'S'}};
@@ -292,6 +339,51 @@ TEST(OMMToTLE, NumbersUseThePointUnderADecimalCommaLocale)
     wxString line1, line2;
     ASSERT_TRUE(OMMElements::ToTLE(IssRecord(), line1, line2));
     EXPECT_EQ(line2, "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
+}
+
+// The fields are assembled by hand rather than printed; the printf forms
+// they stand for are the reference, over values that stress padding,
+// signs, rounding at the last digit and negative zero.
+TEST(OMMToTLE, FieldsAgreeWithThePrintfForms)
+{
+    const double angles[] = {0.0, -0.0, 0.00005, 0.00015, 1.23455, 99.99995, 359.99996, 123.4567,
+                             -12.5, 999.99994, 1000.0, 7.00004999};
+    const double motions[] = {0.0, 1.00273791, 15.499999995, 16.123456785, 99.999999999, -3.5};
+    const int counts[] = {0, 7, 99999, 100000, -1, -42};
+    const std::string ids[] = {"1998-067A", "2020-101ABC", "57-1", "", "2000-001ABCDEFG"};
+    int cases = 0;
+    for (double angle : angles)
+        for (double motion : motions)
+            for (int count : counts)
+            {
+                const std::string& id = ids[static_cast<std::size_t>(cases) % 5];
+                OMMElements r = IssRecord();
+                r.OBJECT_ID = id;
+                r.INCLINATION = angle;
+                r.RA_OF_ASC_NODE = -angle;
+                r.ARG_OF_PERICENTER = angle / 3;
+                r.MEAN_ANOMALY = angle * 0.7;
+                r.MEAN_MOTION = motion;
+                r.ELEMENT_SET_NO = count;
+                r.REV_AT_EPOCH = count;
+                r.EPHEMERIS_TYPE = count % 12;
+                r.ECCENTRICITY = angle / 1000 - 0.1;
+                ++cases;
+                wxString line1, line2;
+                ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+                const wxString launch = (wxString(id).Mid(5, 6) + "      ").Left(6);
+                const wxString body1 = wxString("1 25544U ") + wxString(id).Mid(2, 2) + launch +
+                                       " 08264.51782527 -.00002182  00000+0 -11606-4 " +
+                                       Platform::FormatC("%1d %4d", r.EPHEMERIS_TYPE, count);
+                EXPECT_EQ(line1.Left(line1.length() - 1), body1) << angle << " " << motion << " " << count;
+                const double e = r.ECCENTRICITY * 1e7 + 0.5;
+                const long long digits = static_cast<long long>(std::floor(e >= 0 ? e * (1 + 1e-9) : e));
+                const wxString body2 =
+                    Platform::FormatC("2 25544 %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d", angle, -angle,
+                                      digits, angle / 3, angle * 0.7, motion, count);
+                EXPECT_EQ(line2.Left(line2.length() - 1), body2) << angle << " " << motion << " " << count;
+                EXPECT_EQ(line2.Last(), wxUniChar(char('0' + TLEChecksum(line2))));
+            }
 }
 
 } // namespace

@@ -387,6 +387,40 @@ TEST_F(OMMBadInput, JsonValuesThatAreNotNumbersStopAtTheirSet)
     }
 }
 
+// The sets are read as the text goes by; what a syntax error after them
+// says must still be all there is.
+TEST_F(OMMBadInput, JsonSyntaxErrorAfterGoodAndBadSetsLoadsNothing)
+{
+    std::string bad = kGoodJson;
+    bad.insert(bad.size() - 1, R"(,"MEAN_MOTION":"fast")");
+    EXPECT_FALSE(list.LoadFile(Write("s.json", "[" + std::string(kGoodJson) + "," + bad + ",{")));
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(log.Contains("Invalid value")) << log.Dump();
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "JSON: ")) << log.Dump();
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "Invalid JSON file.")) << log.Dump();
+
+    // a set that is not an object stops the reading at its place
+    log.Clear();
+    std::string second = kGoodJson;
+    second.replace(second.find("GOOD"), 4, "SECOND");
+    EXPECT_FALSE(list.LoadFile(Write("o.json", "[" + std::string(kGoodJson) + ",[1,{\"a\":2}]," + second + "]")));
+    EXPECT_EQ(Names(list), (std::vector<wxString>{"GOOD"}));
+    EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "Invalid JSON TLE file.")) << log.Dump();
+}
+
+// Members the reader does not take are passed over whatever they hold; a
+// taken member holding an object or array reads as its JSON text.
+TEST_F(OMMBadInput, JsonNestedValuesInAndOutOfTheTakenMembers)
+{
+    std::string text = kGoodJson;
+    text.replace(text.find(R"("GOOD")"), 6, R"({"b":[1,{"c":"d"}],"a":null})");
+    text.insert(text.size() - 1, R"(,"EXTRA":{"OBJECT_NAME":"NO","x":[[],{}]},"MORE":[{"EPOCH":"x"}])");
+    ASSERT_TRUE(list.LoadFile(Write("nest.json", "[" + text + "," + kGoodJson + "]"))) << log.Dump();
+    EXPECT_EQ(Names(list), (std::vector<wxString>{"GOOD", R"({"b":[1,{"c":"d"}],"a":null})"}));
+    EXPECT_EQ(list.back().line1.Mid(18, 14), "08264.51782527");
+}
+
 TEST_F(OMMBadInput, JsonNullAndMissingMembersGiveZero)
 {
     std::string text = kGoodJson;
