@@ -270,6 +270,28 @@ void PlotPanel::LineTo(double x, double y)
     currentPixelY = py;
 }
 
+void PlotPanel::LinesTo(const std::vector<wxRealPoint>& points)
+{
+    if (points.empty())
+        return;
+    std::vector<wxPoint> pixels;
+    pixels.reserve(points.size() + 1);
+    pixels.emplace_back(currentPixelX, currentPixelY);
+    for (const wxRealPoint& point : points)
+    {
+        int px = 0;
+        int py = 0;
+        WorldToPixel(point.x, point.y, px, py);
+        pixels.emplace_back(px, py);
+    }
+    dc->DrawLines(static_cast<int>(pixels.size()), pixels.data());
+    dc->DrawPoint(pixels.back());
+    currentX = points.back().x;
+    currentY = points.back().y;
+    currentPixelX = pixels.back().x;
+    currentPixelY = pixels.back().y;
+}
+
 void PlotPanel::MoveToPixel(int px, int py)
 {
     currentPixelX = px;

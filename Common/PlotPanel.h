@@ -9,6 +9,8 @@
 // Every world-to-pixel value is rounded half up.
 #pragma once
 
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/colour.h>
@@ -63,6 +65,10 @@ public:
 
     void MoveTo(double x, double y);
     void LineTo(double x, double y); // the end pixel is drawn too
+    // LineTo through each point in turn, drawn as one stroke: a curve of
+    // many short pieces costs one call to the graphics library, not two a
+    // piece.
+    void LinesTo(const std::vector<wxRealPoint>& points);
     void MoveToPixel(int px, int py);
     void LineToPixel(int px, int py);
     // Lines across the world window, direction alternating with index.

@@ -243,12 +243,14 @@ void PlotPanel::DrawPolarGrid(double rimTickStep, double diameterTickStep, doubl
     // hide what lies beneath them in a lighter colour.
     DrawHorizonCircle();
     const int rings = StepCount(rimElevation + ringStep, ringStep, centreElevation, false);
+    std::vector<wxRealPoint> ring(360);
     for (int i = 0; i < rings; ++i)
     {
         const double e = rimElevation + (i + 1) * ringStep;
         MoveTo(0, e);
         for (int a = 1; a <= 360; ++a)
-            LineTo(a, e);
+            ring[static_cast<std::size_t>(a - 1)] = wxRealPoint(a, e);
+        LinesTo(ring);
     }
     SetLogicalFunction(wxCOPY);
     SelectBrush();
@@ -279,26 +281,29 @@ void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, doubl
     double azimuth = 0;
     double elevation = 0;
     const int lines = StepCount(lineStep - 90, lineStep, 90, false);
-    for (int i = 0; i < lines; ++i)
+    std::vector<wxRealPoint> curve;
+    curve.reserve(180);
+    for (int across = 0; across < 2; ++across)
     {
-        const double x = (i + 1) * lineStep - 90;
-        XYToAzEl(x, -90, azimuth, elevation, xOverY);
-        MoveTo(azimuth, elevation);
-        for (int y = -89; y <= 90; ++y)
+        // lines of constant X first, then of constant Y
+        for (int i = 0; i < lines; ++i)
         {
-            XYToAzEl(x, y, azimuth, elevation, xOverY);
-            LineTo(azimuth, elevation);
-        }
-    }
-    for (int i = 0; i < lines; ++i)
-    {
-        const double y = (i + 1) * lineStep - 90;
-        XYToAzEl(-90, y, azimuth, elevation, xOverY);
-        MoveTo(azimuth, elevation);
-        for (int x = -89; x <= 90; ++x)
-        {
-            XYToAzEl(x, y, azimuth, elevation, xOverY);
-            LineTo(azimuth, elevation);
+            const double fixed = (i + 1) * lineStep - 90;
+            auto at = [&](double t) {
+                if (across == 0)
+                    XYToAzEl(fixed, t, azimuth, elevation, xOverY);
+                else
+                    XYToAzEl(t, fixed, azimuth, elevation, xOverY);
+            };
+            at(-90);
+            MoveTo(azimuth, elevation);
+            curve.clear();
+            for (int t = -89; t <= 90; ++t)
+            {
+                at(t);
+                curve.emplace_back(azimuth, elevation);
+            }
+            LinesTo(curve);
         }
     }
 
