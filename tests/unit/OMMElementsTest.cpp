@@ -232,7 +232,9 @@ TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
                 wxString line1, line2;
                 ASSERT_EQ(OMMElements::ToTLE(r, line1, line2), expectOk);
                 if (expectOk)
+                {
                     EXPECT_EQ(Columns(line1, 21, 32), expected);
+                }
             }
 }
 
