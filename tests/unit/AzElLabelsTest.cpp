@@ -7,6 +7,8 @@
 #include "Common/NoradSat.h"
 #include "Common/Platform.h"
 #include "Pelorin/ZOVAzElLabels.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/TleTestLines.h"
 
@@ -496,31 +498,6 @@ TEST(PointingList, WritersRefuseAnEmptyPathOrAFolderThatIsNotThere)
     }
 }
 
-// Files may not grow beyond a few kilobytes while it lives, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    rlimit m_old;
-    void (*m_oldHandler)(int);
-    bool m_ok = false;
-};
-
 ZOVAzElLabels* IssDay(const Site& site, double step = 1.0)
 {
     static NoradSat sat;
@@ -587,42 +564,6 @@ TEST(PointingList, WrittenFilesGetTheUsualPermissions)
 }
 
 // ---- A day of the ISS as HTML and PDF -------------------------------------------
-
-// Runs a poppler tool with an argument list and gives back what it printed.
-std::string RunTool(std::vector<std::string> args, int* status = nullptr)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return std::string();
-    pid_t pid = fork();
-    if (pid == 0)
-    {
-        dup2(pipeFds[1], 1);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0)
-            dup2(devNull, 2);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    if (status)
-        *status = st;
-    return out;
-}
 
 int CountOf(const std::string& text, const std::regex& pattern)
 {
