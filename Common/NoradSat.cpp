@@ -12,7 +12,6 @@
 #include <wx/intl.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -177,6 +177,19 @@ wxString AltitudeValue(double altitudeKm)
     return Platform::FormatC("%1.0f m\n", altitudeKm * 1000.0);
 }
 
+// The two heading rows of the angle table, the same in HTML and PDF.
+template <class Report>
+void WriteHeadingRows(Report& report)
+{
+    report.StartRow(wxString());
+    report.WriteCell("Time (UTC)\n ", "mid", 2, 2);
+    for (const wxString& text : HeadingRow1)
+        report.WriteCell(text, "mid", 2, 1);
+    report.StartRow(wxString());
+    for (const wxString& text : HeadingRow2)
+        report.WriteCell(text, "mid", 1, 1);
+}
+
 } // namespace
 
 const wxString ZOVAzElLabels::SaveFilter =
@@ -403,13 +416,7 @@ bool ZOVAzElLabels::SaveHTMLFile(wxString path, double latitude, double longitud
 
         report.WriteHeading("Antenna Pointing Angles:", wxString());
         report.StartTable(wxString());
-        report.StartRow(wxString());
-        report.WriteCell("Time (UTC)\n ", "mid", 2, 2);
-        for (const wxString& text : HeadingRow1)
-            report.WriteCell(text, "mid", 2, 1);
-        report.StartRow(wxString());
-        for (const wxString& text : HeadingRow2)
-            report.WriteCell(text, "mid", 1, 1);
+        WriteHeadingRows(report);
 
         PassBreaks breaks(m_LabelStep);
         for (const AzElLabel& label : m_List)
@@ -527,13 +534,7 @@ bool ZOVAzElLabels::SavePDFFile(wxString path, double latitude, double longitude
 
     report.WriteHeading("Antenna Pointing Angles:", 10);
     report.StartTable(wxString(), nullptr);
-    report.StartRow(wxString());
-    report.WriteCell("Time (UTC)\n ", "mid", 2, 2);
-    for (const wxString& text : HeadingRow1)
-        report.WriteCell(text, "mid", 2, 1);
-    report.StartRow(wxString());
-    for (const wxString& text : HeadingRow2)
-        report.WriteCell(text, "mid", 1, 1);
+    WriteHeadingRows(report);
 
     PassBreaks breaks(m_LabelStep);
     for (const AzElLabel& label : m_List)

@@ -7,6 +7,7 @@
 #include "Common/TLETrackSetDlg.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UtcTime.h"
 #include "tests/unit/TleTestLines.h"
 
 #include <gtest/gtest.h>
@@ -35,24 +36,6 @@ namespace
 const TLEData kIss{"ISS (ZARYA)",
                    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
                    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"};
-
-wxDateTime UtcDateTime(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm tm = {};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return wxDateTime(wxLongLong(static_cast<long long>(timegm(&tm))) * 1000);
-}
-
-std::string UtcFields(const wxDateTime& dt)
-{
-    return dt.IsValid() ? dt.Format("%Y-%m-%d %H:%M:%S", wxDateTime::UTC).ToStdString()
-                        : std::string("invalid");
-}
 
 // What the main window writes before showing the dialog.
 void WriteAsMainWindow(TLETrackSetDlg& dialog)

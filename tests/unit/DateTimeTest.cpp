@@ -1,5 +1,6 @@
 #include "Common/DateTimeUtils.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UtcTime.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +14,9 @@ namespace bg = boost::gregorian;
 
 namespace
 {
-
-// A wxDateTime holding the UTC instant of these fields, built the way the
-// program builds them: from seconds since 1970 computed in UTC.
-wxDateTime UtcDateTime(int year, int month, int day, int hour, int minute, int second,
-                       int millisecond = 0)
-{
-    std::tm tm = {};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    const wxLongLong ms = wxLongLong(static_cast<long long>(timegm(&tm))) * 1000 + millisecond;
-    return wxDateTime(ms);
-}
-
 bpt::ptime Ptime(const char* isoExtended)
 {
     return bpt::from_iso_extended_string(isoExtended);
-}
-
-std::string UtcFields(const wxDateTime& dt)
-{
-    return dt.Format("%Y-%m-%d %H:%M:%S", wxDateTime::UTC).ToStdString();
 }
 
 const char* const TimeZones[] = {"UTC", "America/New_York", "Europe/London", "Australia/Lord_Howe"};

@@ -4,6 +4,7 @@
 #include "Common/SatSelectDlg.h"
 #include "Common/TLETrackSetDlg.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UtcTime.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,6 @@ using namespace TestSupport;
 
 namespace
 {
-
-wxDateTime UtcDateTime(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm tm = {};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return wxDateTime(wxLongLong(static_cast<long long>(timegm(&tm))) * 1000);
-}
-
-std::string UtcFields(const wxDateTime& dt)
-{
-    return dt.Format("%Y-%m-%d %H:%M:%S", wxDateTime::UTC).ToStdString();
-}
 
 } // namespace
 
