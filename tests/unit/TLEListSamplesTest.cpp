@@ -1,0 +1,115 @@
+// Published element files (kept outside the repository, in the shared
+// samples folder) read to the same lines as before, byte for byte. Only
+// digests of the loaded lines are kept here; the test is skipped when the
+// folder is absent (set PELORIN_SAMPLES to use another place).
+#include "Common/TLEList.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace TestSupport;
+
+namespace
+{
+
+wxString SamplesDir()
+{
+    const char* dir = std::getenv("PELORIN_SAMPLES");
+    return dir && *dir ? wxString(dir) : wxString("/work/shared/samples");
+}
+
+// FNV-1a over every record's three lines, each ended by a line feed.
+std::uint64_t Digest(const TLEList& list)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](const wxString& text) {
+        const std::string bytes = text.utf8_string() + "\n";
+        for (unsigned char c : bytes)
+        {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const TLEData& record : list)
+    {
+        add(record.name);
+        add(record.line1);
+        add(record.line2);
+    }
+    return hash;
+}
+
+struct Sample
+{
+    const char* file;
+    std::size_t records;
+    std::uint64_t digest;
+};
+
+// Every sample that loaded before the two-line, white-space and
+// day-of-year mends; those mends must not change a byte of these.
+const Sample kSamples[] = {
+    {"tle/celestrak-active-2022-11.txt", 6789, 0x31caa66897b96351ull},
+    {"tle/celestrak-geo-2026-05.tle", 574, 0x2c5399f53239fac6ull},
+    {"tle/celestrak-starlink-2026-05.tle", 10395, 0x424f9070a6a9a7afull},
+    {"tle/celestrak-supgp-starlink-2026-03.txt", 10100, 0xe17ff1ecd385a3b9ull},
+    {"omm/ccsds-bluebook-ndm-g21-three-omm.xml", 3, 0xd48da65c74a611e1ull},
+    {"omm/celestrak-last-30-days-2023-11-pretty.json", 138, 0x3376b1953288efe4ull},
+    {"omm/celestrak-last-30-days-2025-05.csv", 261, 0xbe2283fe002bfc66ull},
+    {"omm/celestrak-last-30-days-2025-05.json", 261, 0xbe2283fe002bfc66ull},
+    {"omm/celestrak-last-30-days-2025-05.xml", 261, 0xc74ef0effce7169cull},
+};
+
+} // namespace
+
+TEST(TLEListSamples, PublishedFilesGiveTheSameLines)
+{
+    const wxString dir = SamplesDir();
+    if (!wxFileName::DirExists(dir))
+        GTEST_SKIP() << "no samples folder " << dir;
+    for (const Sample& sample : kSamples)
+    {
+        SCOPED_TRACE(sample.file);
+        const wxString path = dir + "/" + sample.file;
+        if (!wxFileName::FileExists(path))
+            continue;
+        LogCapture log;
+        TLEList list;
+        EXPECT_TRUE(list.LoadFile(path)) << log.Dump();
+        EXPECT_EQ(list.size(), sample.records);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "0x%016" PRIx64 "ull", Digest(list));
+        EXPECT_EQ(Digest(list), sample.digest) << "now " << shown;
+    }
+}
+
+// Prints the table above for the files that load (run by hand with
+// --gtest_also_run_disabled_tests when a deliberate change of lines is made).
+TEST(TLEListSamples, DISABLED_PrintDigests)
+{
+    const wxString dir = SamplesDir();
+    for (const char* sub : {"tle", "omm"})
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(dir + "/" + sub, &files, wxEmptyString, wxDIR_FILES);
+        files.Sort();
+        for (const wxString& path : files)
+        {
+            wxLogNull quiet;
+            TLEList list;
+            const bool ok = list.LoadFile(path);
+            std::printf("    {\"%s/%s\", %zu, 0x%016" PRIx64 "ull}, // %s\n", sub,
+                        wxFileName(path).GetFullName().utf8_string().c_str(), list.size(),
+                        Digest(list), ok ? "loads" : "fails");
+        }
+    }
+}
