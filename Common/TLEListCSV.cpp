@@ -1,0 +1,137 @@
+// The OMM CSV reader: one element set per row, its values found by the
+// header's column names.
+#include "Common/TLEList.h"
+
+#include "Common/CSVTable.h"
+#include "Common/Log.h"
+#include "Common/OMMElements.h"
+#include "Common/TLEListShared.h"
+
+#include <wx/file.h>
+#include <wx/wfstream.h>
+
+#include <map>
+#include <vector>
+
+using namespace TLEListShared;
+
+namespace
+{
+
+// A CSV cell written in double quotes, without them (a doubled quote
+// inside stands for one).
+// The cell itself when it is not quoted, else the text in scratch.
+const wxString& Unquoted(const wxString& cell, wxString& scratch)
+{
+    if (cell.length() < 2 || cell[0] != '"' || cell.Last() != '"')
+        return cell;
+    scratch = cell.Mid(1, cell.length() - 2);
+    scratch.Replace("\"\"", "\"");
+    return scratch;
+}
+
+} // namespace
+
+bool TLEList::LoadCSVFile(wxString path)
+{
+    const char* const function = "TLEList::LoadCSVFile";
+    CSVTable table;
+    wxFile file;
+    if (!OpenQuietly(file, path))
+        return false;
+    {
+        wxFileInputStream stream(file);
+        if (!table.Load(stream) || !table.hasData || table.rows.empty() || table.header.empty() ||
+            table.columnIndex.empty())
+        {
+            PZ_LOG_ERROR(kSource, function)("Error loading CSV file: %s", path);
+            return false;
+        }
+    }
+
+    // Each column looked up once for the file; the cells are then read in
+    // place. A row shorter than a column's position lacks that cell.
+    std::map<const char*, int> positions;
+    auto column = [&](const char* key) -> int {
+        const auto known = positions.find(key);
+        if (known != positions.end())
+            return known->second;
+        const auto found = table.columnIndex.find(wxString::FromAscii(key));
+        const int position = found == table.columnIndex.end() ? -1 : found->second;
+        positions[key] = position;
+        return position;
+    };
+    auto cellOf = [&](const char* key, int row) -> const wxString* {
+        const int position = column(key);
+        const std::vector<wxString>& cells = table.rows[static_cast<std::size_t>(row)];
+        if (position < 0 || static_cast<std::size_t>(position) >= cells.size())
+            return nullptr;
+        return &cells[static_cast<std::size_t>(position)];
+    };
+    bool result = true;
+    const int rowCount = static_cast<int>(table.rows.size());
+    wxString scratch;
+    for (int row = 0; row < rowCount && result; ++row)
+    {
+        OMMElements record;
+        const wxString* nameCell = cellOf("OBJECT_NAME", row);
+        if (!nameCell)
+        {
+            PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
+            ++skippedRecords;
+            continue;
+        }
+        record.OBJECT_NAME = Unquoted(*nameCell, scratch);
+
+        // The columns in the order they are asked for; a row lacking one of
+        // them is skipped without a message.
+        bool complete = true;
+        auto text = [&](const char* key, wxString& out) {
+            const wxString* cell = complete ? cellOf(key, row) : nullptr;
+            if (cell)
+                out = Unquoted(*cell, scratch);
+            else
+                complete = false;
+        };
+        auto number = [&](const char* key, double* d, int* i) {
+            if (!complete || !result)
+                return;
+            const wxString* cell = cellOf(key, row);
+            if (!cell)
+            {
+                complete = false;
+                return;
+            }
+            const wxString& value = Unquoted(*cell, scratch);
+            const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
+            if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
+            {
+                InvalidValueMessage(function, key, record.OBJECT_NAME, value, path);
+                result = false;
+            }
+        };
+        text("OBJECT_ID", record.OBJECT_ID);
+        text("EPOCH", record.EPOCH);
+        number("MEAN_MOTION", &record.MEAN_MOTION, nullptr);
+        number("ECCENTRICITY", &record.ECCENTRICITY, nullptr);
+        number("INCLINATION", &record.INCLINATION, nullptr);
+        number("RA_OF_ASC_NODE", &record.RA_OF_ASC_NODE, nullptr);
+        number("ARG_OF_PERICENTER", &record.ARG_OF_PERICENTER, nullptr);
+        number("MEAN_ANOMALY", &record.MEAN_ANOMALY, nullptr);
+        number("EPHEMERIS_TYPE", nullptr, &record.EPHEMERIS_TYPE);
+        text("CLASSIFICATION_TYPE", record.CLASSIFICATION_TYPE);
+        number("NORAD_CAT_ID", nullptr, &record.NORAD_CAT_ID);
+        number("ELEMENT_SET_NO", nullptr, &record.ELEMENT_SET_NO);
+        number("REV_AT_EPOCH", nullptr, &record.REV_AT_EPOCH);
+        number("BSTAR", &record.BSTAR, nullptr);
+        number("MEAN_MOTION_DOT", &record.MEAN_MOTION_DOT, nullptr);
+        number("MEAN_MOTION_DDOT", &record.MEAN_MOTION_DDOT, nullptr);
+        if (result && complete)
+            result = AddOMM(record);
+        else if (!complete)
+            ++skippedRecords;
+    }
+    if (!empty())
+        SortByName(*this);
+    return result;
+}

@@ -1,0 +1,78 @@
+// What the element-file readers of TLEList share: the log source, texts
+// quoted in messages, OMM values read from text, the OMM keys by member,
+// and the sorting every reader but the XML one ends with. Not for use
+// outside TLEList's own source files.
+#pragma once
+
+#include "Common/OMMElements.h"
+#include "Common/TLEList.h"
+
+#include <wx/string.h>
+
+class wxFile;
+
+namespace TLEListShared
+{
+
+extern const char* const kSource;
+
+// A text from a file cut to a readable length for a message.
+wxString Quoted(const wxString& text);
+
+enum class ValueState
+{
+    Missing, // absent, empty or null: the field keeps 0
+    Number,
+    Invalid
+};
+
+bool IsBlank(const wxString& text);
+// Whole-text numbers: blanks around them are allowed, nothing else; inf,
+// nan, 1e999 and "12abc" are not numbers.
+ValueState ParseDoubleText(const wxString& text, double& value);
+ValueState ParseIntText(const wxString& text, int& value);
+
+// "Invalid value for %s, on satellite: %s\nValue: %s\nFile: %s".
+void InvalidValueMessage(const char* function, const wxString& key, const wxString& name,
+                         const wxString& value, const wxString& path);
+
+// The nine numbers and four integers of a record, by key, in the order the
+// readers ask for them.
+struct DoubleKey
+{
+    const char* key;
+    double OMMElements::*member;
+};
+struct IntKey
+{
+    const char* key;
+    int OMMElements::*member;
+};
+inline constexpr DoubleKey kDoubleKeys[] = {
+    {"MEAN_MOTION", &OMMElements::MEAN_MOTION},
+    {"ECCENTRICITY", &OMMElements::ECCENTRICITY},
+    {"INCLINATION", &OMMElements::INCLINATION},
+    {"RA_OF_ASC_NODE", &OMMElements::RA_OF_ASC_NODE},
+    {"ARG_OF_PERICENTER", &OMMElements::ARG_OF_PERICENTER},
+    {"MEAN_ANOMALY", &OMMElements::MEAN_ANOMALY},
+    {"BSTAR", &OMMElements::BSTAR},
+    {"MEAN_MOTION_DOT", &OMMElements::MEAN_MOTION_DOT},
+    {"MEAN_MOTION_DDOT", &OMMElements::MEAN_MOTION_DDOT},
+};
+inline constexpr IntKey kIntKeys[] = {
+    {"NORAD_CAT_ID", &OMMElements::NORAD_CAT_ID},
+    {"ELEMENT_SET_NO", &OMMElements::ELEMENT_SET_NO},
+    {"REV_AT_EPOCH", &OMMElements::REV_AT_EPOCH},
+    {"EPHEMERIS_TYPE", &OMMElements::EPHEMERIS_TYPE},
+};
+
+// Opens a file for reading; on failure the standard message, not the
+// toolkit's own as well.
+bool OpenQuietly(wxFile& file, const wxString& path);
+wxString FromUtf8(const char* text);
+
+// Sorts as list.sort(TLEList::CompareNames) does (stable, CmpNoCase
+// order), but lowers each name once rather than at every comparison.
+void SortByName(TLEList& list);
+
+} // namespace TLEListShared

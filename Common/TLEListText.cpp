@@ -1,0 +1,110 @@
+// The TLE text reader: name line, line 1 and line 2 for each set.
+#include "Common/TLEList.h"
+
+#include "Common/Log.h"
+#include "Common/TLEElements.h"
+#include "Common/TLEListShared.h"
+#include "Common/TextFileLines.h"
+#include "Common/zwxFileCommon.h"
+
+#include <wx/file.h>
+#include <wx/wfstream.h>
+
+#include <utility>
+
+using namespace TLEListShared;
+
+namespace
+{
+
+// Blanks and tabs off both ends, as qzFileCommon::TrimLeading and
+// TrimTrailing with " \t" do, without making the set for every line.
+void TrimBlanks(wxString& text)
+{
+    const wchar_t* w = text.wc_str();
+    const std::size_t size = text.length();
+    std::size_t end = size;
+    while (end > 0 && (w[end - 1] == L' ' || w[end - 1] == L'\t'))
+        --end;
+    std::size_t start = 0;
+    while (start < end && (w[start] == L' ' || w[start] == L'\t'))
+        ++start;
+    if (end < size)
+        text.erase(end);
+    if (start > 0)
+        text.erase(0, start);
+}
+
+} // namespace
+
+bool TLEList::LoadTLEFile(wxString path)
+{
+    const char* const function = "TLEList::LoadTLEFile";
+    TextFileLines lines;
+    wxFile file;
+    if (!OpenQuietly(file, path))
+        return false;
+    {
+        wxFileInputStream stream(file);
+        if (!lines.Load(stream))
+        {
+            qzFileCommon::FileReadErrorMessage(path);
+            return false;
+        }
+    }
+    fileName = path;
+
+    auto isLine = [](const wxString& line, char number) {
+        return line.length() > 68 && line[0] == number && TLELineValid(line);
+    };
+    bool result = true;
+    bool reachedEnd = false;
+    while (result && !lines.AtEnd())
+    {
+        wxString name = lines.Next(reachedEnd);
+        if (reachedEnd)
+            break; // a last line without a line end is never a name
+        TrimBlanks(name);
+        if (name.empty())
+            continue;
+
+        wxString line1 = lines.Next(reachedEnd);
+        if (reachedEnd)
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, unexpected end of file, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+        TrimBlanks(line1);
+        if (!isLine(line1, '1'))
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+
+        // A last line 2 without a line end still completes its record.
+        wxString line2 = lines.Next(reachedEnd);
+        if (reachedEnd && line2.empty())
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, unexpected end of file, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+        TrimBlanks(line2);
+        if (!isLine(line2, '2'))
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
+            result = false;
+            break;
+        }
+        Add(TLEData{std::move(name), std::move(line1), std::move(line2)});
+    }
+    if (!empty())
+        SortByName(*this);
+    return result;
+}

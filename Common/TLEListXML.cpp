@@ -1,0 +1,238 @@
+// The OMM reader of CCSDS NDM XML: each "omm" element's metadata, mean
+// elements and TLE parameters.
+#include "Common/TLEList.h"
+
+#include "Common/Log.h"
+#include "Common/OMMElements.h"
+#include "Common/TLEListShared.h"
+
+#include <pugixml.hpp>
+
+#include <string_view>
+
+using namespace TLEListShared;
+
+bool TLEList::LoadXMLFile(wxString path)
+{
+    const char* const function = "TLEList::LoadXMLFile";
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(path.utf8_str().data());
+    if (!parsed)
+    {
+        PZ_LOG_ERROR(kSource, function)("Error loading XML file:\n%s", path);
+        return false;
+    }
+    const pugi::xml_node root = document.first_child();
+    const wxString rootName = FromUtf8(root.name());
+    if (rootName != "ndm")
+    {
+        PZ_LOG_ERROR(kSource, function)
+        ("XML file is not valid NDM format.\n%s\nType: %s\n", path, Quoted(rootName));
+        return false;
+    }
+    m_readingPath = path;
+    bool result = true;
+    for (pugi::xml_node omm = root.child("omm"); omm && result; omm = omm.next_sibling("omm"))
+    {
+        const size_t before = size();
+        result = LoadXMLOMM(omm);
+        if (result && size() == before)
+            ++skippedRecords;
+    }
+    m_readingPath.clear();
+    if (!result)
+    {
+        PZ_LOG_ERROR(kSource, function)("Error in XML-NDM file:\n%s", path);
+        return false;
+    }
+    return true;
+}
+
+bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
+{
+    OMMElements record;
+    bool result = true;
+    for (pugi::xml_node body = omm.child("body"); body && result; body = body.next_sibling("body"))
+    {
+        for (pugi::xml_node segment = body.child("segment"); segment && result;
+             segment = segment.next_sibling("segment"))
+        {
+            for (pugi::xml_node part = segment.first_child(); part && result;
+                 part = part.next_sibling())
+            {
+                const std::string_view name = part.name();
+                if (name == "metadata")
+                    result = LoadXMLMetadata(part, record);
+                else if (name == "data")
+                {
+                    for (pugi::xml_node item = part.first_child(); item && result;
+                         item = item.next_sibling())
+                    {
+                        const std::string_view itemName = item.name();
+                        if (itemName == "meanElements")
+                            result = LoadXMLMeanElements(item, record);
+                        else if (itemName == "tleParameters")
+                            result = LoadXMLTLEParameters(item, record);
+                    }
+                }
+            }
+            if (result)
+                result = AddOMM(record);
+        }
+    }
+    return result;
+}
+
+bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& record)
+{
+    const char* const function = "TLEList::LoadXMLMetadata";
+    bool result = true;
+    for (pugi::xml_node item = metadata.first_child(); item && result; item = item.next_sibling())
+    {
+        const std::string_view name = item.name();
+        const wxString text = FromUtf8(item.child_value());
+        if (name == "OBJECT_NAME")
+            record.OBJECT_NAME = text;
+        else if (name == "OBJECT_ID")
+            record.OBJECT_ID = text;
+        else if (name == "CENTER_NAME")
+        {
+            if (text != L"EARTH")
+            {
+                PZ_LOG_ERROR(kSource, function)
+                ("Invalid orbit center: %s, on satellite: %s\nOnly EARTH centered orbits accepted by "
+                 "this application.",
+                 Quoted(text), Quoted(record.OBJECT_NAME));
+                result = false;
+            }
+        }
+        else if (name == "TIME_SYSTEM")
+        {
+            if (text != L"UTC")
+            {
+                PZ_LOG_ERROR(kSource, function)
+                ("Invalid time system: %s, on satellite: %s\nOnly UTC time accepted by this "
+                 "application.",
+                 Quoted(text), Quoted(record.OBJECT_NAME));
+                result = false;
+            }
+        }
+        else if (name == "MEAN_ELEMENT_THEORY")
+        {
+            // Publishers write SGP4 for every general-perturbations set, deep-space
+            // ones included: it leaves the model to the orbit's period (SGP4 or SDP4).
+            if (text == L"SGP")
+                record.EPHEMERIS_TYPE = 1;
+            else if (text == L"SGP4")
+                record.EPHEMERIS_TYPE = 0;
+            else if (text == L"SDP4")
+                record.EPHEMERIS_TYPE = 3;
+            else if (text == L"SGP8")
+                record.EPHEMERIS_TYPE = 4;
+            else if (text == L"SDP8")
+                record.EPHEMERIS_TYPE = 5;
+            else
+            {
+                PZ_LOG_ERROR(kSource, function)
+                ("Unrecognised Mean Element Theory: %s, on satellite: %s", Quoted(text),
+                 Quoted(record.OBJECT_NAME));
+                result = false;
+            }
+        }
+    }
+    return result;
+}
+
+namespace
+{
+
+bool ReadXMLDouble(const pugi::xml_node& item, const wxString& text, const char* function,
+                   const OMMElements& record, const wxString& path, double& value)
+{
+    if (ParseDoubleText(text, value) != ValueState::Invalid)
+        return true;
+    InvalidValueMessage(function, FromUtf8(item.name()), record.OBJECT_NAME, text, path);
+    return false;
+}
+
+bool ReadXMLInt(const pugi::xml_node& item, const wxString& text, const char* function,
+                const OMMElements& record, const wxString& path, int& value)
+{
+    if (ParseIntText(text, value) != ValueState::Invalid)
+        return true;
+    InvalidValueMessage(function, FromUtf8(item.name()), record.OBJECT_NAME, text, path);
+    return false;
+}
+
+} // namespace
+
+bool TLEList::LoadXMLMeanElements(const pugi::xml_node& meanElements, OMMElements& record)
+{
+    const char* const function = "TLEList::LoadXMLMeanElements";
+    for (pugi::xml_node item = meanElements.first_child(); item; item = item.next_sibling())
+    {
+        const std::string_view name = item.name();
+        const wxString text = FromUtf8(item.child_value());
+        if (name == "EPOCH")
+        {
+            record.EPOCH = text;
+            continue;
+        }
+        for (const DoubleKey& k : kDoubleKeys)
+        {
+            if (name != k.key || k.member == &OMMElements::BSTAR ||
+                k.member == &OMMElements::MEAN_MOTION_DOT || k.member == &OMMElements::MEAN_MOTION_DDOT)
+                continue;
+            if (!ReadXMLDouble(item, text, function, record, m_readingPath, record.*k.member))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMElements& record)
+{
+    const char* const function = "TLEList::LoadXMLTLEParameters";
+    for (pugi::xml_node item = tleParameters.first_child(); item; item = item.next_sibling())
+    {
+        const std::string_view name = item.name();
+        const wxString text = FromUtf8(item.child_value());
+        if (name == "EPHEMERIS_TYPE")
+        {
+            int type = 0;
+            if (!ReadXMLInt(item, text, function, record, m_readingPath, type))
+                return false;
+            if (record.EPHEMERIS_TYPE == 0)
+                record.EPHEMERIS_TYPE = type;
+            else if (type != 0 && type != record.EPHEMERIS_TYPE)
+                PZ_LOG_WARNING(kSource, function)
+            ("Warning, EPHEMERIS_TYPE does not match MEAN_ELEMENT_THEORY, on Satellite: "
+             "%s\nProceeding with default.",
+             Quoted(record.OBJECT_NAME));
+        }
+        else if (name == "CLASSIFICATION_TYPE")
+            record.CLASSIFICATION_TYPE = text;
+        else if (name == "NORAD_CAT_ID" || name == "ELEMENT_SET_NO" || name == "REV_AT_EPOCH")
+        {
+            int* target = name == "NORAD_CAT_ID"     ? &record.NORAD_CAT_ID
+                          : name == "ELEMENT_SET_NO" ? &record.ELEMENT_SET_NO
+                                                     : &record.REV_AT_EPOCH;
+            if (!ReadXMLInt(item, text, function, record, m_readingPath, *target))
+                return false;
+            if (target == &record.NORAD_CAT_ID && *target < 0)
+            {
+                InvalidValueMessage(function, "NORAD_CAT_ID", record.OBJECT_NAME, text, m_readingPath);
+                return false;
+            }
+        }
+        else if (name == "BSTAR" || name == "MEAN_MOTION_DOT" || name == "MEAN_MOTION_DDOT")
+        {
+            double* target = name == "BSTAR"             ? &record.BSTAR
+                             : name == "MEAN_MOTION_DOT" ? &record.MEAN_MOTION_DOT
+                                                         : &record.MEAN_MOTION_DDOT;
+            if (!ReadXMLDouble(item, text, function, record, m_readingPath, *target))
+                return false;
+        }
+    }
+    return true;
+}
