@@ -36,12 +36,28 @@ wxString NextCell(const wxString& line, std::size_t& used, bool startInQuote)
     return cell;
 }
 
+wxString TrimmedName(const wxString& name)
+{
+    const wchar_t* w = name.wc_str();
+    std::size_t end = name.length();
+    auto blank = [](wchar_t c) {
+        return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
+    };
+    while (end > 0 && blank(w[end - 1]))
+        --end;
+    std::size_t start = 0;
+    while (start < end && blank(w[start]))
+        ++start;
+    return wxString(w + start, end - start);
+}
+
 } // namespace
 
 void CSVTable::Clear()
 {
     header.clear();
     columnIndex.clear();
+    m_nextNumber.clear();
     rows.clear();
     hasData = false;
 }
@@ -113,6 +129,7 @@ void CSVTable::ParseHeader(wxString line)
 {
     header.clear();
     columnIndex.clear();
+    m_nextNumber.clear();
     const wxUniChar quote('"');
     wxString::const_iterator it = line.begin();
     const wxString::const_iterator end = line.end();
@@ -138,15 +155,25 @@ void CSVTable::ParseHeader(wxString line)
                 name += c;
             previous = c;
         }
-        AddColumnName(name);
+        // "OBJECT_NAME, EPOCH" names EPOCH: white space around a name is
+        // not part of it.
+        AddColumnName(TrimmedName(name));
     }
 }
 
 void CSVTable::AddColumnName(wxString name)
 {
+    // Each name's next number is kept, so that many equal (or empty) names
+    // take linear time: every number below it is in use already, names
+    // being only ever added.
     wxString used = name;
-    for (int i = 1; columnIndex.count(used) != 0; ++i)
-        used = wxString::Format("%s(%d)", name, i);
+    if (columnIndex.count(used) != 0)
+    {
+        int& next = m_nextNumber[name];
+        do
+            used = wxString::Format("%s(%d)", name, ++next);
+        while (columnIndex.count(used) != 0);
+    }
     header.push_back(used);
     columnIndex[used] = static_cast<int>(header.size()) - 1;
 }

@@ -33,6 +33,12 @@ public:
     // True when the row has a cell in the named column; the cell is empty
     // otherwise.
     bool GetCell(const wxString& name, int row, wxString& cell) const;
+    // Names lose the white space around them.
     void ParseHeader(wxString line);
+    // Adds the name, made unique with "(1)", "(2)", ... when already there.
     void AddColumnName(wxString name);
+
+private:
+    // The number last given to a repeated name, per name.
+    std::map<wxString, int> m_nextNumber;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -151,7 +152,7 @@ std::string CatalogText(int n)
 // fraction, read directly: the date library's parser costs more than the
 // rest of writing the lines. Anything else (other separators, a date only,
 // hours past 23, a bad day) is left to the library, which decides.
-bool ReadPlainEpoch(const wxString& text, int& dayOfYear, std::int64_t& milliseconds)
+bool ReadPlainEpoch(const wxString& text, int& yearOut, int& dayOfYear, std::int64_t& milliseconds)
 {
     const std::size_t n = text.length();
     if (n < 19 || n > 30)
@@ -195,9 +196,143 @@ bool ReadPlainEpoch(const wxString& text, int& dayOfYear, std::int64_t& millisec
     const int extra = leap && month > 2 ? 1 : 0;
     if (day > length[month - 1] + (leap && month == 2 ? 1 : 0))
         return false;
+    yearOut = year;
     dayOfYear = before[month - 1] + extra + day;
     milliseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000) + fraction / 1000;
     return true;
+}
+
+bool IsLeap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Digits [i, i + count) of t as a number; false when one is not a digit.
+bool Digits(const wchar_t* t, std::size_t i, std::size_t count, int& value)
+{
+    value = 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const wchar_t c = t[i + k];
+        if (c < L'0' || c > L'9')
+            return false;
+        value = value * 10 + static_cast<int>(c - L'0');
+    }
+    return true;
+}
+
+// "HH:MM:SS" with an optional fraction of one to ten digits, from
+// position i to the end.
+bool ReadTimeOfDay(const wchar_t* t, std::size_t i, std::size_t n, std::int64_t& milliseconds)
+{
+    int hours = 0, minutes = 0, seconds = 0;
+    if (n < i + 8 || !Digits(t, i, 2, hours) || t[i + 2] != L':' || !Digits(t, i + 3, 2, minutes) ||
+        t[i + 5] != L':' || !Digits(t, i + 6, 2, seconds))
+        return false;
+    if (hours > 23 || minutes > 59 || seconds > 59)
+        return false;
+    int fraction = 0; // microseconds; digits past them are dropped
+    std::size_t k = i + 8;
+    if (k < n)
+    {
+        if (t[k] != L'.' || n == k + 1 || n > k + 11)
+            return false;
+        int scale = 100000;
+        for (++k; k < n; ++k)
+        {
+            if (t[k] < L'0' || t[k] > L'9')
+                return false;
+            fraction += static_cast<int>(t[k] - L'0') * scale;
+            scale /= 10;
+        }
+    }
+    milliseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000) + fraction / 1000;
+    return true;
+}
+
+// The CCSDS day-of-year forms, "2009-087T12:00:00.000" and "2009-087":
+// the day maps straight onto the TLE epoch.
+bool ReadDayOfYearEpoch(const wxString& text, int& year, int& dayOfYear, std::int64_t& milliseconds)
+{
+    const std::size_t n = text.length();
+    const wchar_t* t = text.wc_str();
+    if (n < 8 || !Digits(t, 0, 4, year) || t[4] != L'-' || !Digits(t, 5, 3, dayOfYear))
+        return false;
+    if (dayOfYear < 1 || dayOfYear > (IsLeap(year) ? 366 : 365))
+        return false;
+    milliseconds = 0;
+    if (n == 8)
+        return true;
+    return t[8] == L'T' && ReadTimeOfDay(t, 9, n, milliseconds);
+}
+
+// A date only, "2024-01-15" (the separators may also be '/', '.', ',' or a
+// blank), at midnight.
+bool ReadDateOnly(const wxString& text, int& year, int& dayOfYear)
+{
+    const wchar_t* t = text.wc_str();
+    int month = 0, day = 0;
+    auto separator = [](wchar_t c) {
+        return c == L'-' || c == L'/' || c == L'.' || c == L',' || c == L' ';
+    };
+    if (text.length() != 10 || !Digits(t, 0, 4, year) || !separator(t[4]) ||
+        !Digits(t, 5, 2, month) || !separator(t[7]) || !Digits(t, 8, 2, day))
+        return false;
+    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static const int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 ||
+        day > length[month - 1] + (IsLeap(year) && month == 2 ? 1 : 0))
+        return false;
+    dayOfYear = before[month - 1] + (IsLeap(year) && month > 2 ? 1 : 0) + day;
+    return true;
+}
+
+// What is left to the date library must have the calendar form's shape,
+// each field no wider than it may be: "2024-1-5T7:08:09.5", "...:09." and
+// the like.
+// Wider fields and other characters overflow or confuse its converters.
+bool LibraryEpochShape(const wxString& text)
+{
+    const wchar_t* t = text.wc_str();
+    const std::size_t n = text.length();
+    std::size_t i = 0;
+    auto field = [&](std::size_t minimum, std::size_t maximum) {
+        std::size_t count = 0;
+        while (i < n && t[i] >= L'0' && t[i] <= L'9' && count < maximum + 1)
+        {
+            ++i;
+            ++count;
+        }
+        return count >= minimum && count <= maximum;
+    };
+    auto expect = [&](wchar_t c) {
+        if (i >= n || t[i] != c)
+            return false;
+        ++i;
+        return true;
+    };
+    if (!field(4, 4) || !expect(L'-') || !field(1, 2) || !expect(L'-') || !field(1, 2) ||
+        !expect(L'T') || !field(1, 2))
+        return false;
+    if (i < n && (!expect(L':') || !field(1, 2)))
+        return false;
+    if (i < n && (!expect(L':') || !field(1, 2)))
+        return false;
+    if (i < n && (!expect(L'.') || !field(0, 10)))
+        return false;
+    return i == n;
+}
+
+const wchar_t* const kBlanks = L" \t\r\n\v\f";
+
+wxString Trimmed(const wxString& text)
+{
+    const std::wstring& w = text.ToStdWstring();
+    const std::size_t start = w.find_first_not_of(kBlanks);
+    if (start == std::wstring::npos)
+        return wxString();
+    const std::size_t end = w.find_last_not_of(kBlanks);
+    return wxString(w.substr(start, end - start + 1));
 }
 
 // The two lines are assembled field by field: printf-style formatting of
@@ -280,52 +415,121 @@ wxString OMMElements::CatalogField(int n)
     return wxString::FromAscii(CatalogText(n).c_str());
 }
 
-bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
+bool OMMElements::ReadEpoch(const wxString& epochText, int& year, int& dayOfYear,
+                            long long& milliseconds)
 {
+    const wxString text = Trimmed(epochText);
+    std::int64_t ms = 0;
+    if (ReadPlainEpoch(text, year, dayOfYear, ms) || ReadDayOfYearEpoch(text, year, dayOfYear, ms))
+    {
+        milliseconds = ms;
+        return true;
+    }
+    if (ReadDateOnly(text, year, dayOfYear))
+    {
+        milliseconds = 0;
+        return true;
+    }
+    if (!LibraryEpochShape(text))
+        return false;
     try
     {
+        namespace pt = boost::posix_time;
+        const pt::ptime epoch = pt::from_iso_extended_string(Platform::EncodeWindows1252(text));
+        if (epoch.is_special())
+            return false;
+        year = epoch.date().year();
+        dayOfYear = epoch.date().day_of_year();
+        milliseconds = epoch.time_of_day().total_milliseconds();
+        return true;
+    }
+    catch (...)
+    {
+        return false; // the library throws on a bad month, day or time
+    }
+}
+
+bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
+{
+    wxString field;
+    return ToTLE(std::move(r), line1, line2, field);
+}
+
+bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2, wxString& field)
+{
+    field.clear();
+    auto Refuse = [&field](const char* name) {
+        field = name;
+        return false;
+    };
+    try
+    {
+        r.EPOCH = Trimmed(r.EPOCH);
+        r.OBJECT_ID = Trimmed(r.OBJECT_ID);
         if (r.CLASSIFICATION_TYPE.empty())
             r.CLASSIFICATION_TYPE = " ";
         wxString launch = r.OBJECT_ID.Mid(5, 6);
         while (launch.length() < 6)
             launch += ' ';
+        // An empty designator is written as blanks, as the format allows.
+        const wxString launchYear = r.OBJECT_ID.empty() ? wxString("  ") : r.OBJECT_ID.Mid(2, 2);
         if (r.EPOCH.empty())
-            return false;
+            return Refuse("EPOCH");
 
-        const double numbers[] = {r.MEAN_MOTION,       r.ECCENTRICITY, r.INCLINATION,
-                                  r.RA_OF_ASC_NODE,    r.ARG_OF_PERICENTER, r.MEAN_ANOMALY,
-                                  r.BSTAR,             r.MEAN_MOTION_DOT, r.MEAN_MOTION_DDOT};
-        for (double v : numbers)
-            if (!std::isfinite(v))
-                return false;
-        if (r.NORAD_CAT_ID < 0)
-            return false;
-
-        int dayOfYear = 0;
-        std::int64_t milliseconds = 0;
-        if (!ReadPlainEpoch(r.EPOCH, dayOfYear, milliseconds))
+        struct Number
         {
-            namespace pt = boost::posix_time;
-            namespace bg = boost::gregorian;
-            const std::string epochText = Platform::EncodeWindows1252(r.EPOCH);
-            pt::ptime epoch;
-            if (epochText.size() == 10)
-                epoch = pt::ptime(bg::from_simple_string(epochText));
-            else
-                epoch = pt::from_iso_extended_string(epochText);
-            if (epoch.is_special())
-                return false;
-            dayOfYear = epoch.date().day_of_year();
-            milliseconds = epoch.time_of_day().total_milliseconds();
-        }
+            const char* name;
+            double value;
+        };
+        const Number numbers[] = {{"MEAN_MOTION", r.MEAN_MOTION},
+                                  {"ECCENTRICITY", r.ECCENTRICITY},
+                                  {"INCLINATION", r.INCLINATION},
+                                  {"RA_OF_ASC_NODE", r.RA_OF_ASC_NODE},
+                                  {"ARG_OF_PERICENTER", r.ARG_OF_PERICENTER},
+                                  {"MEAN_ANOMALY", r.MEAN_ANOMALY},
+                                  {"BSTAR", r.BSTAR},
+                                  {"MEAN_MOTION_DOT", r.MEAN_MOTION_DOT},
+                                  {"MEAN_MOTION_DDOT", r.MEAN_MOTION_DDOT}};
+        for (const Number& n : numbers)
+            if (!std::isfinite(n.value))
+                return Refuse(n.name);
+        if (r.NORAD_CAT_ID < 0)
+            return Refuse("NORAD_CAT_ID");
+        // No field of the lines holds a sign for these.
+        if (r.ECCENTRICITY < 0)
+            return Refuse("ECCENTRICITY");
+        if (r.MEAN_MOTION < 0)
+            return Refuse("MEAN_MOTION");
+        if (r.REV_AT_EPOCH < 0)
+            return Refuse("REV_AT_EPOCH");
+        if (r.ELEMENT_SET_NO < 0)
+            return Refuse("ELEMENT_SET_NO");
+        // Angles as -360 to 360 (the OMM range) are written as 0 to 360.
+        for (double* angle : {&r.RA_OF_ASC_NODE, &r.ARG_OF_PERICENTER, &r.MEAN_ANOMALY})
+            if (*angle < 0 || *angle >= 360)
+            {
+                *angle = std::fmod(*angle, 360.0);
+                if (*angle < 0)
+                    *angle += 360.0;
+                if (*angle >= 360.0) // -1e-20 + 360 rounds to 360
+                    *angle = 0;
+            }
+
+        int year = 0, dayOfYear = 0;
+        long long epochMilliseconds = 0;
+        if (!ReadEpoch(r.EPOCH, year, dayOfYear, epochMilliseconds) || year < 1957 || year > 2056)
+            return Refuse("EPOCH");
+        const std::int64_t milliseconds = epochMilliseconds;
         const std::int64_t fraction = milliseconds * 1000 / 864;
 
         const char dotSign = r.MEAN_MOTION_DOT >= 0 ? ' ' : '-';
         const std::int64_t dotDigits = CappedDigits(std::fabs(r.MEAN_MOTION_DOT) * 1e8);
 
         std::string ddotField, bstarField;
-        if (!ExponentField(r.MEAN_MOTION_DDOT, ddotField) || !ExponentField(r.BSTAR, bstarField))
-            return false;
+        if (!ExponentField(r.MEAN_MOTION_DDOT, ddotField))
+            return Refuse("MEAN_MOTION_DDOT");
+        if (!ExponentField(r.BSTAR, bstarField))
+            return Refuse("BSTAR");
 
         std::string catalog = CatalogText(r.NORAD_CAT_ID);
         if (catalog.empty())
@@ -333,7 +537,7 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
 
         LineText l1;
         l1.Ascii("1 ", 2).Ascii(catalog).Part(r.CLASSIFICATION_TYPE, 0, 1).Char(' ');
-        l1.Part(r.OBJECT_ID, 2, 2).Part(launch, 0, 6).Char(' ').Part(r.EPOCH, 2, 2);
+        l1.Part(launchYear, 0, 2).Part(launch, 0, 6).Char(' ').Part(r.EPOCH, 2, 2);
         l1.Integer(dayOfYear, 3, true).Char('.').Integer(fraction, 8, true).Char(' ');
         l1.Char(dotSign).Char('.').Integer(dotDigits, 8, true).Char(' ');
         l1.Ascii(ddotField).Char(' ').Ascii(bstarField).Char(' ');
@@ -355,7 +559,7 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
     }
     catch (...)
     {
-        // a malformed epoch (the date library throws) or any other failure
-        return false;
+        // any failure while forming the fields
+        return Refuse("EPOCH");
     }
 }

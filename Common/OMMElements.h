@@ -10,7 +10,7 @@ class OMMElements
 public:
     wxString OBJECT_NAME;          // satellite name
     wxString OBJECT_ID;            // international designator, "1998-067A"
-    wxString EPOCH;                // UTC, "2024-01-15T12:34:56.789012" or "2024-01-15"
+    wxString EPOCH;                // UTC, "2024-01-15T12:34:56.789012", "2024-01-15" or "2009-087T12:00:00"
     int NORAD_CAT_ID = 0;          // catalogue number
     double MEAN_MOTION = 0;        // revolutions per day
     double ECCENTRICITY = 0;       // 0 to below 1
@@ -33,6 +33,22 @@ public:
     // large catalogue number). A value merely wider than its field gives a
     // longer line, which the line checks then refuse.
     static bool ToTLE(OMMElements record, wxString& line1, wxString& line2);
+    // As above; on false, field names the value that could not be written
+    // ("EPOCH", "ECCENTRICITY", ...), for the readers' message. Values the
+    // lines cannot hold are refused rather than written as something else:
+    // an epoch in neither the calendar nor the day-of-year form, or outside
+    // 1957 to 2056 (the two-digit year); a negative eccentricity, mean
+    // motion, revolution or element set number. The three angles of the
+    // orbit's orientation are brought into [0, 360) first.
+    static bool ToTLE(OMMElements record, wxString& line1, wxString& line2, wxString& field);
+
+    // The EPOCH forms read: "2008-09-20T12:25:40.104192" (a fraction of any
+    // length up to ten digits, or none), "2024-01-15" (a date only), and the
+    // day-of-year forms "2009-087T12:00:00.000" and "2009-087". White space
+    // around the text is not part of it. True with the day of year (1-366)
+    // and the time of day in milliseconds.
+    static bool ReadEpoch(const wxString& text, int& year, int& dayOfYear,
+                          long long& milliseconds);
 
     // The five-character catalogue field: plain digits up to 99999, then the
     // letter forms that DecodeCatalogNumber reads (A0000 = 100000, ...,

@@ -13,7 +13,11 @@ StagedFile::StagedFile(const wxString& target) : m_Target(target)
 {
     wxLogNull quiet;
     wxFileName name(target);
-    const wxString prefix = name.GetPathWithSep() + "." + name.GetFullName() + "~";
+    // A bare file name is in the working folder: without a folder in the
+    // prefix the toolkit would make the file in the system's temporary
+    // folder, from where the rename may not reach the target.
+    const wxString folder = name.GetPath().empty() ? wxString(".") : name.GetPath();
+    const wxString prefix = folder + wxFILE_SEP_PATH + "." + name.GetFullName() + "~";
     m_Temp = wxFileName::CreateTempFileName(prefix);
     if (m_Temp.empty())
         return;

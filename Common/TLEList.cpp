@@ -50,6 +50,40 @@ wxString Quoted(const wxString& text)
     return text.Left(kQuotedTextLimit) + "...";
 }
 
+wxString TrimmedValue(const wxString& text)
+{
+    const wchar_t* w = text.wc_str();
+    std::size_t end = text.length();
+    auto blank = [](wchar_t c) {
+        return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
+    };
+    while (end > 0 && blank(w[end - 1]))
+        --end;
+    std::size_t start = 0;
+    while (start < end && blank(w[start]))
+        ++start;
+    if (start == 0 && end == text.length())
+        return text;
+    return wxString(w + start, end - start);
+}
+
+wxString OneLineName(const wxString& name)
+{
+    if (name.find_first_of(L"\r\n") == wxString::npos)
+        return name;
+    wxString line;
+    line.reserve(name.length());
+    const wchar_t* w = name.wc_str();
+    const std::size_t n = name.length();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (w[i] == L'\r' && i + 1 < n && w[i + 1] == L'\n')
+            ++i;
+        line += (w[i] == L'\r' || w[i] == L'\n') ? L' ' : w[i];
+    }
+    return line;
+}
+
 bool IsBlank(const wxString& text)
 {
     for (wxUniChar c : text)
@@ -176,6 +210,8 @@ bool TLEList::CompareNames(const TLEData& a, const TLEData& b)
 
 wxString TLEList::GetDesignation(TLEData record)
 {
+    if (IsBlank(record.line1.Mid(9, 8)))
+        return wxString(); // a blank designator, as the format allows
     const wxString yearText = record.line1.Mid(9, 2);
     int year = 0;
     size_t i = 0;
@@ -234,7 +270,9 @@ bool TLEList::ChooseAndSaveFile(wxWindow* parent, wxString& folder, wxString nam
 
 bool TLEList::SaveTLEFile(const wxString& path, const wxString& nameFilter)
 {
-    std::string text = "\xEF\xBB\xBF";
+    // No byte-order mark: other tools' readers take the file as plain
+    // ASCII or UTF-8 (our reader still accepts one).
+    std::string text;
     for (const TLEData& record : *this)
     {
         if (!nameFilter.empty() && !record.name.Contains(nameFilter))
@@ -249,9 +287,10 @@ bool TLEList::SaveTLEFile(const wxString& path, const wxString& nameFilter)
 
     // Written beside the target and renamed over it only when complete, so
     // a failed save leaves the old file as it was.
+    // A bare file name is in the working folder, not in "/".
     const wxFileName target(path);
-    std::string temp =
-        (target.GetPath() + "/." + target.GetFullName() + ".XXXXXX").fn_str().data();
+    const wxString folder = target.GetPath().empty() ? wxString(".") : target.GetPath();
+    std::string temp = (folder + "/." + target.GetFullName() + ".XXXXXX").fn_str().data();
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
     {
@@ -329,14 +368,36 @@ bool TLEList::LoadFile(wxString path)
 
 // ---- OMM ------------------------------------------------------------------------------
 
-bool TLEList::AddOMM(const OMMElements& record)
+bool TLEList::AddOMM(const OMMElements& record, const char* function)
 {
-    wxString line1, line2;
-    if (!OMMElements::ToTLE(record, line1, line2))
+    wxString line1, line2, field;
+    // A set without a name gets its catalogue number, so that a saved file
+    // has a name line for every set and reads back whole.
+    wxString name = OneLineName(record.OBJECT_NAME);
+    if (IsBlank(name))
+        name = TrimmedValue(OMMElements::CatalogField(record.NORAD_CAT_ID));
+    if (!OMMElements::ToTLE(record, line1, line2, field))
+    {
+        wxString shown;
+        if (field == "EPOCH")
+            shown = record.EPOCH;
+        else if (field == "NORAD_CAT_ID" || field == "REV_AT_EPOCH" || field == "ELEMENT_SET_NO" ||
+                 field == "EPHEMERIS_TYPE")
+            shown = wxString::Format("%d", field == "NORAD_CAT_ID"     ? record.NORAD_CAT_ID
+                                           : field == "REV_AT_EPOCH" ? record.REV_AT_EPOCH
+                                           : field == "ELEMENT_SET_NO"
+                                               ? record.ELEMENT_SET_NO
+                                               : record.EPHEMERIS_TYPE);
+        else
+            for (const DoubleKey& k : kDoubleKeys)
+                if (field == k.key)
+                    shown = wxString::FromUTF8(Platform::ShortestNumber(record.*k.member));
+        InvalidValueMessage(function, field, name, shown, m_readingPath);
         return false;
+    }
     NoradSat check;
-    if (!check.SetTLELines(record.OBJECT_NAME, line1, line2))
+    if (!check.SetTLELines(name, line1, line2))
         return false;
-    Add(TLEData{record.OBJECT_NAME, std::move(line1), std::move(line2)});
+    Add(TLEData{std::move(name), std::move(line1), std::move(line2)});
     return true;
 }

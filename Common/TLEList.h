@@ -65,14 +65,16 @@ public:
     bool LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMElements& record);
 
     // Writes the records (name filter as above) as UTF-8 three-line TLE text
-    // with a byte-order mark: to a temporary file beside the path, renamed
+    // without a byte-order mark: to a temporary file beside the path, renamed
     // over it once every write and the close succeeded. Logs its own error.
     bool SaveTLEFile(const wxString& path, const wxString& nameFilter);
 
 private:
     // Writes the record as TLE lines, checks them with a scratch NoradSat and
-    // appends it. False ends the reader.
-    bool AddOMM(const OMMElements& record);
+    // appends it. False ends the reader; a value the lines cannot take gets
+    // the invalid-value message, logged for the reader's function. A set
+    // without a name is named by its catalogue number.
+    bool AddOMM(const OMMElements& record, const char* function);
     // The path of the OMM file being read, for the invalid-value message.
     wxString m_readingPath;
 };

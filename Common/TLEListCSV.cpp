@@ -18,14 +18,15 @@ using namespace TLEListShared;
 namespace
 {
 
-// A CSV cell written in double quotes, without them (a doubled quote
-// inside stands for one).
-// The cell itself when it is not quoted, else the text in scratch.
+// A CSV cell without the white space around it and, when it is then
+// written in double quotes, without them (a doubled quote inside stands for
+// one): ` "1998-067A"` reads as 1998-067A. The text is left in scratch.
 const wxString& Unquoted(const wxString& cell, wxString& scratch)
 {
-    if (cell.length() < 2 || cell[0] != '"' || cell.Last() != '"')
-        return cell;
-    scratch = cell.Mid(1, cell.length() - 2);
+    scratch = TrimmedValue(cell);
+    if (scratch.length() < 2 || scratch[0] != '"' || scratch.Last() != '"')
+        return scratch;
+    scratch = scratch.Mid(1, scratch.length() - 2);
     scratch.Replace("\"\"", "\"");
     return scratch;
 }
@@ -68,6 +69,7 @@ bool TLEList::LoadCSVFile(wxString path)
             return nullptr;
         return &cells[static_cast<std::size_t>(position)];
     };
+    m_readingPath = path;
     bool result = true;
     const int rowCount = static_cast<int>(table.rows.size());
     wxString scratch;
@@ -82,6 +84,15 @@ bool TLEList::LoadCSVFile(wxString path)
             continue;
         }
         record.OBJECT_NAME = Unquoted(*nameCell, scratch);
+        // The set as a message names it: its name, else its catalogue number.
+        auto shownName = [&]() -> wxString {
+            if (!IsBlank(record.OBJECT_NAME))
+                return record.OBJECT_NAME;
+            wxString number;
+            if (const wxString* cell = cellOf("NORAD_CAT_ID", row))
+                number = Unquoted(*cell, number);
+            return number;
+        };
 
         // The columns in the order they are asked for; a row lacking one of
         // them is skipped without a message.
@@ -106,7 +117,7 @@ bool TLEList::LoadCSVFile(wxString path)
             const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
             if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
             {
-                InvalidValueMessage(function, key, record.OBJECT_NAME, value, path);
+                InvalidValueMessage(function, key, shownName(), value, path);
                 result = false;
             }
         };
@@ -127,10 +138,11 @@ bool TLEList::LoadCSVFile(wxString path)
         number("MEAN_MOTION_DOT", &record.MEAN_MOTION_DOT, nullptr);
         number("MEAN_MOTION_DDOT", &record.MEAN_MOTION_DDOT, nullptr);
         if (result && complete)
-            result = AddOMM(record);
+            result = AddOMM(record, function);
         else if (!complete)
             ++skippedRecords;
     }
+    m_readingPath.clear();
     if (!empty())
         SortByName(*this);
     return result;

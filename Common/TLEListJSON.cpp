@@ -4,6 +4,7 @@
 
 #include "Common/Log.h"
 #include "Common/OMMElements.h"
+#include "Common/Platform.h"
 #include "Common/TLEListShared.h"
 #include "Common/zwxFileCommon.h"
 #include "Common/zwxJSON.h"
@@ -12,6 +13,8 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -226,6 +229,95 @@ private:
     }
 };
 
+// Numbers beyond the double range (1e999) that are members of the array's
+// element objects are rewritten as strings holding their text, so that the
+// element reader refuses that one set with the invalid-value message: the
+// parser would refuse the whole file. Anywhere else such a number still
+// refuses the file. One pass over the text; a copy only when one is found.
+void QuoteOverflowingMembers(std::string& bytes)
+{
+    std::string out;
+    bool copying = false;
+    std::size_t copied = 0; // bytes before this are in out
+    bool inString = false, escaped = false;
+    long depth = 0;
+    char level1 = 0, level2 = 0; // the containers at depths 1 and 2
+    char last = 0;               // the last character outside strings, blanks aside
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const char c = bytes[i];
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+            {
+                inString = false;
+                last = c;
+            }
+            continue;
+        }
+        switch (c)
+        {
+            case '"':
+                inString = true;
+                continue;
+            case '[':
+            case '{':
+                ++depth;
+                if (depth == 1)
+                    level1 = c;
+                else if (depth == 2)
+                    level2 = c;
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            case ' ':
+            case '\t':
+            case '\r':
+            case '\n':
+                continue;
+            default:
+                break;
+        }
+        if ((c == '-' || (c >= '0' && c <= '9')) && depth == 2 && level1 == '[' && level2 == '{' &&
+            last == ':')
+        {
+            std::size_t end = i;
+            while (end < n && (bytes[end] == '-' || bytes[end] == '+' || bytes[end] == '.' ||
+                               bytes[end] == 'e' || bytes[end] == 'E' ||
+                               (bytes[end] >= '0' && bytes[end] <= '9')))
+                ++end;
+            const std::string token = bytes.substr(i, end - i);
+            std::size_t used = 0;
+            const double value = Platform::StrToDoubleC(token.c_str(), &used);
+            if (used == token.size() && std::isinf(value))
+            {
+                copying = true;
+                out.append(bytes, copied, i - copied);
+                out += '"';
+                out += token;
+                out += '"';
+                copied = end;
+            }
+            i = end - 1;
+            last = '0';
+            continue;
+        }
+        last = c;
+    }
+    if (copying)
+    {
+        out.append(bytes, copied, std::string::npos);
+        bytes.swap(out);
+    }
+}
+
 } // namespace
 
 bool TLEList::LoadJSONFile(wxString path)
@@ -251,6 +343,8 @@ bool TLEList::LoadJSONFile(wxString path)
     // been read whole: a syntax error anywhere loads nothing. The first
     // element that cannot be taken ends the gathering, and its message is
     // given in its place, after the sets before it.
+    QuoteOverflowingMembers(bytes);
+    m_readingPath = path;
     std::deque<OMMElements> records; // grows without moving the records
     struct Refusal
     {
@@ -265,17 +359,26 @@ bool TLEList::LoadJSONFile(wxString path)
             refusal.any = true;
             return false;
         }
+        // Strings lose the white space around them; other values read as
+        // their JSON text.
         auto text = [&](int member) {
-            return object.member[member] ? qzJSON::ValueText(*object.member[member]) : wxString();
+            return object.member[member] ? TrimmedValue(qzJSON::ValueText(*object.member[member]))
+                                         : wxString();
         };
         OMMElements record;
         record.OBJECT_NAME = text(kObjectName);
         record.OBJECT_ID = text(kObjectId);
         record.EPOCH = text(kEpoch);
         record.CLASSIFICATION_TYPE = text(kClassification);
+        // The set as the message names it: its name, else its catalogue number.
+        auto shownName = [&]() {
+            return IsBlank(record.OBJECT_NAME) ? text(kFirstNumber) : record.OBJECT_NAME;
+        };
 
         // A number may also be written as a string holding it (Space-Track
-        // does so); null and a missing member leave 0.
+        // does so); null and a missing member leave 0. An integer member
+        // takes a JSON number only when it is a whole number of int's range
+        // (25544.0 is 25544; 25544.5 and 4294992840 are refused, not cut).
         auto member = [&](int index, const char* key, bool integer, double& number,
                           int& whole) -> bool {
             const nlohmann::ordered_json* it = object.member[index];
@@ -285,25 +388,47 @@ bool TLEList::LoadJSONFile(wxString path)
             wxString shown;
             if (it->is_number())
             {
-                // as qzJSON::ReadDouble and ReadInt take the member found here
+                const double v = it->get<double>();
                 if (!integer)
-                    number = it->get<double>();
-                else if (it->is_number_unsigned())
-                    whole = static_cast<int>(it->get<std::uint64_t>());
+                {
+                    number = v;
+                    return true;
+                }
+                if (it->is_number_unsigned())
+                {
+                    const std::uint64_t u = it->get<std::uint64_t>();
+                    if (u <= static_cast<std::uint64_t>(INT_MAX))
+                    {
+                        whole = static_cast<int>(u);
+                        return true;
+                    }
+                }
                 else if (it->is_number_integer())
-                    whole = static_cast<int>(it->get<std::int64_t>());
-                return true;
+                {
+                    const std::int64_t i = it->get<std::int64_t>();
+                    if (i >= INT_MIN && i <= INT_MAX)
+                    {
+                        whole = static_cast<int>(i);
+                        return true;
+                    }
+                }
+                else if (v >= INT_MIN && v <= INT_MAX && v == std::floor(v))
+                {
+                    whole = static_cast<int>(v);
+                    return true;
+                }
+                shown = FromUtf8(it->dump().c_str());
             }
-            if (it->is_string())
+            else if (it->is_string())
             {
-                shown = FromUtf8(it->get_ref<const std::string&>().c_str());
+                shown = TrimmedValue(FromUtf8(it->get_ref<const std::string&>().c_str()));
                 state = integer ? ParseIntText(shown, whole) : ParseDoubleText(shown, number);
             }
             else
                 shown = FromUtf8(it->dump().c_str());
             if (state == ValueState::Invalid)
             {
-                refusal = Refusal{true, key, record.OBJECT_NAME, shown};
+                refusal = Refusal{true, key, shownName(), shown};
                 return false;
             }
             return true;
@@ -319,7 +444,7 @@ bool TLEList::LoadJSONFile(wxString path)
                 return false;
         if (record.NORAD_CAT_ID < 0)
         {
-            refusal = Refusal{true, "NORAD_CAT_ID", record.OBJECT_NAME, text(kFirstNumber)};
+            refusal = Refusal{true, "NORAD_CAT_ID", shownName(), text(kFirstNumber)};
             return false;
         }
         records.push_back(std::move(record));
@@ -354,7 +479,7 @@ bool TLEList::LoadJSONFile(wxString path)
 
     bool result = true;
     for (OMMElements& record : records)
-        if (!(result = AddOMM(record)))
+        if (!(result = AddOMM(record, function)))
             break;
     if (result && refusal.any)
     {
@@ -364,6 +489,7 @@ bool TLEList::LoadJSONFile(wxString path)
             InvalidValueMessage(function, refusal.key, refusal.name, refusal.shown, path);
         result = false;
     }
+    m_readingPath.clear();
     if (!empty())
         SortByName(*this);
     return result;

@@ -27,6 +27,12 @@ enum class ValueState
 };
 
 bool IsBlank(const wxString& text);
+// The text without the white space around it (blanks, tabs, line breaks):
+// OMM values are read so, whichever tool wrote them.
+wxString TrimmedValue(const wxString& text);
+// Each line break of a name (CR LF, CR or LF) as one blank, so that a saved
+// file keeps one name line per set.
+wxString OneLineName(const wxString& name);
 // Whole-text numbers: blanks around them are allowed, nothing else; inf,
 // nan, 1e999 and "12abc" are not numbers.
 ValueState ParseDoubleText(const wxString& text, double& value);

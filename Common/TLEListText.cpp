@@ -57,6 +57,11 @@ bool TLEList::LoadTLEFile(wxString path)
     auto isLine = [](const wxString& line, char number) {
         return line.length() > 68 && line[0] == number && TLELineValid(line);
     };
+    // Line 1 standing where a name is expected: "1 ", the blanks and the
+    // epoch's point of its layout, and a right checksum.
+    auto isFirstLine = [&isLine](const wxString& line) {
+        return isLine(line, '1') && line[1] == ' ' && line[8] == ' ' && line[23] == '.';
+    };
     bool result = true;
     bool reachedEnd = false;
     while (result && !lines.AtEnd())
@@ -69,6 +74,22 @@ bool TLEList::LoadTLEFile(wxString path)
             continue;
 
         wxString line1 = lines.Next(reachedEnd);
+        const bool line1Read = !(reachedEnd && line1.empty());
+        // A set without a name line (Space-Track's two-line files): a valid
+        // line 1 followed by a valid line 2 of the same catalogue number.
+        if (line1Read && isFirstLine(name))
+        {
+            wxString candidate = line1;
+            TrimBlanks(candidate);
+            if (isLine(candidate, '2') && candidate[1] == ' ' &&
+                candidate.compare(2, 5, name, 2, 5) == 0)
+            {
+                wxString number = name.Mid(2, 5);
+                TrimBlanks(number);
+                Add(TLEData{std::move(number), std::move(name), std::move(candidate)});
+                continue;
+            }
+        }
         if (reachedEnd)
         {
             PZ_LOG_ERROR(kSource, function)

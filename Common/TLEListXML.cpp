@@ -12,6 +12,33 @@
 
 using namespace TLEListShared;
 
+namespace
+{
+
+// An element's text without the white space around it.
+wxString Text(const pugi::xml_node& item)
+{
+    return TrimmedValue(FromUtf8(item.child_value()));
+}
+
+// The set an element belongs to as a message names it: its OBJECT_NAME,
+// else its NORAD_CAT_ID, looked up in the whole segment (the catalogue
+// number comes after the mean elements).
+wxString ShownName(const OMMElements& record, const pugi::xml_node& item)
+{
+    if (!IsBlank(record.OBJECT_NAME))
+        return record.OBJECT_NAME;
+    pugi::xml_node segment = item;
+    while (segment && std::string_view(segment.name()) != "segment")
+        segment = segment.parent();
+    const wxString name = Text(segment.child("metadata").child("OBJECT_NAME"));
+    if (!name.empty())
+        return name;
+    return Text(segment.child("data").child("tleParameters").child("NORAD_CAT_ID"));
+}
+
+} // namespace
+
 bool TLEList::LoadXMLFile(wxString path)
 {
     const char* const function = "TLEList::LoadXMLFile";
@@ -77,7 +104,7 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
                 }
             }
             if (result)
-                result = AddOMM(record);
+                result = AddOMM(record, "TLEList::LoadXMLOMM");
         }
     }
     return result;
@@ -90,7 +117,7 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
     for (pugi::xml_node item = metadata.first_child(); item && result; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        const wxString text = FromUtf8(item.child_value());
+        const wxString text = Text(item);
         if (name == "OBJECT_NAME")
             record.OBJECT_NAME = text;
         else if (name == "OBJECT_ID")
@@ -151,7 +178,7 @@ bool ReadXMLDouble(const pugi::xml_node& item, const wxString& text, const char*
 {
     if (ParseDoubleText(text, value) != ValueState::Invalid)
         return true;
-    InvalidValueMessage(function, FromUtf8(item.name()), record.OBJECT_NAME, text, path);
+    InvalidValueMessage(function, FromUtf8(item.name()), ShownName(record, item), text, path);
     return false;
 }
 
@@ -160,7 +187,7 @@ bool ReadXMLInt(const pugi::xml_node& item, const wxString& text, const char* fu
 {
     if (ParseIntText(text, value) != ValueState::Invalid)
         return true;
-    InvalidValueMessage(function, FromUtf8(item.name()), record.OBJECT_NAME, text, path);
+    InvalidValueMessage(function, FromUtf8(item.name()), ShownName(record, item), text, path);
     return false;
 }
 
@@ -172,7 +199,7 @@ bool TLEList::LoadXMLMeanElements(const pugi::xml_node& meanElements, OMMElement
     for (pugi::xml_node item = meanElements.first_child(); item; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        const wxString text = FromUtf8(item.child_value());
+        const wxString text = Text(item);
         if (name == "EPOCH")
         {
             record.EPOCH = text;
@@ -196,7 +223,7 @@ bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMEleme
     for (pugi::xml_node item = tleParameters.first_child(); item; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        const wxString text = FromUtf8(item.child_value());
+        const wxString text = Text(item);
         if (name == "EPHEMERIS_TYPE")
         {
             int type = 0;
@@ -221,7 +248,8 @@ bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMEleme
                 return false;
             if (target == &record.NORAD_CAT_ID && *target < 0)
             {
-                InvalidValueMessage(function, "NORAD_CAT_ID", record.OBJECT_NAME, text, m_readingPath);
+                InvalidValueMessage(function, "NORAD_CAT_ID", ShownName(record, item), text,
+                                    m_readingPath);
                 return false;
             }
         }

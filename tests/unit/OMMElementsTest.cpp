@@ -216,7 +216,8 @@ TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
                 try
                 {
                     const boost::posix_time::ptime t = boost::posix_time::from_iso_extended_string(text);
-                    if (!t.is_special())
+                    // epochs outside the two-digit year's reach are refused
+                    if (!t.is_special() && t.date().year() >= 1957 && t.date().year() <= 2056)
                     {
                         const long long ms = t.time_of_day().total_milliseconds();
                         expected = Platform::FormatCStd("%03d.%08lld", int(t.date().day_of_year()),
@@ -343,6 +344,17 @@ TEST(OMMToTLE, NumbersUseThePointUnderADecimalCommaLocale)
     EXPECT_EQ(line2, "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
 }
 
+// An angle of the orbit's orientation as it is written: in [0, 360).
+double Turn(double angle)
+{
+    if (angle >= 0 && angle < 360)
+        return angle;
+    double turned = std::fmod(angle, 360.0);
+    if (turned < 0)
+        turned += 360.0;
+    return turned >= 360.0 ? 0.0 : turned;
+}
+
 // The fields are assembled by hand rather than printed; the printf forms
 // they stand for are the reference, over values that stress padding,
 // signs, rounding at the last digit and negative zero.
@@ -369,20 +381,25 @@ TEST(OMMToTLE, FieldsAgreeWithThePrintfForms)
                 r.ELEMENT_SET_NO = count;
                 r.REV_AT_EPOCH = count;
                 r.EPHEMERIS_TYPE = count % 12;
-                r.ECCENTRICITY = angle / 1000 - 0.1;
+                r.ECCENTRICITY = std::fabs(angle / 1000 - 0.1);
                 ++cases;
                 wxString line1, line2;
-                ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
+                // no field holds a negative mean motion or count
+                const bool refused = motion < 0 || count < 0;
+                ASSERT_EQ(OMMElements::ToTLE(r, line1, line2), !refused);
+                if (refused)
+                    continue;
                 const wxString launch = (wxString(id).Mid(5, 6) + "      ").Left(6);
-                const wxString body1 = wxString("1 25544U ") + wxString(id).Mid(2, 2) + launch +
+                const wxString body1 = wxString("1 25544U ") + (id.empty() ? wxString("  ") : wxString(id).Mid(2, 2)) + launch +
                                        " 08264.51782527 -.00002182  00000+0 -11606-4 " +
                                        Platform::FormatC("%1d %4d", r.EPHEMERIS_TYPE, count);
                 EXPECT_EQ(line1.Left(line1.length() - 1), body1) << angle << " " << motion << " " << count;
                 const double e = r.ECCENTRICITY * 1e7 + 0.5;
                 const long long digits = static_cast<long long>(std::floor(e >= 0 ? e * (1 + 1e-9) : e));
                 const wxString body2 =
-                    Platform::FormatC("2 25544 %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d", angle, -angle,
-                                      digits, angle / 3, angle * 0.7, motion, count);
+                    Platform::FormatC("2 25544 %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d", angle,
+                                      Turn(-angle), digits, Turn(angle / 3), Turn(angle * 0.7),
+                                      motion, count);
                 EXPECT_EQ(line2.Left(line2.length() - 1), body2) << angle << " " << motion << " " << count;
                 EXPECT_EQ(line2.Last(), wxUniChar(char('0' + TLEChecksum(line2))));
             }

@@ -92,6 +92,32 @@ TEST(TLEListSamples, PublishedFilesGiveTheSameLines)
     }
 }
 
+// Space-Track's two-line files (no name lines) load every set, each named
+// by its catalogue number; before, both failed on their first set.
+TEST(TLEListSamples, TwoLineFilesLoadEverySet)
+{
+    const wxString dir = SamplesDir();
+    if (!wxFileName::DirExists(dir))
+        GTEST_SKIP() << "no samples folder " << dir;
+    const std::pair<const char*, std::size_t> files[] = {
+        {"tle/spacetrack-catalogue-2013-09-2line-crlf.txt", 8815},
+        {"tle/spacetrack-tle-latest-2021-10-2line.txt", 1096},
+    };
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.first);
+        const wxString path = dir + "/" + f.first;
+        if (!wxFileName::FileExists(path))
+            continue;
+        LogCapture log;
+        TLEList list;
+        EXPECT_TRUE(list.LoadFile(path)) << log.Dump();
+        EXPECT_EQ(list.size(), f.second);
+        for (const TLEData& record : list)
+            ASSERT_EQ(record.name, record.line1.Mid(2, 5).Trim(false));
+    }
+}
+
 // Prints the table above for the files that load (run by hand with
 // --gtest_also_run_disabled_tests when a deliberate change of lines is made).
 TEST(TLEListSamples, DISABLED_PrintDigests)

@@ -123,7 +123,7 @@ TEST_F(TLEListFiles, BrokenRecordsStopTheReaderAndKeepWhatCameBefore)
          "Bad Checksum"},
         {"line 2 first", "ZZZ\n" + std::string(kIss2) + "\n" + kIss1 + "\n", "Bad Checksum"},
         {"blank line inside", "ZZZ\n\n" + std::string(kIss1) + "\n" + kIss2 + "\n", "Bad Checksum"},
-        {"two-line sets", std::string(kIss1) + "\n" + kIss2 + "\n", "Bad Checksum"},
+        {"two-line set of two numbers", std::string(kIss1) + "\n" + kOther2 + "\n", "Bad Checksum"},
         {"truncated line 2", "ZZZ\n" + std::string(kIss1) + "\n" + std::string(kIss2).substr(0, 40) +
                                  "\n",
          "Bad Checksum"},
@@ -180,7 +180,8 @@ TEST_F(TLEListFiles, HostileTextFilesEndCleanly)
     }
 }
 
-TEST_F(TLEListFiles, SavedFileHasAMarkAndReadsBack)
+// Other tools' readers stop at a byte-order mark: none is written.
+TEST_F(TLEListFiles, SavedFileHasNoMarkAndReadsBack)
 {
     list.Add(TLEData{"NOAA 19", kIss1, kIss2});
     list.Add(TLEData{wxString::FromUTF8("M\xc3\xa9t\xc3\xa9or"), kOther1, kOther2});
@@ -189,9 +190,7 @@ TEST_F(TLEListFiles, SavedFileHasAMarkAndReadsBack)
     ASSERT_TRUE(list.SaveTLEFile(path, ""));
     EXPECT_EQ(list.fileName, path);
     const std::string bytes = ReadFile(path);
-    ASSERT_GE(bytes.size(), 3u);
-    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(bytes.substr(3, 8), "NOAA 19\n");
+    EXPECT_EQ(bytes.substr(0, 8), "NOAA 19\n");
 
     TLEList back;
     ASSERT_TRUE(back.LoadFile(path));
@@ -232,8 +231,9 @@ TEST(TLEListDesignation, FromTheDesignatorColumns)
         {"1 25544U 05012B   08264.51782528", "2005-012B"},
         {"1 25544U 50012B   08264.51782528", "2050-012B"},
         {"1 25544U 51012B   08264.51782528", "1951-012B"},
-        {"1 25544U          08264.51782528", "20  -"},
-        {"1 2", "20-"},
+        // blank (or missing) designator columns: no designation (before, "20  -")
+        {"1 25544U          08264.51782528", ""},
+        {"1 2", ""},
     };
     for (const auto& c : cases)
     {
@@ -472,9 +472,13 @@ TEST_F(OMMBadInput, JsonSetWithBadEpochKeepsTheSetsBefore)
     bad.replace(bad.find("GOOD"), 4, "BAD");
     std::string third = kGoodJson;
     third.replace(third.find("GOOD"), 4, "THIRD");
-    EXPECT_FALSE(list.LoadFile(Write("e.json", "[" + std::string(kGoodJson) + "," + bad + "," + third + "]")));
+    const wxString path = Write("e.json", "[" + std::string(kGoodJson) + "," + bad + "," + third + "]");
+    EXPECT_FALSE(list.LoadFile(path));
     EXPECT_EQ(Names(list), (std::vector<wxString>{"GOOD"}));
-    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    // Before, the load failed without a word.
+    ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+    EXPECT_EQ(log.Entries()[0].text, "Invalid value for EPOCH, on satellite: BAD\nValue: "
+                                     "2008-19-20T12:25:40.104192\nFile: " + path);
 }
 
 const char* const kCsvHeader =
@@ -578,7 +582,7 @@ TEST_F(OMMBadInput, XmlRefusals)
         {"empty", "", "Error loading XML file:\n"},
         {"a single OMM", "<omm/>", "XML file is not valid NDM format.\n"},
         {"centre Earth", Ndm(XmlSet("GOOD") + XmlSet("BAD", "Earth")), "Invalid orbit center: Earth, on satellite: BAD"},
-        {"centre with blanks", Ndm(XmlSet("GOOD") + XmlSet("BAD", " EARTH ")), "Invalid orbit center:  EARTH , on satellite: BAD"},
+        {"centre with blanks", Ndm(XmlSet("GOOD") + XmlSet("BAD", " MARS\n")), "Invalid orbit center: MARS, on satellite: BAD"},
         {"time system", Ndm(XmlSet("GOOD") + XmlSet("BAD", "EARTH", "TAI")), "Invalid time system: TAI, on satellite: BAD"},
         {"theory", Ndm(XmlSet("GOOD") + XmlSet("BAD", "EARTH", "UTC", "DSST")), "Unrecognised Mean Element Theory: DSST, on satellite: BAD"},
         {"not a number", Ndm(XmlSet("GOOD") + XmlSet("BAD", "EARTH", "UTC", "SGP4", "nan")), "Invalid value for MEAN_MOTION, on satellite: BAD\nValue: nan\n"},
