@@ -4,6 +4,7 @@
 #include "Common/Platform.h"
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
@@ -185,8 +186,7 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
         title = "Select Output File Name...";
     const wxString start = DefaultFolder(folder);
     wxSetWorkingDirectory(start);
-    if (defaultName.empty())
-        defaultName = "*";
+    // An empty name stays empty: GTK takes "*" as a name, not a pattern.
 
     wxFileDialog dialog(parent, title, start, defaultName, wildcard, wxFD_SAVE,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -197,6 +197,12 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
         path = ChosenPath(dialog);
         if (path.empty())
             return wxID_CANCEL;
+        if (!wxFileName(path).HasExt())
+        {
+            const wxString filterExtension = FilterExtension(wildcard, dialog.GetFilterIndex());
+            if (!filterExtension.empty())
+                path += "." + filterExtension;
+        }
         if (completeName)
             path = completeName(path);
         extension = GetExtension(path).Lower();
@@ -224,6 +230,22 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
         folder = GetFolder(path);
         return wxID_OK;
     }
+}
+
+wxString qzFileCommon::FilterExtension(const wxString& wildcard, int index)
+{
+    if (index < 0)
+        return wxString();
+    const wxArrayString parts = wxSplit(wildcard, '|', 0);
+    const std::size_t at = 2 * static_cast<std::size_t>(index) + 1;
+    if (at >= parts.size())
+        return wxString();
+    wxString pattern = parts[at].BeforeFirst(';');
+    pattern.Trim(true).Trim(false);
+    if (!pattern.StartsWith("*.", &pattern) || pattern.empty() ||
+        pattern.find_first_of("*?") != wxString::npos)
+        return wxString();
+    return pattern;
 }
 
 int qzFileCommon::AskOverwrite(wxWindow* parent, wxString path)

@@ -46,11 +46,17 @@ public:
                             wxString& path, wxString& extension, wxString title);
     // wxID_OK means the path may now be written: it is free, or the user
     // chose to overwrite it, and its folder exists and can be written.
+    // A typed name without an extension gets the first extension of the
+    // selected filter (none for "*.*"), as GTK's dialog does not do itself.
     // completeName, when given, turns the chosen path into the one that will
     // be written before the overwrite question is asked about it.
     static int ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& folder,
                              wxString& path, wxString& extension, wxString title,
                              const std::function<wxString(const wxString&)>& completeName = {});
+    // The first extension of the filter at index in a wildcard
+    // ("CSV (*.csv;*.txt)|*.csv;*.txt|..." gives "csv" for 0); empty for a
+    // pattern such as "*.*" or "*", or an index past the filters.
+    static wxString FilterExtension(const wxString& wildcard, int index);
     // wxID_YES (overwrite), wxID_NO (don't save) or wxID_DUPLICATE (rename).
     static int AskOverwrite(wxWindow* parent, wxString path);
     // Changes an existing file's name to the first free "name(i).ext",

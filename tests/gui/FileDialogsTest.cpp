@@ -181,6 +181,97 @@ TEST_F(ChooseOutFileTest, MissingFolderFailsTheWriteCheck)
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - folder does not exist:\n"));
 }
 
+// Answers a save dialog with a typed path and a chosen filter, and keeps
+// the name it was opened with.
+class ExpectSave : public wxExpectModalBase<wxFileDialog, ExpectSave>
+{
+public:
+    ExpectSave(const wxString& path, int filter, wxString* shownName = nullptr)
+        : m_path(path), m_filter(filter), m_shownName(shownName)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        if (m_shownName)
+            *m_shownName = dialog->wxFileDialogBase::GetFilename(); // as given to GTK
+        dialog->SetFilterIndex(m_filter);
+        dialog->SetPath(m_path);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+    int m_filter;
+    wxString* m_shownName;
+};
+
+const char* const kListFilters = "Text Files (*.txt)|*.txt|CSV Files (*.csv;*.txt)|*.csv;*.txt|"
+                                 "All Files (*.*)|*.*";
+
+// Before, GTK's dialog gave "mylist" back as it was typed, and the program
+// wrote a file without an extension (and asked nothing about mylist.csv).
+TEST_F(ChooseOutFileTest, TypedNameWithoutExtensionGetsTheFiltersFirstOne)
+{
+    struct Case
+    {
+        const char* typed;
+        int filter;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"mylist", 1, "mylist.csv"},
+        {"mylist", 0, "mylist.txt"},
+        {"mylist", 2, "mylist"},
+        {"mylist.dat", 1, "mylist.dat"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.filter));
+        int result = 0;
+        wxTEST_DIALOG(result = qzFileCommon::ChooseOutFile(nullptr, kListFilters, folder, path,
+                                                           extension, ""),
+                      ExpectSave(dir.File(c.typed), c.filter));
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(path, dir.File(c.written));
+    }
+
+    // the completed name is the one asked about
+    ASSERT_TRUE(WriteFile(dir.File("mylist.csv"), "x"));
+    ExpectPrompt::Seen seen;
+    int result = 0;
+    wxTEST_DIALOG(result = qzFileCommon::ChooseOutFile(nullptr, kListFilters, folder, path,
+                                                       extension, ""),
+                  ExpectSave(dir.File("mylist"), 1), ExpectPrompt(wxID_YES, &seen));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(path, dir.File("mylist.csv"));
+    EXPECT_TRUE(seen.message.Contains(dir.File("mylist.csv"))) << seen.message;
+}
+
+TEST(FilterExtension, FirstPatternOfTheFilter)
+{
+    EXPECT_EQ(qzFileCommon::FilterExtension(kListFilters, 0), "txt");
+    EXPECT_EQ(qzFileCommon::FilterExtension(kListFilters, 1), "csv");
+    EXPECT_EQ(qzFileCommon::FilterExtension(kListFilters, 2), "");
+    EXPECT_EQ(qzFileCommon::FilterExtension(kListFilters, 3), "");
+    EXPECT_EQ(qzFileCommon::FilterExtension(kListFilters, -1), "");
+    EXPECT_EQ(qzFileCommon::FilterExtension("Any|*", 0), "");
+}
+
+// Before, an empty proposed name was given to GTK as "*", which it takes
+// as a name: saving wrote a file literally named "*.csv".
+TEST_F(ChooseOutFileTest, EmptyProposedNameStaysEmpty)
+{
+    wxString shown = "unset";
+    int result = 0;
+    wxTEST_DIALOG(result = qzFileCommon::ChooseOutFile(nullptr, kListFilters, folder, path,
+                                                       extension, ""),
+                  ExpectSave(dir.File("new.csv"), 1, &shown));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(shown, "");
+}
+
 TEST(DialogHelpKey, F1QueuesOneHelpCommandToTheParent)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "parent");

@@ -87,14 +87,16 @@ TEST(SavePointingList, ExtensionChoosesTheForm)
     {
         const char* name;
         const char* startsWith;
+        const char* written; // when not the typed name
     } cases[] = {
-        {"list.csv", "\xEF\xBB\xBF\"ZOV"},
-        {"list.txt", "\xEF\xBB\xBF\"ZOV"},
-        {"list", "\xEF\xBB\xBF\"ZOV"},
-        {"list.htm", "<!DOCTYPE HTML"},
-        {"list.html", "<!DOCTYPE HTML"},
-        {"LIST.HTM", "<!DOCTYPE HTML"},
-        {"list.PDF", "%PDF-"},
+        {"list.csv", "\xEF\xBB\xBF\"ZOV", nullptr},
+        {"list.txt", "\xEF\xBB\xBF\"ZOV", nullptr},
+        // a typed name without an extension gets the selected filter's
+        {"list", "\xEF\xBB\xBF\"ZOV", "list.csv"},
+        {"list.htm", "<!DOCTYPE HTML", nullptr},
+        {"list.html", "<!DOCTYPE HTML", nullptr},
+        {"LIST.HTM", "<!DOCTYPE HTML", nullptr},
+        {"list.PDF", "%PDF-", nullptr},
     };
     for (const auto& c : cases)
     {
@@ -107,7 +109,7 @@ TEST(SavePointingList, ExtensionChoosesTheForm)
         wxString written;
         wxTEST_DIALOG(written = labels.ChooseAndSaveFile(nullptr, folder, -34, 151, 0, "Home"),
                       ExpectSave(dir.File(c.name), &seen));
-        EXPECT_EQ(written, dir.File(c.name));
+        EXPECT_EQ(written, dir.File(c.written ? c.written : c.name));
         EXPECT_EQ(folder, dir.Path());
         EXPECT_EQ(ReadFile(written).rfind(c.startsWith, 0), 0u);
         EXPECT_EQ(seen.title, "Select AzEl Output File Name...");

@@ -56,7 +56,7 @@ TEST(TLEListDialogs, LoadSetsTheFileNameAndSaveProposesASafeName)
     EXPECT_TRUE(saved) << log.Dump();
     EXPECT_EQ(proposed, "ISS_(ZARYA)");
     EXPECT_EQ(list.fileName, dir.File("out.tle"));
-    EXPECT_EQ(ReadFile(dir.File("out.tle")), std::string("\xEF\xBB\xBF") + kRecord);
+    EXPECT_EQ(ReadFile(dir.File("out.tle")), std::string(kRecord)); // no byte-order mark
 
     // without a default name the list's own file name less its extension
     wxTEST_DIALOG(saved = list.ChooseAndSaveFile(nullptr, folder, "", ""),
