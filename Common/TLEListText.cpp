@@ -62,33 +62,34 @@ bool TLEList::LoadTLEFile(wxString path)
     auto isFirstLine = [&isLine](const wxString& line) {
         return isLine(line, '1') && line[1] == ' ' && line[8] == ' ' && line[23] == '.';
     };
+    // A name line is decoded in full only once its set has proved valid,
+    // and a line 1 or 2 only as far as a valid one could reach: a file of a
+    // single line of many megabytes is refused in one pass over it.
+    const std::size_t kNameStart = 65536;
+    const std::size_t kLongestLine = 300; // 69 characters of up to four bytes, and more
     bool result = true;
     bool reachedEnd = false;
     while (result && !lines.AtEnd())
     {
-        wxString name = lines.Next(reachedEnd);
+        const std::size_t namePosition = lines.Position();
+        bool nameCut = false, cut1 = false, cut2 = false, empty = false;
+        wxString name = lines.NextTrimmed(kNameStart, reachedEnd, nameCut, empty);
         if (reachedEnd)
             break; // a last line without a line end is never a name
-        TrimBlanks(name);
         if (name.empty())
             continue;
 
-        wxString line1 = lines.Next(reachedEnd);
-        const bool line1Read = !(reachedEnd && line1.empty());
+        wxString line1 = lines.NextTrimmed(kLongestLine, reachedEnd, cut1, empty);
+        const bool line1Read = !(reachedEnd && empty);
         // A set without a name line (Space-Track's two-line files): a valid
         // line 1 followed by a valid line 2 of the same catalogue number.
-        if (line1Read && isFirstLine(name))
+        if (line1Read && !nameCut && !cut1 && isFirstLine(name) && isLine(line1, '2') &&
+            line1[1] == ' ' && line1.compare(2, 5, name, 2, 5) == 0)
         {
-            wxString candidate = line1;
-            TrimBlanks(candidate);
-            if (isLine(candidate, '2') && candidate[1] == ' ' &&
-                candidate.compare(2, 5, name, 2, 5) == 0)
-            {
-                wxString number = name.Mid(2, 5);
-                TrimBlanks(number);
-                Add(TLEData{std::move(number), std::move(name), std::move(candidate)});
-                continue;
-            }
+            wxString number = name.Mid(2, 5);
+            TrimBlanks(number);
+            Add(TLEData{std::move(number), std::move(name), std::move(line1)});
+            continue;
         }
         if (reachedEnd)
         {
@@ -97,8 +98,7 @@ bool TLEList::LoadTLEFile(wxString path)
             result = false;
             break;
         }
-        TrimBlanks(line1);
-        if (!isLine(line1, '1'))
+        if (cut1 || !isLine(line1, '1'))
         {
             PZ_LOG_ERROR(kSource, function)
             ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
@@ -107,21 +107,25 @@ bool TLEList::LoadTLEFile(wxString path)
         }
 
         // A last line 2 without a line end still completes its record.
-        wxString line2 = lines.Next(reachedEnd);
-        if (reachedEnd && line2.empty())
+        wxString line2 = lines.NextTrimmed(kLongestLine, reachedEnd, cut2, empty);
+        if (reachedEnd && empty)
         {
             PZ_LOG_ERROR(kSource, function)
             ("TLE Format Error, unexpected end of file, Sat: %s\nFile: %s", Quoted(name), path);
             result = false;
             break;
         }
-        TrimBlanks(line2);
-        if (!isLine(line2, '2'))
+        if (cut2 || !isLine(line2, '2'))
         {
             PZ_LOG_ERROR(kSource, function)
             ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
             result = false;
             break;
+        }
+        if (nameCut)
+        {
+            name = lines.LineAt(namePosition);
+            TrimBlanks(name);
         }
         Add(TLEData{std::move(name), std::move(line1), std::move(line2)});
     }

@@ -122,25 +122,73 @@ wxString TextFileLines::Next(bool& reachedEnd)
     }
     const Span span = m_spans[m_next++];
     reachedEnd = m_lastUnterminated && m_next == m_spans.size();
+    return Decode(span.start, span.length);
+}
+
+wxString TextFileLines::NextTrimmed(std::size_t limit, bool& reachedEnd, bool& cut, bool& empty)
+{
+    cut = false;
+    if (m_next >= m_spans.size())
+    {
+        reachedEnd = true;
+        empty = true;
+        return wxString();
+    }
+    const Span span = m_spans[m_next++];
+    reachedEnd = m_lastUnterminated && m_next == m_spans.size();
+    empty = span.length == 0;
+    // Blanks and tabs are single units in every form read.
+    auto blank = [this](std::size_t i) {
+        const unsigned c = m_form == Form::Wide ? static_cast<unsigned>(m_wide[i])
+                                                : static_cast<unsigned char>(m_bytes[i]);
+        return c == ' ' || c == '\t';
+    };
+    std::size_t start = span.start, end = span.start + span.length;
+    while (end > start && blank(end - 1))
+        --end;
+    while (start < end && blank(start))
+        ++start;
+    std::size_t length = end - start;
+    if (length > limit)
+    {
+        cut = true;
+        length = limit;
+        // not inside a character of several bytes
+        if (m_form == Form::Utf8)
+            while (length > 0 && (static_cast<unsigned char>(m_bytes[start + length]) & 0xC0) == 0x80)
+                --length;
+    }
+    return Decode(start, length);
+}
+
+wxString TextFileLines::LineAt(std::size_t position) const
+{
+    if (position >= m_spans.size())
+        return wxString();
+    return Decode(m_spans[position].start, m_spans[position].length);
+}
+
+wxString TextFileLines::Decode(std::size_t start, std::size_t length) const
+{
     switch (m_form)
     {
         case Form::Wide:
-            return wxString(m_wide.data() + span.start, span.length);
+            return wxString(m_wide.data() + start, length);
         case Form::Windows1252:
-            return Platform::DecodeWindows1252(m_bytes.data() + span.start, span.length);
+            return Platform::DecodeWindows1252(m_bytes.data() + start, length);
         case Form::Utf8:
         default:
         {
-            const char* p = m_bytes.data() + span.start;
+            const char* p = m_bytes.data() + start;
             // most lines are plain ASCII: no conversion needed
             bool ascii = true;
-            for (std::size_t i = 0; i < span.length && ascii; ++i)
+            for (std::size_t i = 0; i < length && ascii; ++i)
                 ascii = static_cast<unsigned char>(p[i]) < 0x80;
             if (ascii)
-                return Platform::FromUtf8(p, span.length);
-            wxString line = wxString::FromUTF8(p, span.length);
-            if (line.empty() && span.length > 0)
-                line = Platform::DecodeWindows1252(p, span.length); // invalid after a mark
+                return Platform::FromUtf8(p, length);
+            wxString line = wxString::FromUTF8(p, length);
+            if (line.empty() && length > 0)
+                line = Platform::DecodeWindows1252(p, length); // invalid after a mark
             return line;
         }
     }

@@ -27,6 +27,15 @@ public:
     // file: the line is then the file's last text without a line end (maybe
     // empty), or empty when nothing was left.
     wxString Next(bool& reachedEnd);
+    // As Next, without the blanks and tabs at both ends, and decoding at most
+    // limit units (bytes, or characters of a UTF-16/32 file) of what is left:
+    // cut tells that more was there, empty that the line itself was empty.
+    // A line of many megabytes is then passed over without being decoded.
+    wxString NextTrimmed(std::size_t limit, bool& reachedEnd, bool& cut, bool& empty);
+    // The position of the next line, and the whole of a line taken before
+    // (as Next gave it).
+    std::size_t Position() const { return m_next; }
+    wxString LineAt(std::size_t position) const;
 
 private:
     enum class Form
@@ -40,6 +49,7 @@ private:
         std::size_t start, length;
     };
     template <typename Text> void Split(const Text& text, std::size_t from);
+    wxString Decode(std::size_t start, std::size_t length) const;
 
     std::string m_bytes;
     std::wstring m_wide;

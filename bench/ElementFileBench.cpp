@@ -1,5 +1,6 @@
 // Loading generated catalogues of 30,000 element sets into a TLEList: TLE
 // text, and OMM as JSON, CSV and NDM XML.
+#include "Common/CSVTable.h"
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
 #include "Common/TLEList.h"
@@ -45,7 +46,7 @@ OMMElements Generated(int i)
 
 struct Catalogues
 {
-    wxString folder, tle, json, csv, xml;
+    wxString folder, tle, json, csv, xml, twoLine, hugeName;
 
     Catalogues()
     {
@@ -56,7 +57,15 @@ struct Catalogues
         json = folder + "/c.json";
         csv = folder + "/c.csv";
         xml = folder + "/c.xml";
+        twoLine = folder + "/two.txt";
+        hugeName = folder + "/huge.tle";
+        {
+            // a 20 MB name line: refused, in one pass over the file
+            std::ofstream h(hugeName.fn_str());
+            h << std::string(20 * 1024 * 1024, 'N') << "\n" << std::string(20 * 1024 * 1024, 'N') << "\n";
+        }
         std::ofstream t(tle.fn_str()), j(json.fn_str()), c(csv.fn_str()), x(xml.fn_str());
+        std::ofstream w(twoLine.fn_str());
         c << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
              "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
              "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n";
@@ -68,6 +77,7 @@ struct Catalogues
             wxString l1, l2;
             OMMElements::ToTLE(r, l1, l2);
             t << r.OBJECT_NAME.utf8_string() << "\n" << l1.utf8_string() << "\n" << l2.utf8_string() << "\n";
+            w << l1.utf8_string() << "\r\n" << l2.utf8_string() << "\r\n";
             auto n = [](double v) { return Platform::ShortestNumber(v); };
             const std::string name = r.OBJECT_NAME.utf8_string(), id = r.OBJECT_ID.utf8_string(),
                               epoch = r.EPOCH.utf8_string();
@@ -110,7 +120,7 @@ struct Catalogues
     }
     ~Catalogues()
     {
-        for (const wxString& f : {tle, json, csv, xml})
+        for (const wxString& f : {tle, json, csv, xml, twoLine, hugeName})
             wxRemoveFile(f);
         wxRmdir(folder);
     }
@@ -122,15 +132,15 @@ const Catalogues& Files()
     return files;
 }
 
-void Load(benchmark::State& state, const wxString& path)
+void Load(benchmark::State& state, const wxString& path, bool fails = false)
 {
     wxLogNull quiet;
     size_t records = 0;
     for (auto _ : state)
     {
         TLEList list;
-        if (!list.LoadFile(path))
-            state.SkipWithError("the catalogue did not load");
+        if (list.LoadFile(path) == fails)
+            state.SkipWithError(fails ? "the file was not refused" : "the catalogue did not load");
         records = list.size();
         benchmark::DoNotOptimize(records);
     }
@@ -141,10 +151,30 @@ void BM_LoadTLEText(benchmark::State& state) { Load(state, Files().tle); }
 void BM_LoadOMMJSON(benchmark::State& state) { Load(state, Files().json); }
 void BM_LoadOMMCSV(benchmark::State& state) { Load(state, Files().csv); }
 void BM_LoadOMMXML(benchmark::State& state) { Load(state, Files().xml); }
+void BM_LoadTwoLineText(benchmark::State& state) { Load(state, Files().twoLine); }
+void BM_LoadHugeNameLine(benchmark::State& state) { Load(state, Files().hugeName, true); }
+
+// A CSV header of 20,000 equal names, each made unique.
+void BM_CSVEqualHeaderNames(benchmark::State& state)
+{
+    std::string header = "X";
+    for (int i = 1; i < 20000; ++i)
+        header += ",X";
+    const wxString line(header);
+    for (auto _ : state)
+    {
+        CSVTable table;
+        table.ParseHeader(line);
+        benchmark::DoNotOptimize(table.header.size());
+    }
+}
 
 BENCHMARK(BM_LoadTLEText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOMMJSON)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOMMCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOMMXML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTwoLineText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeNameLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CSVEqualHeaderNames)->Unit(benchmark::kMillisecond);
 
 } // namespace
