@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <utility>
 
@@ -325,14 +326,28 @@ bool LibraryEpochShape(const wxString& text)
 
 const wchar_t* const kBlanks = L" \t\r\n\v\f";
 
-wxString Trimmed(const wxString& text)
+// White space off both ends, in place; nothing is copied when there is none.
+void Trim(wxString& text)
 {
-    const std::wstring& w = text.ToStdWstring();
-    const std::size_t start = w.find_first_not_of(kBlanks);
-    if (start == std::wstring::npos)
-        return wxString();
-    const std::size_t end = w.find_last_not_of(kBlanks);
-    return wxString(w.substr(start, end - start + 1));
+    const wchar_t* w = text.wc_str();
+    const std::size_t n = text.length();
+    auto blank = [](wchar_t c) { return c != L'\0' && std::wcschr(kBlanks, c) != nullptr; };
+    std::size_t end = n;
+    while (end > 0 && blank(w[end - 1]))
+        --end;
+    std::size_t start = 0;
+    while (start < end && blank(w[start]))
+        ++start;
+    if (end < n)
+        text.erase(end);
+    if (start > 0)
+        text.erase(0, start);
+}
+
+wxString Trimmed(wxString text)
+{
+    Trim(text);
+    return text;
 }
 
 // The two lines are assembled field by field: printf-style formatting of
@@ -464,8 +479,8 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2, wxStrin
     };
     try
     {
-        r.EPOCH = Trimmed(r.EPOCH);
-        r.OBJECT_ID = Trimmed(r.OBJECT_ID);
+        Trim(r.EPOCH);
+        Trim(r.OBJECT_ID);
         if (r.CLASSIFICATION_TYPE.empty())
             r.CLASSIFICATION_TYPE = " ";
         wxString launch = r.OBJECT_ID.Mid(5, 6);

@@ -50,7 +50,7 @@ wxString Quoted(const wxString& text)
     return text.Left(kQuotedTextLimit) + "...";
 }
 
-wxString TrimmedValue(const wxString& text)
+wxString TrimmedValue(wxString text)
 {
     const wchar_t* w = text.wc_str();
     std::size_t end = text.length();
@@ -63,7 +63,7 @@ wxString TrimmedValue(const wxString& text)
     while (start < end && blank(w[start]))
         ++start;
     if (start == 0 && end == text.length())
-        return text;
+        return text; // moved, not copied
     return wxString(w + start, end - start);
 }
 

@@ -29,7 +29,7 @@ enum class ValueState
 bool IsBlank(const wxString& text);
 // The text without the white space around it (blanks, tabs, line breaks):
 // OMM values are read so, whichever tool wrote them.
-wxString TrimmedValue(const wxString& text);
+wxString TrimmedValue(wxString text);
 // Each line break of a name (CR LF, CR or LF) as one blank, so that a saved
 // file keeps one name line per set.
 wxString OneLineName(const wxString& name);
