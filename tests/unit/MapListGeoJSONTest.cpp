@@ -186,8 +186,11 @@ TEST_F(GeoJSONFile, DeepNestingIsRefused)
     const int depth = 100000;
     const std::string arrays = R"({"type":"Point","coordinates":)" + std::string(depth, '[') +
                                std::string(depth, ']') + "}";
+    // Before the limit the arrays were built in full and this gave the Point
+    // message; deeper still, the stack overflowed.
     EXPECT_FALSE(Load("deep.geojson", arrays));
-    EXPECT_TRUE(Logged(wxLOG_Error, "Invalid JSON file.")) << log.Dump();
+    EXPECT_TRUE(Logged(wxLOG_Error, "nesting deeper than 512 levels")) << log.Dump();
+    EXPECT_TRUE(Logged(wxLOG_Error, "Invalid JSON file."));
 
     std::string collections;
     for (int i = 0; i < depth; ++i)
