@@ -2,6 +2,8 @@
 // read, so that a placemark's styleUrl can be resolved to its colours.
 #pragma once
 
+#include "Common/Colours.h"
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -13,9 +15,9 @@ struct KMLStyle
 {
     wxString id;       // the id attribute, without '#'
     wxString styleUrl; // StyleMap entries only: the id of the normal style
-    wxColour lineColour{255, 0, 0};
-    wxColour labelColour{255, 0, 0};
-    wxColour polyColour{255, 255, 255};
+    wxColour lineColour = ColourRed;
+    wxColour labelColour = ColourRed;
+    wxColour polyColour = ColourWhite;
 };
 
 class KMLStyleList : public std::list<KMLStyle>

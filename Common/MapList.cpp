@@ -1,5 +1,6 @@
 #include "Common/MapList.h"
 
+#include "Common/Colours.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/TextFileLines.h"
@@ -98,11 +99,14 @@ void MapList::EndSegment()
     const MapPoint& last = back();
     if (last.lat > -900 && last.type != MapPointBreak)
     {
-        MapPoint pause;
-        pause.lat = -999;
-        pause.lon = -999;
-        pause.type = MapPointBreak;
-        pause.colour = wxColour(255, 255, 255);
+        static const MapPoint pause = [] {
+            MapPoint p;
+            p.lat = -999;
+            p.lon = -999;
+            p.type = MapPointBreak;
+            p.colour = ColourWhite;
+            return p;
+        }();
         push_back(pause);
     }
 }

@@ -7,6 +7,7 @@
 // with '.' as the decimal point whatever the locale.
 #pragma once
 
+#include "Common/Colours.h"
 #include "Common/KMLStyleList.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -38,7 +39,7 @@ struct MapPoint
     double alt = -9999; // metres; -9999 = none
     int type = MapPointLine;
     wxString name;
-    wxColour colour{0, 0, 0};
+    wxColour colour = ColourBlack; // a copy shares the palette entry
     int altMode = 0; // 0 absolute, 1 relative to ground
 };
 

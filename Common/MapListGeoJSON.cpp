@@ -21,6 +21,10 @@ constexpr int kMaxCollectionNesting = 256;
 
 using Json = nlohmann::ordered_json;
 
+const wxString kType = L"type";
+const wxString kStroke = L"stroke";
+const wxString kColor = L"color";
+
 void LogError(const char* function, const wxString& message)
 {
     PZ_LOG_ERROR(kSource, function)("%s", message);
@@ -58,7 +62,7 @@ bool MapList::LoadGeoJSON(wxString path)
         LogError(function, "Invalid GeoJSON file: GeoJSON object missing \"type\" member.");
         return false;
     }
-    const wxString type = qzJSON::GetString(value, "type");
+    const wxString type = qzJSON::GetString(value, kType);
     const int code = GeoJSONTypeIndex(type);
     if (code < 0)
     {
@@ -103,7 +107,7 @@ bool MapList::LoadJSONFeature(const Json& feature)
         LogError(function, "Invalid GeoJSON file: GeoJSON object missing \"type\" member.");
         return false;
     }
-    const wxString type = qzJSON::GetString(feature, "type");
+    const wxString type = qzJSON::GetString(feature, kType);
     if (type != "Feature")
     {
         PZ_LOG_ERROR(kSource, function)
@@ -139,7 +143,7 @@ bool MapList::LoadJSONGeometry(const Json& geometry, wxColour colour, wxString n
         LogError(function, "Invalid GeoJSON file: GeoJSON object missing \"type\" member.");
         return false;
     }
-    const wxString type = qzJSON::GetString(geometry, "type");
+    const wxString type = qzJSON::GetString(geometry, kType);
     const int code = GeoJSONTypeIndex(type);
     if (code < 0 || code > 6)
     {
@@ -304,9 +308,9 @@ wxColour MapList::GetGeoJSONColour(const Json& object)
     const auto properties = object.find("properties");
     if (!object.is_object() || properties == object.end())
         return colour;
-    wxString text = qzJSON::GetString(*properties, "stroke");
+    wxString text = qzJSON::GetString(*properties, kStroke);
     if (text.empty())
-        text = qzJSON::GetString(*properties, "color");
+        text = qzJSON::GetString(*properties, kColor);
     // departure: the toolkit also reads the short HTML form (#f00); only the
     // six-digit form is taken, as the colour-from-text rule of the format says.
     if (!text.empty() && !(text[0] == '#' && text.length() != 7))
@@ -347,9 +351,9 @@ wxString MapList::GetGeoJSONName(const Json& object)
     if (lineEnd != wxString::npos)
         text.erase(lineEnd);
     qzFileCommon::StripTags(text);
-    text.Replace("&amp;", "&");
-    text.Replace("&nbsp;", " ");
-    text.Replace("&lt;", "<");
-    text.Replace("&gt;", ">");
+    text.Replace(L"&amp;", L"&");
+    text.Replace(L"&nbsp;", L" ");
+    text.Replace(L"&lt;", L"<");
+    text.Replace(L"&gt;", L">");
     return text;
 }

@@ -211,12 +211,14 @@ void MapList::SetKMLAltitudeMode(const wxString& text)
 {
     altMode = 0;
     clampToGround = true;
-    if (text.Contains("relativeToGround"))
+    if (text.empty())
+        return;
+    if (text.Contains(L"relativeToGround"))
     {
         altMode = 1;
         clampToGround = false;
     }
-    else if (text.Contains("absolute"))
+    else if (text.Contains(L"absolute"))
         clampToGround = false;
 }
 
@@ -467,26 +469,28 @@ bool MapList::LoadKMLTrack(const pugi::xml_node& track, bool joined)
 
 wxString MapList::CleanKMLText(wxString text)
 {
-    const int opener = text.Find("<![CDATA[");
+    // Wide literals: a narrow one would pass through the locale's converter
+    // on every call.
+    const int opener = text.Find(L"<![CDATA[");
     if (opener != wxNOT_FOUND)
     {
         text.erase(0, opener + 9);
-        qzFileCommon::TrimLeading(text, " \t\n,");
+        qzFileCommon::TrimLeading(text, L" \t\n,");
         if (!text.empty())
         {
-            const int closer = text.Find("]]>");
+            const int closer = text.Find(L"]]>");
             if (closer != wxNOT_FOUND)
                 text.erase(closer);
             qzFileCommon::StripTags(text);
-            text.Replace("&amp;", "&");
-            text.Replace("&nbsp;", " ");
-            text.Replace("&lt;", "<");
-            text.Replace("&gt;", ">");
+            text.Replace(L"&amp;", L"&");
+            text.Replace(L"&nbsp;", L" ");
+            text.Replace(L"&lt;", L"<");
+            text.Replace(L"&gt;", L">");
         }
     }
-    text.Replace("\n", " ");
-    qzFileCommon::TrimLeading(text, " \t,");
-    qzFileCommon::TrimTrailing(text, " \t,");
+    text.Replace(L"\n", L" ");
+    qzFileCommon::TrimLeading(text, L" \t,");
+    qzFileCommon::TrimTrailing(text, L" \t,");
     return text;
 }
 
@@ -590,7 +594,7 @@ bool MapList::LoadKMLStyleMap(const pugi::xml_node& styleMap)
 wxString MapList::ApplyKMLStyleUrl(wxString text)
 {
     text.Trim(true).Trim(false);
-    if (!text.StartsWith("#"))
+    if (text.empty() || text[0] != '#')
         return wxString();
     const wxString id = text.Mid(1);
     KMLStyle style;
