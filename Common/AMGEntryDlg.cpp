@@ -55,14 +55,17 @@ AMGEntryDlg::AMGEntryDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     zoneValidator.SetRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     m_ZoneText = new wxTextCtrl(gridParent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                 wxDefaultSize, 0, zoneValidator);
-    m_ZoneText->SetMinSize(wxSize(std::max(30, m_ZoneText->GetTextExtent("888").x), -1));
+    // The width is that of the text; GTK's entry adds its own frame to it.
+    m_ZoneText->SetMinSize(
+        m_ZoneText->GetSizeFromTextSize(std::max(30, m_ZoneText->GetTextExtent("888").x)));
 
     auto metres = [&](double* value) {
         wxFloatingPointValidator<double> v(1, value, wxNUM_VAL_NO_TRAILING_ZEROES);
         v.SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
         wxTextCtrl* text = new wxTextCtrl(gridParent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                           wxDefaultSize, 0, v);
-        text->SetMinSize(wxSize(std::max(60, text->GetTextExtent("88888888").x), -1));
+        text->SetMinSize(
+            text->GetSizeFromTextSize(std::max(60, text->GetTextExtent("88888888").x)));
         return text;
     };
     m_EastingText = metres(&easting);

@@ -98,8 +98,8 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     m_LonText = new wxTextCtrl(coordParent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                wxDefaultSize, wxTE_READONLY | wxTE_RIGHT,
                                wxTextValidator(wxFILTER_NONE, &lonText));
-    m_LatText->SetMinSize(wxSize(textWidth, -1));
-    m_LonText->SetMinSize(wxSize(textWidth, -1));
+    m_LatText->SetMinSize(m_LatText->GetSizeFromTextSize(textWidth));
+    m_LonText->SetMinSize(m_LonText->GetSizeFromTextSize(textWidth));
     const wxSizerFlags cell = wxSizerFlags().CentreVertical().Border(wxALL, 3);
     grid->Add(m_LatLabel, cell);
     grid->Add(m_LatText, cell);
@@ -108,6 +108,11 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     grid->Add(m_LonText, cell);
     grid->Add(new wxStaticText(coordParent, wxID_ANY, DegreeSign + "E"), cell);
     coordBox->Add(grid);
+    // GTK does not widen a box for its title.
+    coordBox->SetMinSize(
+        wxSize(coordBox->GetStaticBox()->GetTextExtent(coordBox->GetStaticBox()->GetLabel()).x +
+                   20,
+               -1));
     top->Add(coordBox, wxSizerFlags().Border(wxALL, 5));
 
     wxStaticBoxSizer* optionsBox = BoldBox(this, _("Options:"), wxVERTICAL);
@@ -122,7 +127,6 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     auto small = [&](int buttonId, const wxString& label) {
         wxButton* button = new wxButton(this, buttonId, label, wxDefaultPosition, wxDefaultSize,
                                         wxBU_EXACTFIT);
-        button->SetMinSize(wxSize(15, 15));
         buttonRow->Add(button, wxSizerFlags().Border(wxLEFT | wxRIGHT, 2));
         return button;
     };
@@ -130,6 +134,15 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     m_UpButton = small(ID_PAN_UP, wxEmptyString);
     m_DownButton = small(ID_PAN_DOWN, wxEmptyString);
     m_RightButton = small(ID_PAN_RIGHT, wxEmptyString);
+    // The pictures go on at once, so that the row is laid out with them.
+    const struct
+    {
+        wxButton* button;
+        const char* picture;
+    } pans[] = {{m_LeftButton, "left"}, {m_UpButton, "up"}, {m_DownButton, "down"},
+                {m_RightButton, "right"}};
+    for (const auto& pan : pans)
+        pan.button->SetBitmap(Platform::LoadBitmapByName(pan.picture), wxLEFT);
     m_ZoomInButton = small(ID_ZOOM_IN, "+");
     m_ZoomOutButton = small(ID_ZOOM_OUT, "-");
     for (wxButton* button : {m_ZoomInButton, m_ZoomOutButton})
@@ -137,6 +150,13 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
         wxFont bold = button->GetFont();
         bold.MakeBold();
         button->SetFont(bold);
+    }
+    // At least 15 x 15, never below what the theme needs around the picture.
+    for (wxButton* button : {m_LeftButton, m_UpButton, m_DownButton, m_RightButton,
+                             m_ZoomInButton, m_ZoomOutButton})
+    {
+        const wxSize best = button->GetBestSize();
+        button->SetMinSize(wxSize(std::max(15, best.x), std::max(15, best.y)));
     }
     column->Add(buttonRow, wxSizerFlags().Right().Border(wxLEFT | wxRIGHT, 5));
 
@@ -181,16 +201,6 @@ void MapDlg::ReleaseHiresMap()
 
 void MapDlg::OnInitDialog(wxInitDialogEvent& event)
 {
-    const struct
-    {
-        wxButton* button;
-        const char* picture;
-    } pans[] = {{m_LeftButton, "left"}, {m_UpButton, "up"}, {m_DownButton, "down"},
-                {m_RightButton, "right"}};
-    for (const auto& pan : pans)
-    {
-        pan.button->SetBitmap(Platform::LoadBitmapByName(pan.picture), wxLEFT);
-    }
     latText = FormatNumber(lat, 6);
     lonText = FormatNumber(lon, 6);
     changed = false;

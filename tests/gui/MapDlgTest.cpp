@@ -2,6 +2,7 @@
 // the map's edge, the high-resolution map missing, unreadable or present,
 // zooming in once and panning against the image's edge.
 #include "Common/FlatMap.h"
+#include "Common/Platform.h"
 #include "Pelorin/MapDlg.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/TestSupport.h"
@@ -144,9 +145,10 @@ TEST_F(MapDlgTest, MissingHiresMapIsReportedOnEveryZoomRequest)
     m_picker->siteName = "Home";
     Show([&](MapDlg& picker) {
         ReferenceCanvas(picker);
-        Click(picker, 320, 160, true);
+        Click(picker, 322, 100, true);
         EXPECT_FALSE(picker.zoomed);
-        EXPECT_NEAR(picker.lon, 0, 0.3) << "the site moves to the point";
+        EXPECT_NEAR(picker.lon, 0.28, 0.01) << "the site moves to the point";
+        EXPECT_NEAR(picker.lat, 34.1, 0.1);
         DialogDriver::Click(picker.m_ZoomInButton);
         EXPECT_FALSE(picker.zoomed);
         EXPECT_FALSE(picker.map->zoomed);
@@ -197,18 +199,42 @@ TEST_F(MapDlgTest, ZoomOncePanAndZoomOut)
         Click(picker, 10, 300, true);
         EXPECT_EQ(picker.map->zoomRect, first);
         EXPECT_LT(picker.lon, 0);
-        SaveMap(picker, "site_world_map_zoomed");
         DialogDriver::Click(picker.m_RightButton);
         EXPECT_GT(picker.map->zoomRect.x, first.x);
         DialogDriver::Click(picker.m_ZoomOutButton);
         EXPECT_FALSE(picker.zoomed);
         EXPECT_FALSE(picker.m_UpButton->IsShown());
         EXPECT_EQ(picker.map->viewMinLon, -180);
-        SaveMap(picker, "site_world_map_hires_whole");
     });
     EXPECT_TRUE(m_notices.empty());
     wxCloseEvent close(wxEVT_CLOSE_WINDOW);
     m_picker->OnClose(close);
     EXPECT_EQ(m_picker->hiresMap, nullptr) << "released when the dialog closes";
     EXPECT_EQ(m_picker->map->hiresMap, nullptr);
+}
+
+// The map the build draws beside the program, whole and zoomed at Sydney,
+// with the grid, as pictures for a person to look at.
+TEST_F(MapDlgTest, InstalledHiresMapWholeAndZoomed)
+{
+    m_picker->hiresMapPath = Platform::ProgramFolder() + "/" + MapDlgHiresMapFile;
+    if (!wxFileName::FileExists(m_picker->hiresMapPath))
+        GTEST_SKIP() << "no " << MapDlgHiresMapFile << " beside the tests";
+    m_picker->lat = -33.87;
+    m_picker->lon = 151.21;
+    m_picker->siteName = "Sydney";
+    m_picker->showGrid = true;
+    Show([&](MapDlg& picker) {
+        ReferenceCanvas(picker);
+        DialogDriver::Click(picker.m_ZoomInButton);
+        ASSERT_TRUE(picker.zoomed);
+        ASSERT_NE(picker.hiresMap, nullptr);
+        EXPECT_EQ(picker.hiresMap->GetWidth(), 2048);
+        EXPECT_EQ(picker.hiresMap->GetHeight(), 1024);
+        EXPECT_EQ(picker.map->zoomRect, wxRect(1404, 542, 644, 324));
+        SaveMap(picker, "site_world_map_zoomed");
+        DialogDriver::Click(picker.m_ZoomOutButton);
+        SaveMap(picker, "site_world_map_whole");
+    });
+    EXPECT_TRUE(m_notices.empty());
 }

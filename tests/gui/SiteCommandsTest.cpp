@@ -76,13 +76,15 @@ private:
     std::deque<Step> m_steps;
 };
 
-DialogScript::Step ChooseFile(const wxString& path)
+DialogScript::Step ChooseFile(const wxString& path, wxString* message = nullptr)
 {
-    return [path](wxDialog* dialog) {
+    return [path, message](wxDialog* dialog) {
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         EXPECT_NE(files, nullptr) << "not a file dialog: " << dialog->GetTitle();
         if (!files)
             return int(wxID_CANCEL);
+        if (message)
+            *message = files->GetMessage();
         files->SetPath(path);
         return int(wxID_OK);
     };
@@ -344,9 +346,9 @@ TEST_F(SiteCommandsTest, UserSiteFromGpxTakesItsAltitude)
     const wxString path = m_dir.File("sites.gpx");
     ASSERT_TRUE(WriteFile(path, GpxThree));
     DialogScript script;
-    wxString title;
+    wxString title, fileTitle;
     std::vector<wxString> names;
-    script.Then(ChooseFile(path)).Then(Drive<CitySelectDlg>([&](CitySelectDlg& picker) {
+    script.Then(ChooseFile(path, &fileTitle)).Then(Drive<CitySelectDlg>([&](CitySelectDlg& picker) {
         title = picker.GetTitle();
         for (long row = 0; row < picker.m_List->GetItemCount(); ++row)
             names.push_back(picker.m_List->GetItemText(row, 0));
@@ -356,7 +358,7 @@ TEST_F(SiteCommandsTest, UserSiteFromGpxTakesItsAltitude)
     Command(ID_USER_SITE);
     PumpEvents(100);
     ASSERT_TRUE(script.Finished()) << log.Dump();
-    EXPECT_EQ(script.shown.front(), "Select User Input File...");
+    EXPECT_EQ(fileTitle, "Select User Input File...");
     EXPECT_EQ(title, "Select Location : sites.gpx");
     EXPECT_EQ(names, (std::vector<wxString>{"Opera House", "Parliament House", "Perth Mint"}));
     EXPECT_EQ(m_helpTopics, std::vector<int>{14});
