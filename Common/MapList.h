@@ -139,9 +139,19 @@ private:
     void ResetReader();
     // Places a text-format point by the current mode (star, circle, path).
     void PlacePoint(MapPoint point);
+    // The members of a MultiGeometry, nested MultiGeometries included.
+    bool LoadKMLMultiGeometry(const pugi::xml_node& multiGeometry);
     // The map-list text branch of LoadFile.
     bool LoadMapListText(const wxString& path);
+    // The commands shared by map-list and AMG text; false for a data line.
+    bool ApplyTextCommand(wxString& line);
     bool HasNamedPlace() const;
+    // Finite, |lat| <= 90 and |lon| <= 360.
+    static bool ValidLatLon(double lat, double lon);
+    // Set by the text readers when a file gave no record and no error.
+    bool m_emptyWithoutError = false;
     // Nesting of KML containers (Document, Folder, MultiGeometry) being read.
     int m_kmlDepth = 0;
+    // Nesting of GeoJSON GeometryCollections being read.
+    int m_jsonDepth = 0;
 };

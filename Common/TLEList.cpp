@@ -661,6 +661,14 @@ private:
     }
     bool Open(json::value_t type)
     {
+        // A kept member's value is written out by recursion (and so would
+        // be any nesting the reader were to build): deep texts are refused.
+        if (depth >= qzJSON::MaxDepth)
+        {
+            failed = true;
+            error = qzJSON::NestingError;
+            return false;
+        }
         if (depth == 0)
             top = type == json::value_t::array ? Top::Array : Top::Other;
         else if (top == Top::Array && depth == 1)

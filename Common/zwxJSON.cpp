@@ -37,7 +37,63 @@ const nlohmann::ordered_json* FindMember(const nlohmann::ordered_json& object, c
     return &*it;
 }
 
+// The library's document builder with a limit on nesting: the parser
+// itself keeps its open containers on the heap, but anything done with the
+// finished value afterwards may recurse once per level.
+class DepthLimitedBuilder
+{
+public:
+    using json = nlohmann::ordered_json;
+    explicit DepthLimitedBuilder(json& result) : m_builder(result, true) {}
+    bool tooDeep = false;
+
+    bool null() { return m_builder.null(); }
+    bool boolean(bool v) { return m_builder.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return m_builder.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return m_builder.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s)
+    {
+        return m_builder.number_float(v, s);
+    }
+    bool string(json::string_t& v) { return m_builder.string(v); }
+    bool binary(json::binary_t& v) { return m_builder.binary(v); }
+    bool key(json::string_t& v) { return m_builder.key(v); }
+    bool start_object(std::size_t n) { return Open() && m_builder.start_object(n); }
+    bool start_array(std::size_t n) { return Open() && m_builder.start_array(n); }
+    bool end_object()
+    {
+        --m_depth;
+        return m_builder.end_object();
+    }
+    bool end_array()
+    {
+        --m_depth;
+        return m_builder.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e)
+    {
+        return m_builder.parse_error(position, token, e); // throws
+    }
+
+private:
+    bool Open()
+    {
+        if (m_depth >= qzJSON::MaxDepth)
+        {
+            tooDeep = true;
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+    nlohmann::detail::json_sax_dom_parser<json> m_builder;
+    int m_depth = 0;
+};
+
 } // namespace
+
+const char* const qzJSON::NestingError = "nesting deeper than 512 levels";
 
 bool qzJSON::LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& value)
 {
@@ -70,9 +126,16 @@ bool qzJSON::LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& val
     wxString message;
     try
     {
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
-        value = std::move(parsed);
-        return true;
+        nlohmann::ordered_json parsed;
+        DepthLimitedBuilder builder(parsed);
+        const bool complete = nlohmann::ordered_json::sax_parse(text, &builder);
+        if (complete)
+        {
+            value = std::move(parsed);
+            return true;
+        }
+        // Only the depth limit stops the builder without an exception.
+        message = LibraryMessage(NestingError);
     }
     catch (const nlohmann::ordered_json::exception& e)
     {

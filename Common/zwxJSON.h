@@ -11,12 +11,21 @@ class wxInputStream;
 class qzJSON
 {
 public:
+    // Deepest nesting of arrays and objects any JSON text may have. Deeper
+    // texts are refused: the values built from them would be taken apart,
+    // written out and compared by recursion, which a few hundred kilobytes
+    // of brackets turn into a stack overflow.
+    static constexpr int MaxDepth = 512;
+    // The library-style text of that refusal, for LogLibraryError.
+    static const char* const NestingError;
+
     // Parses the whole stream as exactly one JSON text (UTF-8, a leading
     // byte-order mark skipped, no comments, nothing but white space after it).
     // On success the value is replaced and true returned. On failure the
     // error is logged, false returned and the value left as it was; every
     // error of the JSON library is caught, not only syntax errors (a number
-    // such as 1e999 is reported as out of range).
+    // such as 1e999 is reported as out of range), and a text nested deeper
+    // than MaxDepth is refused as "JSON: nesting deeper than 512 levels".
     static bool LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& value);
     // Logs an error of the JSON library (its what() text) as
     // LoadJSONFromFile does, for readers that run the parser themselves.

@@ -137,3 +137,51 @@ TEST(Json, GettersTakeOnlyMembersOfTheRightType)
     qzJSON::ReadInt(o, "big", i); // 2^32 + 1 keeps its low 32 bits
     EXPECT_EQ(i, 1);
 }
+
+namespace
+{
+
+std::string Nested(std::size_t depth, const std::string& inner = "1")
+{
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+} // namespace
+
+// Before, a deeply nested text was built in full and its value then taken
+// apart or written out by recursion: 200,000 levels overflowed the stack.
+TEST(Json, NestingDeeperThanTheLimitIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"513 levels", Nested(513)},
+        {"50,000 levels", Nested(50000)},
+        {"200,000 levels", Nested(200000)},
+        {"inside a member", "{\"OBJECT_NAME\":" + Nested(200000) + "}"},
+        {"objects", ""},
+        {"unclosed", std::string(200000, '[')},
+    };
+    for (int i = 0; i < 50000; ++i)
+        cases[4].bytes += "{\"a\":";
+    cases[4].bytes += "1" + std::string(50000, '}');
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Loaded l = LoadBytes(c.bytes);
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.value, Json("untouched"));
+        const auto errors = log.AtLevel(wxLOG_Error);
+        ASSERT_EQ(errors.size(), 1u) << log.Dump();
+        EXPECT_EQ(errors[0].text, "JSON: nesting deeper than 512 levels");
+    }
+
+    // the limit itself is still read, with its value whole
+    LogCapture log;
+    Loaded l = LoadBytes("{\"a\":" + Nested(qzJSON::MaxDepth - 1) + "}");
+    ASSERT_TRUE(l.ok) << log.Dump();
+    EXPECT_EQ(qzJSON::GetString(l.value, "a"), wxString(Nested(qzJSON::MaxDepth - 1)));
+}

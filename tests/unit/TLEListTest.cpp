@@ -421,6 +421,42 @@ TEST_F(OMMBadInput, JsonNestedValuesInAndOutOfTheTakenMembers)
     EXPECT_EQ(list.back().line1.Mid(18, 14), "08264.51782527");
 }
 
+// Before, a name of 200,000 nested arrays (400 KB) was kept and written
+// out by recursion, and the stack overflow ended the program.
+TEST_F(OMMBadInput, JsonNestingDeeperThanTheLimitIsRefused)
+{
+    auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    std::string deepName = kGoodJson;
+    deepName.replace(deepName.find(R"("GOOD")"), 6, nested(200000));
+    std::string deepExtra = kGoodJson;
+    deepExtra.insert(deepExtra.size() - 1, ",\"EXTRA\":" + nested(50000));
+    const std::pair<const char*, std::string> cases[] = {
+        {"top level, 50,000", nested(50000)},
+        {"top level, 200,000", nested(200000)},
+        {"in a taken member", "[" + std::string(kGoodJson) + "," + deepName + "]"},
+        {"in another member", "[" + deepExtra + "]"},
+        {"just past the limit", "[" + std::string(kGoodJson) + "," + nested(512) + "]"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        log.Clear();
+        EXPECT_FALSE(list.LoadFile(Write("deep.json", c.second)));
+        EXPECT_TRUE(list.empty());
+        ASSERT_EQ(log.Count(wxLOG_Error), 2) << log.Dump();
+        EXPECT_EQ(log.Entries()[0].text, "JSON: nesting deeper than 512 levels");
+        EXPECT_EQ(log.Entries()[1].text, "Invalid JSON file.");
+    }
+    // 512 levels in all are still read
+    std::string atLimit = kGoodJson;
+    atLimit.insert(atLimit.size() - 1, ",\"EXTRA\":" + nested(510));
+    log.Clear();
+    EXPECT_TRUE(list.LoadFile(Write("limit.json", "[" + atLimit + "]"))) << log.Dump();
+    EXPECT_EQ(list.size(), 1u);
+}
+
 TEST_F(OMMBadInput, JsonNullAndMissingMembersGiveZero)
 {
     std::string text = kGoodJson;

@@ -1,0 +1,518 @@
+#include "Common/MapList.h"
+
+#include "Common/Log.h"
+#include "Common/Platform.h"
+#include "Common/TextFileLines.h"
+#include "Common/World.h"
+#include "Common/zwxFileCommon.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+
+#include <cctype>
+#include <cmath>
+
+namespace
+{
+const char* const kSource = "Common/MapList";
+const wxString kSeparators = " \t,";
+
+// The decimal number at the start of text ('.' as the decimal point, blanks
+// skipped first); used is 0 when there is none. Non-ASCII characters are
+// never part of a number, so the length in bytes of the ASCII prefix is its
+// length in characters.
+double LeadingNumber(const wxString& text, std::size_t& used)
+{
+    std::string ascii;
+    ascii.reserve(32);
+    for (std::size_t i = 0; i < text.length() && ascii.length() < 64; ++i)
+    {
+        const wxUniChar c = text[i];
+        if (!c.IsAscii() || c == 0)
+            break;
+        ascii += static_cast<char>(c.GetValue());
+    }
+    return Platform::StrToDoubleC(ascii.c_str(), &used);
+}
+
+bool ReadFileLines(const wxString& path, TextFileLines& lines)
+{
+    wxFile file;
+    {
+        wxLogNull quiet;
+        file.Open(path, wxFile::read);
+    }
+    if (!file.IsOpened())
+    {
+        qzFileCommon::OpenFailedMessage(path);
+        return false;
+    }
+    wxFileInputStream stream(file);
+    if (!lines.Load(stream))
+    {
+        qzFileCommon::FileReadErrorMessage(path);
+        return false;
+    }
+    return true;
+}
+
+// An optional altitude after the longitude (map-list) or northing (AMG): the
+// next field, when it reads whole as a number. rest begins with the
+// separator that followed the number before it.
+bool TakeAltitude(wxString& rest, bool quotedNameStops, double& altitude)
+{
+    const wxUniChar separator = rest[0];
+    qzFileCommon::TrimLeading(rest, kSeparators);
+    if (rest.empty() || (quotedNameStops && rest[0] == '"'))
+        return false;
+    const wxString field = qzFileCommon::PopToken(rest, separator, false, false, false);
+    double value = 0;
+    if (!field.empty() && Platform::ParseDouble(field, value))
+    {
+        altitude = value;
+        return true;
+    }
+    rest = field + wxString(separator) + rest;
+    return false;
+}
+} // namespace
+
+// ---- The list ---------------------------------------------------------------------
+
+void MapList::Clear()
+{
+    clear();
+}
+
+void MapList::AddPoint(const MapPoint& point)
+{
+    push_back(point);
+}
+
+void MapList::EndSegment()
+{
+    if (empty())
+        return;
+    const MapPoint& last = back();
+    if (last.lat > -900 && last.type != MapPointBreak)
+    {
+        MapPoint pause;
+        pause.lat = -999;
+        pause.lon = -999;
+        pause.type = MapPointBreak;
+        pause.colour = wxColour(255, 255, 255);
+        push_back(pause);
+    }
+}
+
+void MapList::AddCircle(double lat, double lon, double radiusKm, const wxColour& colour,
+                        const wxString& name, double alt, int mode)
+{
+    EndSegment();
+    if (!(radiusKm > 0))
+        return;
+    MapPoint record;
+    record.type = MapPointCircle;
+    record.colour = colour;
+    record.altMode = mode;
+    record.lat = radiusKm;
+    record.lon = 0;
+    AddPoint(record);
+
+    record.lat = lat;
+    record.lon = lon;
+    record.alt = alt;
+    record.name = name;
+    AddPoint(record);
+
+    if (lon > 180)
+        lon -= 360;
+    if (lon < -180)
+        lon += 360;
+    record.name.clear();
+    for (int bearing = 0; bearing <= 360; ++bearing)
+    {
+        double backBearing = 0;
+        CWorld::VincentyDirect(lat, lon, bearing, radiusKm, &record.lat, &record.lon,
+                               &backBearing);
+        if (bearing == 360)
+            record.name = name;
+        AddPoint(record);
+    }
+    EndSegment();
+}
+
+void MapList::ResetReader()
+{
+    starCentre.alt = -9999;
+    starCentre.altMode = 0;
+    breakEachPoint = false;
+    starMode = false;
+    newShape = true;
+    pointType = MapPointMarked;
+    altMode = 0;
+    circleRadius = 0;
+    lineColour = defaultColour;
+    Clear();
+}
+
+bool MapList::ValidLatLon(double lat, double lon)
+{
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 &&
+           std::fabs(lon) <= 360;
+}
+
+bool MapList::HasNamedPlace() const
+{
+    for (const MapPoint& point : *this)
+        if (point.lat >= -90 && point.type != MapPointBreak && !point.name.empty())
+            return true;
+    return false;
+}
+
+bool MapList::LoadFile(wxString path)
+{
+    if (!wxFileName::FileExists(path))
+    {
+        qzFileCommon::FileNotFoundMessage(path);
+        return false;
+    }
+    lineColour = defaultColour;
+    m_emptyWithoutError = false;
+
+    // GPS units write upper-case names, and the "All Files" filter hands them
+    // back as they are on disk.
+    const wxString extension = qzFileCommon::GetExtension(path).Lower();
+    bool result;
+    if (extension == "amg")
+        result = LoadAMGFile(path);
+    else if (extension == "gpx")
+        result = LoadGPX(path);
+    else if (extension == "kml")
+        result = LoadKML(path);
+    else if (extension == "osm")
+        result = LoadOSM(path);
+    else if (extension == "json" || extension == "geojson")
+        result = LoadGeoJSON(path);
+    else
+        result = LoadMapListText(path);
+
+    // A load that ends with nothing to offer would otherwise leave the
+    // user's command without a word.
+    if (result ? !HasNamedPlace() : m_emptyWithoutError)
+        PZ_LOG_WARNING(kSource, "MapList::LoadFile")("No places found in file:\n%s", path);
+    return result;
+}
+
+// ---- Map-list and AMG text ----------------------------------------------------------
+
+bool MapList::LoadMapListText(const wxString& path)
+{
+    ResetReader();
+    TextFileLines lines;
+    if (!ReadFileLines(path, lines))
+        return false;
+    bool fatal = false;
+    bool reachedEnd = false;
+    do
+        fatal = AddFromString(lines.Next(reachedEnd));
+    while (!fatal && !lines.AtEnd());
+    EndSegment();
+    if (empty() || fatal)
+    {
+        m_emptyWithoutError = !fatal;
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+bool MapList::LoadAMGFile(wxString path)
+{
+    ResetReader();
+    datum = 2;
+    TextFileLines lines;
+    if (!ReadFileLines(path, lines))
+        return false;
+    bool fatal = false;
+    bool reachedEnd = false;
+    do
+        fatal = AddFromAMGString(lines.Next(reachedEnd), lines);
+    while (!fatal && !lines.AtEnd());
+    EndSegment();
+    if (empty() || fatal)
+    {
+        m_emptyWithoutError = !fatal;
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+void MapList::PlacePoint(MapPoint point)
+{
+    if (starMode)
+    {
+        if (newShape)
+        {
+            starCentre = point;
+            newShape = false;
+            AddPoint(point);
+        }
+        else
+        {
+            AddPoint(starCentre);
+            AddPoint(point);
+        }
+        EndSegment();
+    }
+    else if (pointType == MapPointCircle)
+    {
+        EndSegment();
+        AddCircle(point.lat, point.lon, circleRadius, point.colour, point.name, point.alt,
+                  altMode);
+        EndSegment();
+    }
+    else
+    {
+        AddPoint(point);
+        if (breakEachPoint)
+            EndSegment();
+    }
+}
+
+bool MapList::ApplyTextCommand(wxString& line)
+{
+    const wxUniChar first = line[0];
+    if (first == '/' || first == ';')
+        return true;
+    if (!first.IsAscii())
+        return false;
+    switch (std::tolower(static_cast<int>(first.GetValue())))
+    {
+    case 'a':
+        altMode = 0;
+        EndSegment();
+        break;
+    case 'h':
+        altMode = 1;
+        EndSegment();
+        break;
+    case 'c':
+        qzFileCommon::TrimLeading(line, "\t ,Cc");
+        lineColour = qzFileCommon::StringToColour(line);
+        break;
+    case 'l':
+        breakEachPoint = true;
+        pointType = MapPointMarked;
+        starMode = false;
+        EndSegment();
+        newShape = true;
+        break;
+    case 'p':
+        breakEachPoint = false;
+        pointType = MapPointMarked;
+        starMode = false;
+        newShape = true;
+        break;
+    case 'w':
+        breakEachPoint = false;
+        pointType = MapPointLine;
+        starMode = false;
+        newShape = true;
+        break;
+    case 's':
+        breakEachPoint = false;
+        pointType = MapPointMarked;
+        starMode = true;
+        EndSegment();
+        newShape = true;
+        break;
+    case 'r':
+    {
+        qzFileCommon::TrimLeading(line, "\t ,Rr");
+        std::size_t used = 0;
+        const double radius = LeadingNumber(line, used);
+        circleRadius = (used > 0 && std::isfinite(radius)) ? radius : 0;
+        if (circleRadius > 0)
+        {
+            breakEachPoint = false;
+            pointType = MapPointCircle;
+        }
+        starMode = false;
+        newShape = true;
+        EndSegment();
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool MapList::AddFromString(wxString line)
+{
+    qzFileCommon::TrimLeading(line, kSeparators);
+    qzFileCommon::TrimTrailing(line, kSeparators);
+    if (line.empty())
+    {
+        EndSegment();
+        newShape = true;
+        return false;
+    }
+    if (ApplyTextCommand(line))
+        return false;
+
+    const wxString trimmed = line;
+    auto outOfRange = [&trimmed]() {
+        PZ_LOG_ERROR(kSource, "MapList::AddFromString")
+        ("Invalid file format.\n\nLatitude or Longitude value out of range.\n%s\nTerminating "
+         "file load.\n",
+         trimmed);
+        return true;
+    };
+
+    MapPoint point;
+    point.altMode = altMode;
+    // A latitude or longitude that is no number is fatal: read as 0 it would
+    // put a place at 0,0 named after the rest of the line.
+    std::size_t used = 0;
+    point.lat = LeadingNumber(line, used);
+    if (used == 0)
+        return outOfRange();
+    line.erase(0, used < line.length() ? used + 1 : used);
+    qzFileCommon::TrimLeading(line, kSeparators);
+    point.lon = LeadingNumber(line, used);
+    if (used == 0)
+        return outOfRange();
+    line.erase(0, used);
+
+    if (!line.empty())
+        TakeAltitude(line, true, point.alt);
+    qzFileCommon::TrimLeading(line, kSeparators);
+    qzFileCommon::TrimTrailing(line, kSeparators);
+    if (!line.empty() && line[0] == '"')
+        point.name = qzFileCommon::PopToken(line, ',', false, false, false);
+    else
+        point.name = line;
+
+    if (!ValidLatLon(point.lat, point.lon))
+        return outOfRange();
+    point.type = pointType;
+    point.colour = lineColour;
+    PlacePoint(point);
+    return false;
+}
+
+bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
+{
+    const char* const function = "MapList::AddFromAMGString";
+    qzFileCommon::TrimLeading(line, kSeparators);
+    qzFileCommon::TrimTrailing(line, kSeparators);
+    if (line.empty())
+    {
+        EndSegment();
+        newShape = true;
+        return false;
+    }
+    if (line[0] == 'D' || line[0] == 'd')
+    {
+        const wxString trimmed = line;
+        qzFileCommon::TrimLeading(line, "\t ,Dd");
+        switch (qzFileCommon::PopInt(line))
+        {
+        case 66:
+            datum = 0;
+            return false;
+        case 84:
+            datum = 1;
+            return false;
+        case 94:
+            datum = 2;
+            return false;
+        default:
+            PZ_LOG_ERROR(kSource, function)
+            ("Invalid Datum Command.\n\n%s\nValid values 66, 84 or 94 only.\nTerminating file "
+             "load.\n",
+             trimmed);
+            return true;
+        }
+    }
+    if (ApplyTextCommand(line))
+        return false;
+
+    auto nextLine = [&lines]() {
+        bool reachedEnd = false;
+        wxString next = lines.AtEnd() ? wxString() : lines.Next(reachedEnd);
+        qzFileCommon::TrimLeading(next, kSeparators);
+        return next;
+    };
+    auto missing = [function]() {
+        PZ_LOG_ERROR(kSource, function)
+        ("Invalid file format.\n\nExpected AMG data missing.\nTerminating file load.\n");
+        return true;
+    };
+    auto invalid = [function]() {
+        PZ_LOG_ERROR(kSource, function)
+        ("Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n");
+        return true;
+    };
+
+    MapPoint point;
+    bool continued = false;
+    const int zone = qzFileCommon::PopInt(line);
+    qzFileCommon::TrimLeading(line, kSeparators);
+    if (line.empty())
+    {
+        continued = true;
+        line = nextLine();
+    }
+    std::size_t used = 0;
+    double easting = LeadingNumber(line, used);
+    if (used == 0)
+        easting = NAN;
+    else
+        line.erase(0, used < line.length() ? used + 1 : used);
+    qzFileCommon::TrimLeading(line, kSeparators);
+    if (line.empty())
+    {
+        if (continued)
+            line = nextLine();
+        if (!continued || line.empty())
+            return missing();
+    }
+    double northing = LeadingNumber(line, used);
+    if (used == 0)
+        northing = NAN;
+    line.erase(0, used);
+
+    if (!continued && !line.empty() && TakeAltitude(line, false, point.alt))
+        point.altMode = altMode;
+    qzFileCommon::TrimLeading(line, kSeparators);
+    if (continued)
+        line = nextLine();
+    qzFileCommon::TrimTrailing(line, kSeparators);
+    point.name = line;
+
+    // Outside these ranges the grid formulas still give numbers (zone 80 a
+    // longitude of 297, northing 0 a latitude beyond the pole), so they are
+    // refused here.
+    if (!(zone >= 1 && zone <= 60 && easting >= 0 && easting <= 1000000 && northing >= 0 &&
+          northing <= 10000000))
+        return invalid();
+    CWorld::AMGToLatLon(zone, easting, northing, &point.lat, &point.lon, datum);
+    if (datum != 2)
+        CWorld::ShiftToGDA94(point.lat, point.lon, &point.lat, &point.lon, datum);
+    if (point.lon > 180)
+        point.lon -= 360;
+    else if (point.lon < -180)
+        point.lon += 360;
+    if (!(std::isfinite(point.lat) && std::fabs(point.lat) <= 90 && std::isfinite(point.lon)))
+        return invalid();
+    point.type = pointType;
+    point.colour = lineColour;
+    PlacePoint(point);
+    return false;
+}

@@ -1,0 +1,9 @@
+// The place-file reader for AMG grid text (zone, easting, northing; datum commands) on a file's bytes, through
+// MapList::LoadFile as the site commands call it.
+#include "fuzz/MapListFuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    MapListFuzz::LoadAndCheck(data, size, "amg");
+    return 0;
+}

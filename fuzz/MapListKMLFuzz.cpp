@@ -1,0 +1,9 @@
+// The place-file reader for KML (placemarks, geometries, tracks, styles) on a file's bytes, through
+// MapList::LoadFile as the site commands call it.
+#include "fuzz/MapListFuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    MapListFuzz::LoadAndCheck(data, size, "kml");
+    return 0;
+}

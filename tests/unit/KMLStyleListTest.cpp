@@ -1,0 +1,147 @@
+#include "Common/KMLStyleList.h"
+#include "Common/MapList.h"
+
+#include "tests/support/TestSupport.h"
+#include "tests/unit/MapListTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace TestSupport;
+
+namespace
+{
+
+std::string Kml(const std::string& body)
+{
+    return "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>\n" + body + "</Document></kml>\n";
+}
+
+std::string StyleMap(const std::string& id, const std::string& normal)
+{
+    return "<StyleMap id=\"" + id + "\"><Pair><key>highlight</key><styleUrl>#none</styleUrl></Pair>"
+           "<Pair><key>normal</key><styleUrl>#" + normal + "</styleUrl></Pair></StyleMap>\n";
+}
+
+const std::string kLine =
+    "<Placemark><styleUrl>#m</styleUrl><LineString><coordinates>1,2 3,4</coordinates></LineString></Placemark>\n";
+
+class KMLStyles : public PlaceFileTest
+{
+};
+
+TEST_F(KMLStyles, StyleMapResolvesToItsNormalStyle)
+{
+    struct Case
+    {
+        const char* colour;
+        const char* rgba;
+    } cases[] = {{"ff0000ff", "255,0,0,255"}, {"7f00ff00", "0,255,0,127"}, {"FFFF0000", "0,0,255,255"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        const std::string style = std::string("<Style id=\"s\"><LineStyle><color>") + c.colour +
+                                  "</color></LineStyle></Style>\n";
+        // Defined before and after the StyleMap: the link is resolved when used.
+        for (const std::string& body : {style + StyleMap("m", "s") + kLine, StyleMap("m", "s") + style + kLine})
+        {
+            ASSERT_TRUE(Load("s.kml", Kml(body))) << log.Dump();
+            ASSERT_EQ(Shape(), "LLB");
+            EXPECT_EQ(RGB(list.front().colour), c.rgba);
+        }
+    }
+}
+
+TEST_F(KMLStyles, SubStylesSetTheirOwnColours)
+{
+    ASSERT_TRUE(Load("s.kml", Kml("<Style id=\"s\"><LabelStyle><color>ff00ff00</color></LabelStyle>"
+                                  "<PolyStyle><color>80ff0000</color></PolyStyle></Style>"
+                                  "<Placemark><styleUrl> #s </styleUrl><Point><coordinates>1,2</coordinates></Point>"
+                                  "<LinearRing><coordinates>1,2 3,4 5,6</coordinates></LinearRing>"
+                                  "<LineString><coordinates>1,2 3,4</coordinates></LineString></Placemark>")));
+    const std::vector<MapPoint> p = Points();
+    ASSERT_EQ(Shape(), "MBLLLLBLLB");
+    EXPECT_EQ(RGB(p[0].colour), "0,255,0,255");
+    EXPECT_EQ(RGB(p[2].colour), "0,0,255,128");
+    EXPECT_EQ(RGB(p[7].colour), "255,255,255,255") << "no LineStyle: the default colour";
+}
+
+// Before the mend a StyleMap chain that came back to itself recursed until
+// the stack overflowed.
+TEST_F(KMLStyles, LoopingChainEnds)
+{
+    for (const std::string& maps : {StyleMap("m", "b") + StyleMap("b", "m"), StyleMap("m", "m"),
+                                    StyleMap("m", "a") + StyleMap("a", "b") + StyleMap("b", "a")})
+    {
+        SCOPED_TRACE(maps);
+        ASSERT_TRUE(Load("loop.kml", Kml(maps + kLine))) << log.Dump();
+        EXPECT_EQ(RGB(list.front().colour), "255,255,255,255") << "no style found: colours unchanged";
+        KMLStyle style;
+        EXPECT_FALSE(list.styleList.FindStyle("m", style));
+    }
+}
+
+TEST(KMLStyleList, ChainLengthIsLimited)
+{
+    auto chain = [](int links) {
+        KMLStyleList list;
+        for (int i = 0; i < links; ++i)
+        {
+            KMLStyle link;
+            link.id = wxString::Format("s%d", i);
+            link.styleUrl = wxString::Format("s%d", i + 1);
+            list.push_back(link);
+        }
+        KMLStyle target;
+        target.id = wxString::Format("s%d", links);
+        target.lineColour = wxColour(1, 2, 3);
+        list.push_back(target);
+        return list;
+    };
+    KMLStyle found;
+    EXPECT_TRUE(chain(KMLStyleList::MaxLinks).FindStyle("s0", found));
+    EXPECT_EQ(RGB(found.lineColour), "1,2,3,255");
+    EXPECT_FALSE(chain(KMLStyleList::MaxLinks + 1).FindStyle("s0", found));
+    EXPECT_FALSE(chain(1).FindStyle("nothing", found));
+}
+
+TEST(KMLStyleList, FirstEntryOfAnIdWins)
+{
+    KMLStyleList list;
+    KMLStyle a;
+    a.id = "s";
+    a.lineColour = wxColour(1, 1, 1);
+    KMLStyle b = a;
+    b.lineColour = wxColour(2, 2, 2);
+    list.push_back(a);
+    list.push_back(b);
+    KMLStyle found;
+    ASSERT_TRUE(list.FindStyle("s", found));
+    EXPECT_EQ(RGB(found.lineColour), "1,1,1,255");
+    EXPECT_FALSE(list.FindStyle("S", found));
+    list.Clear();
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(KMLStyles, StyleErrorsEndTheLoad)
+{
+    EXPECT_FALSE(Load("e.kml", Kml("<Style id=\"s\"><LineStyle><color/></LineStyle></Style>")));
+    EXPECT_TRUE(Logged(wxLOG_Error, "Invalid KML Style Color element. at char #: "));
+    EXPECT_FALSE(Load("e.kml", Kml("<StyleMap><Pair><key>normal</key><styleUrl>#s</styleUrl></Pair></StyleMap>")));
+    EXPECT_TRUE(Logged(wxLOG_Error, "KML StyleMap missing id, at char #: "));
+    EXPECT_FALSE(Load("e.kml", Kml("<StyleMap id=\"m\"><Pair><key>normal</key><styleUrl>other.kml#s</styleUrl></Pair></StyleMap>")));
+    EXPECT_TRUE(Logged(wxLOG_Error, "Invalid KML styleUrl, at char #: "));
+}
+
+TEST_F(KMLStyles, ReferenceIntoAnotherFileChangesNothing)
+{
+    ASSERT_TRUE(Load("r.kml", Kml("<Style id=\"s\"><LineStyle><color>ff0000ff</color></LineStyle></Style>"
+                                  "<Placemark><styleUrl>other.kml#s</styleUrl><LineString><coordinates>1,2 3,4"
+                                  "</coordinates></LineString></Placemark>")));
+    EXPECT_EQ(RGB(list.front().colour), "255,255,255,255");
+    EXPECT_EQ(list.ApplyKMLStyleUrl("other.kml#s"), "");
+    EXPECT_EQ(list.ApplyKMLStyleUrl("#undefined"), "undefined");
+}
+
+} // namespace
