@@ -19,6 +19,12 @@
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/timer.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
@@ -178,14 +184,20 @@ protected:
         m_frame->SetSize(1100, 760);
         m_frame->Show();
         PumpEvents(100);
-        m_frame->Bind(
-            wxEVT_MENU, [this](wxCommandEvent&) { m_helpTopics.push_back(m_frame->m_HelpContextId); },
-            wxID_HELP_CONTEXT);
+        // F1 in a dialog is recorded here with the topic the command set;
+        // the help viewer itself is opened by the last test.
+        m_frame->Bind(wxEVT_MENU, &SiteCommandsTest::RecordHelpTopic, this, wxID_HELP_CONTEXT);
     }
     void TearDown() override
     {
         m_frame->Destroy();
         PumpEvents(20);
+    }
+
+    void RecordHelpTopic(wxCommandEvent&) { m_helpTopics.push_back(m_frame->m_HelpContextId); }
+    void StopRecordingHelp()
+    {
+        m_frame->Unbind(wxEVT_MENU, &SiteCommandsTest::RecordHelpTopic, this, wxID_HELP_CONTEXT);
     }
 
     void Command(int id)
@@ -619,4 +631,82 @@ TEST_F(SiteCommandsTest, MapCancelKeepsTheSiteButTakesTheGrid)
     ASSERT_TRUE(script.Finished());
     EXPECT_EQ(m_frame->m_Latitude, lat);
     EXPECT_TRUE(m_frame->m_MapGrid);
+}
+
+namespace
+{
+
+wxHtmlHelpFrame* OpenHelpFrame()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxHtmlHelpFrame*>(window))
+            if (!frame->IsBeingDeleted())
+                return frame;
+    return nullptr;
+}
+
+// "cities.htm" of "file:/.../Pelorin.htb#zip:cities.htm#anchor".
+wxString PageName(const wxString& location)
+{
+    const int at = location.Find("#zip:");
+    return (at == wxNOT_FOUND ? location : location.Mid(at + 5)).BeforeFirst('#');
+}
+
+} // namespace
+
+TEST_F(SiteCommandsTest, F1InEachSiteDialogOpensItsPage)
+{
+    if (!wxFileSystem::HasHandlerForPath("book.htb#zip:index.htm"))
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    // The real help command this time, not the recording stand-in.
+    StopRecordingHelp();
+    struct Case
+    {
+        const char* dialog;
+        std::function<void()> open;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"Select City:", [this] { Command(ID_CITY); }, "cities.htm"},
+        {"Enter AMG Coordinates", [this] { Command(ID_AMG_COORD); }, "amg.htm"},
+        {"World Map - click to select new location.", [this] { MapButton(); }, "worldmap.htm"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dialog);
+        wxString page;
+        wxTimer closer;
+        closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (wxHtmlHelpFrame* help = OpenHelpFrame())
+            {
+                closer.Stop();
+                wxHtmlHelpWindow* window = help->GetHelpWindow();
+                if (window && window->GetHtmlWindow())
+                    page = PageName(window->GetHtmlWindow()->GetOpenedPage());
+                help->Close(true);
+            }
+        });
+        m_frame->CallAfter([&] {
+            wxDialog* dialog = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(window))
+                    if (d->IsModal() && d->GetTitle() == c.dialog)
+                        dialog = d;
+            if (!dialog)
+            {
+                ADD_FAILURE() << "the dialog did not open";
+                return;
+            }
+            closer.Start(50);
+            DialogDriver::PressKey(*dialog, WXK_F1);
+            for (int i = 0; i < 60 && page.empty(); ++i)
+                PumpEvents(50);
+            closer.Stop();
+            dialog->EndModal(wxID_CANCEL);
+        });
+        c.open();
+        PumpEvents(50);
+        EXPECT_EQ(page, c.page);
+        EXPECT_EQ(m_frame->m_HelpContextId, 0);
+    }
 }
