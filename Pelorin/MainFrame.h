@@ -179,6 +179,14 @@ public:
     void OnBrowseMap(wxCommandEvent& event);
     void OnControlChange(wxCommandEvent& event);
 
+    // ---- Site commands (MainFrameSiteCommands.cpp)
+    // The terrain height of the site from the ITU-R grid into the altitude:
+    // offered in a question after prefix when ask, else taken (never below 0).
+    void GetITUTopo(bool ask, const wxString& prefix);
+    // Degrees, minutes and seconds rounded to whole minutes (30 seconds and
+    // more round up, 60 minutes carry into the degrees).
+    static void RoundToWholeMinutes(double& degrees, double& minutes, double& seconds);
+
     // The About item of the system menu: the smallest multiple of 16 above
     // every id of the table. GTK shows no system menu; the id stays routed.
     static constexpr int AboutMenuId = (ID_SPARE + 16) / 16 * 16;

@@ -226,5 +226,4 @@ void MainFrame::CreateControls()
     for (int id : {wxID_HELP, wxID_ABOUT})
         if (CommandPending(id))
             GetMenuBar()->Enable(id, false);
-    m_MapButton->Enable(false);
 }

@@ -106,10 +106,6 @@ bool MainFrame::CommandPending(int id)
 {
     switch (id)
     {
-    case ID_ITU_ALTITUDE:
-    case ID_CITY:
-    case ID_USER_SITE:
-    case ID_AMG_COORD:
     case ID_OPTIONS:
         return true;
     default:
@@ -197,9 +193,4 @@ void MainFrame::OnUpdateControls(wxUpdateUIEvent& event)
 }
 
 // Commands of later work. Their menu items are disabled (CreateControls).
-void MainFrame::OnITUTopo(wxCommandEvent&) {}
-void MainFrame::OnCity(wxCommandEvent&) {}
-void MainFrame::OnUserCity(wxCommandEvent&) {}
-void MainFrame::OnAmgCoord(wxCommandEvent&) {}
 void MainFrame::OnOptions(wxCommandEvent&) {}
-void MainFrame::OnBrowseMap(wxCommandEvent&) {}
