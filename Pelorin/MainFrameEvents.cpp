@@ -110,7 +110,6 @@ bool MainFrame::CommandPending(int id)
     case ID_CITY:
     case ID_USER_SITE:
     case ID_AMG_COORD:
-    case ID_OPTIONS:
         return true;
     default:
         return false;
@@ -201,5 +200,4 @@ void MainFrame::OnITUTopo(wxCommandEvent&) {}
 void MainFrame::OnCity(wxCommandEvent&) {}
 void MainFrame::OnUserCity(wxCommandEvent&) {}
 void MainFrame::OnAmgCoord(wxCommandEvent&) {}
-void MainFrame::OnOptions(wxCommandEvent&) {}
 void MainFrame::OnBrowseMap(wxCommandEvent&) {}
