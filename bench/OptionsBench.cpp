@@ -53,13 +53,8 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-void BM_OptionsOpenFontChangeOK(benchmark::State& state)
+MainFrame* Frame()
 {
-    if (!dynamic_cast<wxApp*>(wxAppConsole::GetInstance()))
-    {
-        state.SkipWithError("needs a display (xvfb-run -a)");
-        return;
-    }
     static MainFrame* frame = []
     {
         auto* f = new MainFrame;
@@ -70,6 +65,22 @@ void BM_OptionsOpenFontChangeOK(benchmark::State& state)
             wxTheApp->Yield(true);
         return f;
     }();
+    return frame;
+}
+
+bool HaveDisplay(benchmark::State& state)
+{
+    if (dynamic_cast<wxApp*>(wxAppConsole::GetInstance()))
+        return true;
+    state.SkipWithError("needs a display (xvfb-run -a)");
+    return false;
+}
+
+void BM_OptionsOpenFontChangeOK(benchmark::State& state)
+{
+    if (!HaveDisplay(state))
+        return;
+    MainFrame* frame = Frame();
     OptionsAnswers answers;
     for (auto _ : state)
     {
@@ -81,6 +92,30 @@ void BM_OptionsOpenFontChangeOK(benchmark::State& state)
         state.SkipWithError("the font was not applied");
 }
 
+// Its parts: building the dialog alone (never shown), and the redraw.
+void BM_OptionsDialogBuild(benchmark::State& state)
+{
+    if (!HaveDisplay(state))
+        return;
+    MainFrame* frame = Frame();
+    for (auto _ : state)
+    {
+        OptionsDlg dialog(frame, wxID_ANY, "Pelorin View Options");
+        benchmark::DoNotOptimize(dialog.m_Notebook);
+    }
+}
+
+void BM_OptionsRedraw(benchmark::State& state)
+{
+    if (!HaveDisplay(state))
+        return;
+    MainFrame* frame = Frame();
+    for (auto _ : state)
+        frame->RedrawPlot();
+}
+
 BENCHMARK(BM_OptionsOpenFontChangeOK)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionsDialogBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionsRedraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
