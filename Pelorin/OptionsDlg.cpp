@@ -73,6 +73,12 @@ const int ID_OPT_SATS_FONT = wxNewId();
 const int ID_OPT_HOR_FONT = wxNewId();
 const int ID_OPT_NOTEBOOK = wxNewId();
 
+namespace
+{
+// Room round a tab's label: the theme's padding and the tab's border, px.
+constexpr int TabPadding = 40;
+} // namespace
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(OptionsDlg, wxDialog)
     EVT_BUTTON(wxID_HELP, OptionsDlg::OnHelp)
@@ -126,11 +132,20 @@ OptionsDlg::OptionsDlg(wxWindow* parent, wxWindowID WXUNUSED(id), const wxString
     wxFont tabs = m_Notebook->GetFont();
     tabs.MakeBold();
     m_Notebook->SetFont(tabs);
-    // The notebook hands its font on to the pages; only the tabs are bold.
+    // GTK hands the notebook's font on to the pages; only the tabs are bold.
     const wxFont normal = GetFont();
     for (wxPanel* page : pages)
-        if (page->GetFont() != normal)
-            page->SetFont(normal);
+        page->SetFont(normal);
+    // GTK shows one row of tabs (scrolled when too narrow): wide enough for
+    // all five, so every page can be seen and reached at once.
+    int tabsWidth = 0;
+    for (size_t i = 0; i < m_Notebook->GetPageCount(); ++i)
+    {
+        wxString label = m_Notebook->GetPageText(i);
+        label.Replace("&&", "&");
+        tabsWidth += m_Notebook->GetTextExtent(label).GetWidth() + TabPadding;
+    }
+    m_Notebook->SetMinSize(wxSize(tabsWidth, -1));
     top->Add(m_Notebook, wxSizerFlags(1).Expand().Border(wxALL, 5));
 
     m_ButtonSizer = new wxStdDialogButtonSizer();

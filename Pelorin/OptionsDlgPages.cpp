@@ -59,7 +59,13 @@ void MakeTitlesBold(const wxWindow* dialog, std::initializer_list<wxStaticBoxSiz
             child->SetFont(normal);
     }
     if (extra)
+    {
         extra->SetFont(bold);
+        // Its minimum size was taken from the normal font at creation, and
+        // GTK wraps a label given less than its width.
+        const wxSize text = extra->GetTextExtent(extra->GetLabel());
+        extra->SetMinSize(wxSize(text.GetWidth() + 2, text.GetHeight()));
+    }
 }
 
 wxPanel* FinishPage(wxPanel* page, wxBoxSizer* sizer)

@@ -15,8 +15,7 @@
 #include <wx/bitmap.h>
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/modalhook.h>
@@ -264,20 +263,49 @@ inline bool Enabled(OptionsDlg& dialog, wxWindow* control)
     return control->IsEnabled();
 }
 
-// A picture of what the window shows on screen, saved in the test output.
+// A picture of the window as GTK draws it, saved in the test output. The
+// window is drawn into an image of its own (a copy of the screen would show
+// whatever the display last composed); cairo and GTK are looked up in the
+// running process, as above.
 inline void SavePicture(wxWindow& window, const wxString& name)
 {
-    window.Raise();
     window.Refresh();
     window.Update();
-    TestSupport::PumpEvents(200);
-    const wxRect rect = window.GetScreenRect();
-    wxBitmap picture(rect.GetWidth(), rect.GetHeight());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(picture);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    }
+    TestSupport::PumpEvents(100);
+    auto find = [](const char* symbol) { return dlsym(RTLD_DEFAULT, symbol); };
+    using Create = void* (*)(int, int, int);
+    using Context = void* (*)(void*);
+    using Draw = void (*)(void*, void*);
+    using Release = void (*)(void*);
+    using Data = unsigned char* (*)(void*);
+    using Stride = int (*)(void*);
+    auto create = reinterpret_cast<Create>(find("cairo_image_surface_create"));
+    auto context = reinterpret_cast<Context>(find("cairo_create"));
+    auto draw = reinterpret_cast<Draw>(find("gtk_widget_draw"));
+    auto destroyContext = reinterpret_cast<Release>(find("cairo_destroy"));
+    auto flush = reinterpret_cast<Release>(find("cairo_surface_flush"));
+    auto destroySurface = reinterpret_cast<Release>(find("cairo_surface_destroy"));
+    auto data = reinterpret_cast<Data>(find("cairo_image_surface_get_data"));
+    auto stride = reinterpret_cast<Stride>(find("cairo_image_surface_get_stride"));
+    ASSERT_TRUE(create && context && draw && destroyContext && flush && destroySurface && data &&
+                stride);
+    const wxSize size = window.GetSize();
+    constexpr int Rgb24 = 1; // CAIRO_FORMAT_RGB24: 32 bits a pixel, blue first in memory
+    void* surface = create(Rgb24, size.x, size.y);
+    void* cr = context(surface);
+    draw(window.GetHandle(), cr);
+    destroyContext(cr);
+    flush(surface);
+    wxImage picture(size.x, size.y);
+    const unsigned char* pixels = data(surface);
+    const int rowBytes = stride(surface);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+        {
+            const unsigned char* p = pixels + y * rowBytes + 4 * x;
+            picture.SetRGB(x, y, p[2], p[1], p[0]);
+        }
+    destroySurface(surface);
     const wxString path = TestSupport::OutputDir() + "/" + name + ".png";
     EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
 }
