@@ -19,8 +19,7 @@ namespace
 const char Source[] = "Pelorin/MainFrame";
 
 // Fonts 7, 6, 5, 3, 1 and 0 of the chart, in the dialog's order.
-constexpr int TitleFont = 7, InfoFont = 6, LabelsFont = 5, AxesFont = 3, SatsFont = 1,
-              HorFont = 0;
+constexpr int TitleFont = 7, InfoFont = 6, LabelsFont = 5, AxesFont = 3, SatsFont = 1, HorFont = 0;
 
 void WriteDialog(const MainFrame& f, OptionsDlg& d)
 {

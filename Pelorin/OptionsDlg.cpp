@@ -94,9 +94,9 @@ wxBEGIN_EVENT_TABLE(OptionsDlg, wxDialog)
     EVT_CHAR_HOOK(OptionsDlg::OnCharHook)
     EVT_INIT_DIALOG(OptionsDlg::OnInitDialog)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-OptionsDlg::OptionsDlg(wxWindow* parent, wxWindowID WXUNUSED(id), const wxString& title)
+    OptionsDlg::OptionsDlg(wxWindow* parent, wxWindowID WXUNUSED(id), const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                "dialog")
 {
@@ -118,8 +118,8 @@ OptionsDlg::OptionsDlg(wxWindow* parent, wxWindowID WXUNUSED(id), const wxString
     m_ColoursPage = CreateColoursPage(m_Notebook);
     m_Notebook->AddPage(m_ColoursPage, _("Colours"), false);
 
-    wxPanel* const pages[] = {m_TitleScalePage, m_BackgroundPage, m_FontsPage,
-                              m_ObstructionsPage, m_ColoursPage};
+    wxPanel* const pages[] = {m_TitleScalePage, m_BackgroundPage, m_FontsPage, m_ObstructionsPage,
+                              m_ColoursPage};
     if (Platform::IsWindows8OrLater())
     {
         const wxColour light = m_TitleScalePage->GetBackgroundColour().ChangeLightness(140);
@@ -322,8 +322,8 @@ void OptionsDlg::OnColourButton(wxCommandEvent& event)
 
 void OptionsDlg::UpdateColourSamples()
 {
-    const int ids[] = {ID_OPT_BACK_COLOUR, ID_OPT_FORE_COLOUR, ID_OPT_HORLAB_COLOUR,
-                       ID_OPT_SAT_COLOUR,  ID_OPT_HOR_COLOUR,  ID_OPT_TRACK_COLOUR,
+    const int ids[] = {ID_OPT_BACK_COLOUR, ID_OPT_FORE_COLOUR,  ID_OPT_HORLAB_COLOUR,
+                       ID_OPT_SAT_COLOUR,  ID_OPT_HOR_COLOUR,   ID_OPT_TRACK_COLOUR,
                        ID_OPT_TOP_COLOUR,  ID_OPT_BOTTOM_COLOUR};
     for (int id : ids)
     {
@@ -423,9 +423,9 @@ void OptionsDlg::OnUpdateUI(wxUpdateUIEvent& event)
                     ID_OPT_LIM_EL_UPPER, ID_OPT_LIM_AZ_LEFT_LABEL, ID_OPT_LIM_AZ_RIGHT_LABEL,
                     ID_OPT_LIM_EL_LOWER_LABEL, ID_OPT_LIM_EL_UPPER_LABEL}))
         event.Enable(m_ShowAzElLimits);
-    else if (among({ID_OPT_LIM_X_LOWER, ID_OPT_LIM_X_UPPER, ID_OPT_LIM_Y_LOWER,
-                    ID_OPT_LIM_Y_UPPER, ID_OPT_LIM_X_LOWER_LABEL, ID_OPT_LIM_X_UPPER_LABEL,
-                    ID_OPT_LIM_Y_LOWER_LABEL, ID_OPT_LIM_Y_UPPER_LABEL}))
+    else if (among({ID_OPT_LIM_X_LOWER, ID_OPT_LIM_X_UPPER, ID_OPT_LIM_Y_LOWER, ID_OPT_LIM_Y_UPPER,
+                    ID_OPT_LIM_X_LOWER_LABEL, ID_OPT_LIM_X_UPPER_LABEL, ID_OPT_LIM_Y_LOWER_LABEL,
+                    ID_OPT_LIM_Y_UPPER_LABEL}))
         event.Enable(m_ShowXYLimits);
 }
 
@@ -434,8 +434,8 @@ void OptionsDlg::OnBrowseBackground(wxCommandEvent& WXUNUSED(event))
     TransferDataFromWindow();
     wxString path = m_BackFilename;
     wxString extension;
-    if (qzFileCommon::ChooseInFile(this, PlotPanel::ImageLoadWildcard, m_LastPath, path,
-                                   extension, _("Choose Background Image File")) == wxID_OK)
+    if (qzFileCommon::ChooseInFile(this, PlotPanel::ImageLoadWildcard, m_LastPath, path, extension,
+                                   _("Choose Background Image File")) == wxID_OK)
         m_BackFilename = path;
     TransferDataToWindow();
 }

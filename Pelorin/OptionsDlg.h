@@ -101,44 +101,44 @@ public:
     };
 
     // ---- The option record
-    wxString m_LastPath;                      // start folder of both Browse buttons; in and out
-    wxString m_Title;                         // chart title, may hold line breaks
-    double m_AzLeft = -100.0;                 // horizon chart: azimuth at the left end
-    double m_AzRight = 100.0;                 // azimuth at the right end
-    double m_ElLower = 0.0;                   // elevation at the bottom
-    double m_ElUpper = 90.0;                  // elevation at the top
-    bool m_AxisChanged = false;               // out: an axis value differs from the one shown first
-    std::int32_t m_BackgroundLocation = 1;    // 0 "Full Background", 1 "Chart Only"
-    std::int32_t m_BackgroundType = 1;        // 0 none, 1 sky, 2 image file, 3 gradient
-    wxString m_BackFilename;                  // background image, full path
-    wxColour m_BackTopColour{255, 255, 255};  // gradient, top
+    wxString m_LastPath;                     // start folder of both Browse buttons; in and out
+    wxString m_Title;                        // chart title, may hold line breaks
+    double m_AzLeft = -100.0;                // horizon chart: azimuth at the left end
+    double m_AzRight = 100.0;                // azimuth at the right end
+    double m_ElLower = 0.0;                  // elevation at the bottom
+    double m_ElUpper = 90.0;                 // elevation at the top
+    bool m_AxisChanged = false;              // out: an axis value differs from the one shown first
+    std::int32_t m_BackgroundLocation = 1;   // 0 "Full Background", 1 "Chart Only"
+    std::int32_t m_BackgroundType = 1;       // 0 none, 1 sky, 2 image file, 3 gradient
+    wxString m_BackFilename;                 // background image, full path
+    wxColour m_BackTopColour{255, 255, 255}; // gradient, top
     wxColour m_BackBottomColour{255, 255, 255}; // gradient, bottom
-    wxFont m_TitleFont;                       // main title
-    wxFont m_InfoFont;                        // the site header
-    wxFont m_LabelsFont;                      // axis titles
-    wxFont m_AxesFont;                        // axis numbers
-    wxFont m_SatsFont;                        // time labels
-    wxFont m_HorFont;                         // horizon labels
-    bool m_FontsChanged = false;              // out: a font chooser was confirmed
-    wxString m_HorizonFile;                   // horizon profile, full path
-    bool m_UseHorizonFile = false;            // "Add Horizon Plot from File"
-    bool m_ShowHorizonLabels = false;         // "Show Horizon Labels"
-    bool m_ShowAzElLimits = false;            // "Show Az-El Movement Limits"
-    double m_LimElLower = 0.0;                // Az-El limits
+    wxFont m_TitleFont;                         // main title
+    wxFont m_InfoFont;                          // the site header
+    wxFont m_LabelsFont;                        // axis titles
+    wxFont m_AxesFont;                          // axis numbers
+    wxFont m_SatsFont;                          // time labels
+    wxFont m_HorFont;                           // horizon labels
+    bool m_FontsChanged = false;                // out: a font chooser was confirmed
+    wxString m_HorizonFile;                     // horizon profile, full path
+    bool m_UseHorizonFile = false;              // "Add Horizon Plot from File"
+    bool m_ShowHorizonLabels = false;           // "Show Horizon Labels"
+    bool m_ShowAzElLimits = false;              // "Show Az-El Movement Limits"
+    double m_LimElLower = 0.0;                  // Az-El limits
     double m_LimElUpper = 90.0;
     double m_LimAzRight = 0.0;
     double m_LimAzLeft = 0.0;
-    bool m_ShowXYLimits = false;              // "Show X-Y Movement Limits"
-    double m_LimXLower = -90.0;               // X-Y limits
+    bool m_ShowXYLimits = false; // "Show X-Y Movement Limits"
+    double m_LimXLower = -90.0;  // X-Y limits
     double m_LimXUpper = 90.0;
     double m_LimYLower = -90.0;
     double m_LimYUpper = 90.0;
-    wxColour m_BackColour{255, 255, 255};     // background of the chart shown
-    wxColour m_ForeColour{0, 0, 0};           // texts and axes
-    wxColour m_SatColour{0, 0, 0};            // time labels
-    wxColour m_HorLabColour{0, 0, 0};         // horizon labels
-    wxColour m_HorColour{95, 67, 46};         // the horizon
-    wxColour m_TrackColour{255, 0, 0};        // orbit track
+    wxColour m_BackColour{255, 255, 255}; // background of the chart shown
+    wxColour m_ForeColour{0, 0, 0};       // texts and axes
+    wxColour m_SatColour{0, 0, 0};        // time labels
+    wxColour m_HorLabColour{0, 0, 0};     // horizon labels
+    wxColour m_HorColour{95, 67, 46};     // the horizon
+    wxColour m_TrackColour{255, 0, 0};    // orbit track
 
     // ---- Windows, owned by the window tree
     wxNotebook* m_Notebook = nullptr;

@@ -31,8 +31,8 @@ wxPanel* NewPage(wxWindow* parent)
 
 wxStaticBoxSizer* NewGroup(wxWindow* page, const wxString& title, int orientation)
 {
-    wxStaticBox* box = new wxStaticBox(page, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
-                                       0, "groupBox");
+    wxStaticBox* box =
+        new wxStaticBox(page, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, 0, "groupBox");
     return new wxStaticBoxSizer(box, orientation);
 }
 
@@ -81,16 +81,16 @@ wxTextCtrl* NumberField(wxWindow* parent, int id, double* value, int decimals, d
 {
     wxFloatingPointValidator<double> validator(decimals, value, wxNUM_VAL_NO_TRAILING_ZEROES);
     validator.SetRange(lowest, highest);
-    wxTextCtrl* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition,
-                                       wxDefaultSize, 0, validator, "text");
+    wxTextCtrl* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                       0, validator, "text");
     field->SetMinSize(wxSize(minWidth, -1));
     return field;
 }
 
 wxStaticText* Label(wxWindow* parent, int id, const wxString& text, int minWidth)
 {
-    wxStaticText* label = new wxStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize, 0,
-                                           "staticText");
+    wxStaticText* label =
+        new wxStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
     label->SetMinSize(wxSize(minWidth, -1));
     return label;
 }
@@ -141,7 +141,8 @@ wxPanel* OptionsDlg::CreateTitleScalePage(wxWindow* parent)
     m_TitleText->SetMinSize(wxSize(270, 45));
     sizer->Add(m_TitleText, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 20));
 
-    const wxSizerFlags label = wxSizerFlags().CentreVertical().Border(wxLEFT | wxTOP | wxBOTTOM, 10);
+    const wxSizerFlags label =
+        wxSizerFlags().CentreVertical().Border(wxLEFT | wxTOP | wxBOTTOM, 10);
     const wxSizerFlags field =
         wxSizerFlags().CentreVertical().Border(wxRIGHT | wxTOP | wxBOTTOM, 10);
     wxStaticBoxSizer* xAxis = NewGroup(page, _("X Axis Scale:"), wxHORIZONTAL);
@@ -207,8 +208,7 @@ wxPanel* OptionsDlg::CreateBackgroundPage(wxWindow* parent)
     m_TopColourSample = ReadOnlyBox(typeBox, ID_OPT_TOP_SAMPLE);
     m_TopColourSample->SetMinSize(wxSize(60, -1));
     gradient->Add(m_TopColourSample, sample);
-    m_BottomColourButton =
-        Button(typeBox, ID_OPT_BOTTOM_COLOUR, _("Bottom Colour"), gradientWidth);
+    m_BottomColourButton = Button(typeBox, ID_OPT_BOTTOM_COLOUR, _("Bottom Colour"), gradientWidth);
     gradient->Add(m_BottomColourButton, button);
     m_BottomColourSample = ReadOnlyBox(typeBox, ID_OPT_BOTTOM_SAMPLE);
     m_BottomColourSample->SetMinSize(wxSize(60, -1));
@@ -218,8 +218,7 @@ wxPanel* OptionsDlg::CreateBackgroundPage(wxWindow* parent)
 
     wxStaticBoxSizer* location = NewGroup(page, _("Background Location:"), wxVERTICAL);
     wxStaticBox* locationBox = location->GetStaticBox();
-    m_FullBackgroundRadio =
-        Radio(locationBox, ID_OPT_FULL_BACKGROUND, _("Full Background"), true);
+    m_FullBackgroundRadio = Radio(locationBox, ID_OPT_FULL_BACKGROUND, _("Full Background"), true);
     location->Add(m_FullBackgroundRadio, radio);
     m_ChartOnlyRadio = Radio(locationBox, ID_OPT_CHART_ONLY, _("Chart Only"), false);
     location->Add(m_ChartOnlyRadio, wxSizerFlags().Border(wxALL, 10));
@@ -238,8 +237,8 @@ wxPanel* OptionsDlg::CreateFontsPage(wxWindow* parent)
     wxStaticBoxSizer* group = NewGroup(page, _("Font Selection:"), wxVERTICAL);
     wxStaticBox* box = group->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 0, 0);
-    auto row = [&](int id, const wxString& label, const char* text, wxButton*& button,
-                   wxTextCtrl*& sample)
+    auto row =
+        [&](int id, const wxString& label, const char* text, wxButton*& button, wxTextCtrl*& sample)
     {
         button = Button(box, id, label, buttonWidth);
         grid->Add(button, wxSizerFlags().Right().Border(wxALL, 5));
@@ -272,15 +271,14 @@ wxPanel* OptionsDlg::CreateObstructionsPage(wxWindow* parent)
 
     wxStaticBoxSizer* horizon = NewGroup(page, _("Horizon Plot:"), wxVERTICAL);
     wxStaticBox* horizonBox = horizon->GetStaticBox();
-    m_UseHorizonCheck = Check(horizonBox, ID_OPT_USE_HORIZON, _("Add Horizon Plot from File"),
-                              &m_UseHorizonFile);
+    m_UseHorizonCheck =
+        Check(horizonBox, ID_OPT_USE_HORIZON, _("Add Horizon Plot from File"), &m_UseHorizonFile);
     horizon->Add(m_UseHorizonCheck, checkFlags);
     wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
     m_HorizonFileText = ReadOnlyBox(horizonBox, ID_OPT_HORIZON_FILE, wxEmptyString,
                                     wxTextValidator(wxFILTER_NONE, &m_HorizonFile));
     fileRow->Add(m_HorizonFileText, wxSizerFlags(1).CentreVertical());
-    m_HorizonBrowseButton =
-        Button(horizonBox, ID_OPT_HORIZON_BROWSE, _("Browse..."), browseWidth);
+    m_HorizonBrowseButton = Button(horizonBox, ID_OPT_HORIZON_BROWSE, _("Browse..."), browseWidth);
     fileRow->Add(m_HorizonBrowseButton, wxSizerFlags().CentreVertical().Border(wxLEFT, 5));
     horizon->Add(fileRow, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 10));
     m_ShowHorizonLabelsCheck = Check(horizonBox, ID_OPT_SHOW_HORIZON_LABELS,
@@ -291,7 +289,8 @@ wxPanel* OptionsDlg::CreateObstructionsPage(wxWindow* parent)
     wxStaticBoxSizer* limits = NewGroup(page, _("Antenna Movement Limits:"), wxVERTICAL);
     wxStaticBox* limitsBox = limits->GetStaticBox();
     const wxSizerFlags label = wxSizerFlags().CentreVertical().Border(wxLEFT | wxTOP | wxBOTTOM, 5);
-    const wxSizerFlags field = wxSizerFlags().CentreVertical().Border(wxRIGHT | wxTOP | wxBOTTOM, 5);
+    const wxSizerFlags field =
+        wxSizerFlags().CentreVertical().Border(wxRIGHT | wxTOP | wxBOTTOM, 5);
     // A label and its field into a cell pair of a limits grid.
     auto pair = [&](wxGridBagSizer* grid, int row, int column, int labelId, const wxString& text,
                     int fieldId, double* value, wxStaticText*& labelOut, wxTextCtrl*& fieldOut)
@@ -330,18 +329,18 @@ wxPanel* OptionsDlg::CreateObstructionsPage(wxWindow* parent)
                                     wxLI_HORIZONTAL, "staticLine");
     limits->Add(m_LimitsLine, wxSizerFlags().Expand().Border(wxALL, 5));
 
-    m_ShowXYLimitsCheck = Check(limitsBox, ID_OPT_SHOW_XY_LIMITS, _("Show X-Y Movement Limits"),
-                                &m_ShowXYLimits);
+    m_ShowXYLimitsCheck =
+        Check(limitsBox, ID_OPT_SHOW_XY_LIMITS, _("Show X-Y Movement Limits"), &m_ShowXYLimits);
     limits->Add(m_ShowXYLimitsCheck, checkFlags);
     wxGridBagSizer* xy = new wxGridBagSizer(0, 0);
-    pair(xy, 0, 0, ID_OPT_LIM_X_LOWER_LABEL, _("X Lower Limit:"), ID_OPT_LIM_X_LOWER,
-         &m_LimXLower, m_LimXLowerLabel, m_LimXLowerText);
-    pair(xy, 0, 2, ID_OPT_LIM_X_UPPER_LABEL, _("X Upper Limit:"), ID_OPT_LIM_X_UPPER,
-         &m_LimXUpper, m_LimXUpperLabel, m_LimXUpperText);
-    pair(xy, 1, 0, ID_OPT_LIM_Y_LOWER_LABEL, _("Y Lower Limit:"), ID_OPT_LIM_Y_LOWER,
-         &m_LimYLower, m_LimYLowerLabel, m_LimYLowerText);
-    pair(xy, 1, 2, ID_OPT_LIM_Y_UPPER_LABEL, _("Y Upper Limit:"), ID_OPT_LIM_Y_UPPER,
-         &m_LimYUpper, m_LimYUpperLabel, m_LimYUpperText);
+    pair(xy, 0, 0, ID_OPT_LIM_X_LOWER_LABEL, _("X Lower Limit:"), ID_OPT_LIM_X_LOWER, &m_LimXLower,
+         m_LimXLowerLabel, m_LimXLowerText);
+    pair(xy, 0, 2, ID_OPT_LIM_X_UPPER_LABEL, _("X Upper Limit:"), ID_OPT_LIM_X_UPPER, &m_LimXUpper,
+         m_LimXUpperLabel, m_LimXUpperText);
+    pair(xy, 1, 0, ID_OPT_LIM_Y_LOWER_LABEL, _("Y Lower Limit:"), ID_OPT_LIM_Y_LOWER, &m_LimYLower,
+         m_LimYLowerLabel, m_LimYLowerText);
+    pair(xy, 1, 2, ID_OPT_LIM_Y_UPPER_LABEL, _("Y Upper Limit:"), ID_OPT_LIM_Y_UPPER, &m_LimYUpper,
+         m_LimYUpperLabel, m_LimYUpperText);
     growFields(xy);
     limits->Add(xy, wxSizerFlags().Expand().Border(wxALL, 10));
     sizer->Add(limits, wxSizerFlags().Expand().Border(wxALL, 20));

@@ -31,7 +31,8 @@ protected:
     {
         if (auto* fonts = dynamic_cast<wxFontDialog*>(dialog))
         {
-            fonts->GetFontData().SetChosenFont(wxFont(wxFontInfo(size).FaceName("Liberation Sans")));
+            fonts->GetFontData().SetChosenFont(
+                wxFont(wxFontInfo(size).FaceName("Liberation Sans")));
             return wxID_OK;
         }
         if (auto* options = dynamic_cast<OptionsDlg*>(dialog))

@@ -36,8 +36,9 @@ class HelpTarget : public wxFrame
 public:
     HelpTarget() : wxFrame(nullptr, wxID_ANY, "parent")
     {
-        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { pages.push_back(e.GetExtraLong()); },
-             wxID_HELP_CONTEXT);
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent& e) { pages.push_back(e.GetExtraLong()); },
+            wxID_HELP_CONTEXT);
     }
     std::vector<long> pages;
 };
@@ -75,20 +76,53 @@ protected:
 
 TEST_F(OptionsDlgTest, IdsAreConsecutiveInTheirTableOrder)
 {
-    const int ids[] = {
-        ID_OPT_BACK_COLOUR, ID_OPT_FORE_COLOUR, ID_OPT_HORLAB_COLOUR, ID_OPT_SAT_COLOUR,
-        ID_OPT_HOR_COLOUR, ID_OPT_TRACK_COLOUR, ID_OPT_TOP_COLOUR, ID_OPT_BOTTOM_COLOUR,
-        ID_OPT_TOP_SAMPLE, ID_OPT_BOTTOM_SAMPLE, ID_OPT_BACK_FILE, ID_OPT_BACK_BROWSE,
-        ID_OPT_NO_BACKGROUND, ID_OPT_DEFAULT_SKY, ID_OPT_IMAGE_FILE, ID_OPT_GRADIENT,
-        ID_OPT_FULL_BACKGROUND, ID_OPT_CHART_ONLY, ID_OPT_HORIZON_FILE, ID_OPT_HORIZON_BROWSE,
-        ID_OPT_LIM_AZ_RIGHT, ID_OPT_LIM_AZ_LEFT, ID_OPT_LIM_EL_UPPER, ID_OPT_LIM_EL_LOWER,
-        ID_OPT_LIM_X_LOWER, ID_OPT_LIM_X_UPPER, ID_OPT_LIM_Y_LOWER, ID_OPT_LIM_Y_UPPER,
-        ID_OPT_LIM_X_LOWER_LABEL, ID_OPT_LIM_X_UPPER_LABEL, ID_OPT_LIM_Y_LOWER_LABEL,
-        ID_OPT_LIM_Y_UPPER_LABEL, ID_OPT_LIM_AZ_LEFT_LABEL, ID_OPT_LIM_EL_UPPER_LABEL,
-        ID_OPT_LIM_AZ_RIGHT_LABEL, ID_OPT_LIM_EL_LOWER_LABEL, ID_OPT_USE_HORIZON,
-        ID_OPT_SHOW_AZEL_LIMITS, ID_OPT_SHOW_HORIZON_LABELS, ID_OPT_SHOW_XY_LIMITS,
-        ID_OPT_TITLE_FONT, ID_OPT_INFO_FONT, ID_OPT_LABELS_FONT, ID_OPT_AXES_FONT,
-        ID_OPT_SATS_FONT, ID_OPT_HOR_FONT, ID_OPT_NOTEBOOK};
+    const int ids[] = {ID_OPT_BACK_COLOUR,
+                       ID_OPT_FORE_COLOUR,
+                       ID_OPT_HORLAB_COLOUR,
+                       ID_OPT_SAT_COLOUR,
+                       ID_OPT_HOR_COLOUR,
+                       ID_OPT_TRACK_COLOUR,
+                       ID_OPT_TOP_COLOUR,
+                       ID_OPT_BOTTOM_COLOUR,
+                       ID_OPT_TOP_SAMPLE,
+                       ID_OPT_BOTTOM_SAMPLE,
+                       ID_OPT_BACK_FILE,
+                       ID_OPT_BACK_BROWSE,
+                       ID_OPT_NO_BACKGROUND,
+                       ID_OPT_DEFAULT_SKY,
+                       ID_OPT_IMAGE_FILE,
+                       ID_OPT_GRADIENT,
+                       ID_OPT_FULL_BACKGROUND,
+                       ID_OPT_CHART_ONLY,
+                       ID_OPT_HORIZON_FILE,
+                       ID_OPT_HORIZON_BROWSE,
+                       ID_OPT_LIM_AZ_RIGHT,
+                       ID_OPT_LIM_AZ_LEFT,
+                       ID_OPT_LIM_EL_UPPER,
+                       ID_OPT_LIM_EL_LOWER,
+                       ID_OPT_LIM_X_LOWER,
+                       ID_OPT_LIM_X_UPPER,
+                       ID_OPT_LIM_Y_LOWER,
+                       ID_OPT_LIM_Y_UPPER,
+                       ID_OPT_LIM_X_LOWER_LABEL,
+                       ID_OPT_LIM_X_UPPER_LABEL,
+                       ID_OPT_LIM_Y_LOWER_LABEL,
+                       ID_OPT_LIM_Y_UPPER_LABEL,
+                       ID_OPT_LIM_AZ_LEFT_LABEL,
+                       ID_OPT_LIM_EL_UPPER_LABEL,
+                       ID_OPT_LIM_AZ_RIGHT_LABEL,
+                       ID_OPT_LIM_EL_LOWER_LABEL,
+                       ID_OPT_USE_HORIZON,
+                       ID_OPT_SHOW_AZEL_LIMITS,
+                       ID_OPT_SHOW_HORIZON_LABELS,
+                       ID_OPT_SHOW_XY_LIMITS,
+                       ID_OPT_TITLE_FONT,
+                       ID_OPT_INFO_FONT,
+                       ID_OPT_LABELS_FONT,
+                       ID_OPT_AXES_FONT,
+                       ID_OPT_SATS_FONT,
+                       ID_OPT_HOR_FONT,
+                       ID_OPT_NOTEBOOK};
     for (size_t i = 1; i < std::size(ids); ++i)
         EXPECT_EQ(ids[i], ids[i - 1] + 1) << "at " << i;
 }
@@ -97,37 +131,37 @@ TEST_F(OptionsDlgTest, PagesLabelsAndTheDefaultOpeningPage)
 {
     OptionsDlg dialog(m_parent, 12345, "Pelorin View Options");
     Fill(dialog);
-    const int result = ShowWith(
-        dialog,
-        [&]
-        {
-            ASSERT_EQ(dialog.m_Notebook->GetPageCount(), 5u);
-            const char* tabs[] = {"Title & Scale", "Background", "Fonts", "Obstructions",
-                                  "Colours"};
-            for (size_t i = 0; i < 5; ++i)
-            {
-                // GTK may hand the mnemonic ampersand back doubled or single.
-                wxString text = dialog.m_Notebook->GetPageText(i);
-                text.Replace("&&", "&");
-                EXPECT_EQ(text, tabs[i]);
-            }
-            EXPECT_EQ(dialog.m_Notebook->GetSelection(), OptionsDlg::PageBackground)
-                << "opened without a selection";
-            EXPECT_EQ(dialog.m_TitleFontSample->GetValue(), "Title");
-            EXPECT_EQ(dialog.m_InfoFontSample->GetValue(), "Location");
-            EXPECT_EQ(dialog.m_LabelsFontSample->GetValue(), "Axis");
-            EXPECT_EQ(dialog.m_AxesFontSample->GetValue(), "180");
-            EXPECT_EQ(dialog.m_SatsFontSample->GetValue(), "Labels");
-            EXPECT_EQ(dialog.m_HorFontSample->GetValue(), "Labels");
-            EXPECT_EQ(dialog.m_TitleText->GetValue(), "Station A");
-            EXPECT_NE(dialog.GetId(), 12345) << "the id argument is not used";
-            for (int page = 0; page < 5; ++page)
-            {
-                dialog.m_Notebook->SetSelection(page);
-                SavePicture(dialog, wxString::Format("options-page-%d", page));
-            }
-            Click(dialog.m_CancelButton);
-        });
+    const int result =
+        ShowWith(dialog,
+                 [&]
+                 {
+                     ASSERT_EQ(dialog.m_Notebook->GetPageCount(), 5u);
+                     const char* tabs[] = {"Title & Scale", "Background", "Fonts", "Obstructions",
+                                           "Colours"};
+                     for (size_t i = 0; i < 5; ++i)
+                     {
+                         // GTK may hand the mnemonic ampersand back doubled or single.
+                         wxString text = dialog.m_Notebook->GetPageText(i);
+                         text.Replace("&&", "&");
+                         EXPECT_EQ(text, tabs[i]);
+                     }
+                     EXPECT_EQ(dialog.m_Notebook->GetSelection(), OptionsDlg::PageBackground)
+                         << "opened without a selection";
+                     EXPECT_EQ(dialog.m_TitleFontSample->GetValue(), "Title");
+                     EXPECT_EQ(dialog.m_InfoFontSample->GetValue(), "Location");
+                     EXPECT_EQ(dialog.m_LabelsFontSample->GetValue(), "Axis");
+                     EXPECT_EQ(dialog.m_AxesFontSample->GetValue(), "180");
+                     EXPECT_EQ(dialog.m_SatsFontSample->GetValue(), "Labels");
+                     EXPECT_EQ(dialog.m_HorFontSample->GetValue(), "Labels");
+                     EXPECT_EQ(dialog.m_TitleText->GetValue(), "Station A");
+                     EXPECT_NE(dialog.GetId(), 12345) << "the id argument is not used";
+                     for (int page = 0; page < 5; ++page)
+                     {
+                         dialog.m_Notebook->SetSelection(page);
+                         SavePicture(dialog, wxString::Format("options-page-%d", page));
+                     }
+                     Click(dialog.m_CancelButton);
+                 });
     EXPECT_EQ(result, wxID_CANCEL);
 }
 
@@ -136,10 +170,10 @@ TEST_F(OptionsDlgTest, NumbersAreShownWithTheirDecimalsAndWithoutTrailingZeros)
     struct Case
     {
         double value;
-        const char* axis;   // three decimals
-        const char* limit;  // two decimals
+        const char* axis;  // three decimals
+        const char* limit; // two decimals
     } cases[] = {
-        {12.5, "12.5", "12.5"}, {-100, "-100", "-100"}, {90, "90", "90"},
+        {12.5, "12.5", "12.5"},     {-100, "-100", "-100"}, {90, "90", "90"},
         {1.23456, "1.235", "1.23"}, {-90, "-90", "-90"},
     };
     for (const Case& c : cases)
@@ -217,8 +251,7 @@ TEST_F(OptionsDlgTest, AxisChangedOnlyWhenAnAxisValueDiffers)
         bool changed;
     } cases[] = {
         {"untouched", [](OptionsDlg&) {}, false},
-        {"-100 retyped with zeros", [](OptionsDlg& d) { Type(d.m_AzLeftText, "-100.000"); },
-         false},
+        {"-100 retyped with zeros", [](OptionsDlg& d) { Type(d.m_AzLeftText, "-100.000"); }, false},
         {"top 90 to 80", [](OptionsDlg& d) { Type(d.m_ElUpperText, "80"); }, true},
         {"right 100 to 120", [](OptionsDlg& d) { Type(d.m_AzRightText, "120"); }, true},
     };
@@ -345,39 +378,39 @@ TEST_F(OptionsDlgTest, LimitCheckBoxesExcludeEachOtherAndGreyTheirFields)
     OptionsDlg dialog(m_parent, wxID_ANY, "t");
     Fill(dialog);
     dialog.m_ShowXYLimits = true;
-    const int result = ShowWith(
-        dialog,
-        [&]
-        {
-            dialog.m_Notebook->SetSelection(OptionsDlg::PageObstructions);
-            EXPECT_TRUE(Enabled(dialog, dialog.m_LimXLowerText));
-            EXPECT_FALSE(Enabled(dialog, dialog.m_LimAzLeftText));
-            Tick(dialog.m_ShowAzElLimitsCheck, true);
-            EXPECT_FALSE(dialog.m_ShowXYLimitsCheck->GetValue());
-            EXPECT_FALSE(dialog.m_ShowXYLimits);
-            for (wxWindow* w : {static_cast<wxWindow*>(dialog.m_LimXLowerText),
-                                static_cast<wxWindow*>(dialog.m_LimXUpperLabel),
-                                static_cast<wxWindow*>(dialog.m_LimYLowerText),
-                                static_cast<wxWindow*>(dialog.m_LimYUpperLabel)})
-                EXPECT_FALSE(Enabled(dialog, w)) << "X-Y field still enabled";
-            for (wxWindow* w : {static_cast<wxWindow*>(dialog.m_LimAzLeftText),
-                                static_cast<wxWindow*>(dialog.m_LimElUpperLabel)})
-                EXPECT_TRUE(Enabled(dialog, w));
-            // Unticking leaves the other alone: both can be off.
-            Tick(dialog.m_ShowAzElLimitsCheck, false);
-            EXPECT_FALSE(dialog.m_ShowXYLimitsCheck->GetValue());
-            EXPECT_FALSE(Enabled(dialog, dialog.m_LimAzRightText));
-            Tick(dialog.m_ShowXYLimitsCheck, true);
-            EXPECT_FALSE(dialog.m_ShowAzElLimitsCheck->GetValue());
-            // The horizon option greys its file, Browse and labels.
-            EXPECT_FALSE(Enabled(dialog, dialog.m_HorizonBrowseButton));
-            Tick(dialog.m_UseHorizonCheck, true);
-            EXPECT_TRUE(Enabled(dialog, dialog.m_HorizonBrowseButton));
-            EXPECT_TRUE(Enabled(dialog, dialog.m_ShowHorizonLabelsCheck));
-            EXPECT_TRUE(Enabled(dialog, dialog.m_UseHorizonCheck));
-            SavePicture(dialog, "options-obstructions-limits");
-            Click(dialog.m_OKButton);
-        });
+    const int result =
+        ShowWith(dialog,
+                 [&]
+                 {
+                     dialog.m_Notebook->SetSelection(OptionsDlg::PageObstructions);
+                     EXPECT_TRUE(Enabled(dialog, dialog.m_LimXLowerText));
+                     EXPECT_FALSE(Enabled(dialog, dialog.m_LimAzLeftText));
+                     Tick(dialog.m_ShowAzElLimitsCheck, true);
+                     EXPECT_FALSE(dialog.m_ShowXYLimitsCheck->GetValue());
+                     EXPECT_FALSE(dialog.m_ShowXYLimits);
+                     for (wxWindow* w : {static_cast<wxWindow*>(dialog.m_LimXLowerText),
+                                         static_cast<wxWindow*>(dialog.m_LimXUpperLabel),
+                                         static_cast<wxWindow*>(dialog.m_LimYLowerText),
+                                         static_cast<wxWindow*>(dialog.m_LimYUpperLabel)})
+                         EXPECT_FALSE(Enabled(dialog, w)) << "X-Y field still enabled";
+                     for (wxWindow* w : {static_cast<wxWindow*>(dialog.m_LimAzLeftText),
+                                         static_cast<wxWindow*>(dialog.m_LimElUpperLabel)})
+                         EXPECT_TRUE(Enabled(dialog, w));
+                     // Unticking leaves the other alone: both can be off.
+                     Tick(dialog.m_ShowAzElLimitsCheck, false);
+                     EXPECT_FALSE(dialog.m_ShowXYLimitsCheck->GetValue());
+                     EXPECT_FALSE(Enabled(dialog, dialog.m_LimAzRightText));
+                     Tick(dialog.m_ShowXYLimitsCheck, true);
+                     EXPECT_FALSE(dialog.m_ShowAzElLimitsCheck->GetValue());
+                     // The horizon option greys its file, Browse and labels.
+                     EXPECT_FALSE(Enabled(dialog, dialog.m_HorizonBrowseButton));
+                     Tick(dialog.m_UseHorizonCheck, true);
+                     EXPECT_TRUE(Enabled(dialog, dialog.m_HorizonBrowseButton));
+                     EXPECT_TRUE(Enabled(dialog, dialog.m_ShowHorizonLabelsCheck));
+                     EXPECT_TRUE(Enabled(dialog, dialog.m_UseHorizonCheck));
+                     SavePicture(dialog, "options-obstructions-limits");
+                     Click(dialog.m_OKButton);
+                 });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_TRUE(dialog.m_ShowXYLimits);
     EXPECT_FALSE(dialog.m_ShowAzElLimits);
@@ -390,37 +423,37 @@ TEST_F(OptionsDlgTest, BackgroundRadiosSetTheTypeAndItsControls)
     Fill(dialog);
     dialog.m_BackgroundType = 5; // shown as "No Background", kept until a click
     dialog.m_BackgroundLocation = 7;
-    const int result = ShowWith(
-        dialog,
-        [&]
-        {
-            EXPECT_TRUE(dialog.m_NoBackgroundRadio->GetValue());
-            EXPECT_TRUE(dialog.m_FullBackgroundRadio->GetValue());
-            EXPECT_EQ(dialog.m_BackgroundType, 5);
-            auto fileOn = [&] { return Enabled(dialog, dialog.m_BackBrowseButton); };
-            auto gradientOn = [&] { return Enabled(dialog, dialog.m_TopColourSample); };
-            EXPECT_FALSE(fileOn());
-            EXPECT_FALSE(gradientOn());
-            Pick(dialog.m_ImageFileRadio);
-            EXPECT_EQ(dialog.m_BackgroundType, 2);
-            EXPECT_TRUE(fileOn());
-            EXPECT_TRUE(Enabled(dialog, dialog.m_BackFileText));
-            EXPECT_FALSE(gradientOn());
-            Pick(dialog.m_GradientRadio);
-            EXPECT_EQ(dialog.m_BackgroundType, 3);
-            EXPECT_FALSE(fileOn());
-            EXPECT_TRUE(gradientOn());
-            EXPECT_TRUE(Enabled(dialog, dialog.m_BottomColourButton));
-            Pick(dialog.m_DefaultSkyRadio);
-            EXPECT_EQ(dialog.m_BackgroundType, 1);
-            EXPECT_FALSE(fileOn());
-            EXPECT_FALSE(gradientOn());
-            Pick(dialog.m_ChartOnlyRadio);
-            EXPECT_EQ(dialog.m_BackgroundLocation, 1);
-            Pick(dialog.m_FullBackgroundRadio);
-            EXPECT_EQ(dialog.m_BackgroundLocation, 0);
-            Click(dialog.m_OKButton);
-        });
+    const int result =
+        ShowWith(dialog,
+                 [&]
+                 {
+                     EXPECT_TRUE(dialog.m_NoBackgroundRadio->GetValue());
+                     EXPECT_TRUE(dialog.m_FullBackgroundRadio->GetValue());
+                     EXPECT_EQ(dialog.m_BackgroundType, 5);
+                     auto fileOn = [&] { return Enabled(dialog, dialog.m_BackBrowseButton); };
+                     auto gradientOn = [&] { return Enabled(dialog, dialog.m_TopColourSample); };
+                     EXPECT_FALSE(fileOn());
+                     EXPECT_FALSE(gradientOn());
+                     Pick(dialog.m_ImageFileRadio);
+                     EXPECT_EQ(dialog.m_BackgroundType, 2);
+                     EXPECT_TRUE(fileOn());
+                     EXPECT_TRUE(Enabled(dialog, dialog.m_BackFileText));
+                     EXPECT_FALSE(gradientOn());
+                     Pick(dialog.m_GradientRadio);
+                     EXPECT_EQ(dialog.m_BackgroundType, 3);
+                     EXPECT_FALSE(fileOn());
+                     EXPECT_TRUE(gradientOn());
+                     EXPECT_TRUE(Enabled(dialog, dialog.m_BottomColourButton));
+                     Pick(dialog.m_DefaultSkyRadio);
+                     EXPECT_EQ(dialog.m_BackgroundType, 1);
+                     EXPECT_FALSE(fileOn());
+                     EXPECT_FALSE(gradientOn());
+                     Pick(dialog.m_ChartOnlyRadio);
+                     EXPECT_EQ(dialog.m_BackgroundLocation, 1);
+                     Pick(dialog.m_FullBackgroundRadio);
+                     EXPECT_EQ(dialog.m_BackgroundLocation, 0);
+                     Click(dialog.m_OKButton);
+                 });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(dialog.m_BackgroundType, 1);
     EXPECT_EQ(dialog.m_BackgroundLocation, 0);
@@ -432,8 +465,8 @@ TEST_F(OptionsDlgTest, FontSamplesShowTheChartColours)
     {
         int type;
         wxColour behind;
-    } cases[] = {{3, wxColour(10, 20, 30)}, {1, wxColour(200, 210, 220)},
-                 {2, wxColour(200, 210, 220)}};
+    } cases[] = {
+        {3, wxColour(10, 20, 30)}, {1, wxColour(200, 210, 220)}, {2, wxColour(200, 210, 220)}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.type);
@@ -538,8 +571,8 @@ TEST_F(OptionsDlgTest, FontChooserMarksTheFontsChangedEvenForTheSameFont)
         EXPECT_TRUE(script.Finished());
         EXPECT_EQ(offered.GetPointSize(), before.GetPointSize());
         EXPECT_EQ(dialog.m_FontsChanged, c.changed);
-        EXPECT_EQ(dialog.m_AxesFont.GetPointSize(), c.button == wxID_OK ? chosen.GetPointSize()
-                                                                          : before.GetPointSize());
+        EXPECT_EQ(dialog.m_AxesFont.GetPointSize(),
+                  c.button == wxID_OK ? chosen.GetPointSize() : before.GetPointSize());
         EXPECT_EQ(dialog.m_AxesFontSample->GetFont().GetPointSize(),
                   dialog.m_AxesFont.GetPointSize());
         EXPECT_EQ(dialog.m_TitleFont.GetPointSize(), 14) << "another font changed";
@@ -560,18 +593,17 @@ TEST_F(OptionsDlgTest, BrowseButtonsTakeTheChosenFileAndFolder)
         .Then(ChooseFile(images.File("back.png"), &folder1, &title1))
         .Then(ChooseFile(profiles.File("ridge.txt"), &folder2, &title2))
         .Then(ChooseFile("", &folder3, nullptr, wxID_CANCEL));
-    const int result = ShowWith(dialog,
-                                [&]
-                                {
-                                    Click(dialog.m_BackBrowseButton);
-                                    EXPECT_EQ(dialog.m_BackFileText->GetValue(),
-                                              images.File("back.png"));
-                                    Click(dialog.m_HorizonBrowseButton);
-                                    EXPECT_EQ(dialog.m_HorizonFileText->GetValue(),
-                                              profiles.File("ridge.txt"));
-                                    Click(dialog.m_HorizonBrowseButton); // cancelled
-                                    Click(dialog.m_OKButton);
-                                });
+    const int result =
+        ShowWith(dialog,
+                 [&]
+                 {
+                     Click(dialog.m_BackBrowseButton);
+                     EXPECT_EQ(dialog.m_BackFileText->GetValue(), images.File("back.png"));
+                     Click(dialog.m_HorizonBrowseButton);
+                     EXPECT_EQ(dialog.m_HorizonFileText->GetValue(), profiles.File("ridge.txt"));
+                     Click(dialog.m_HorizonBrowseButton); // cancelled
+                     Click(dialog.m_OKButton);
+                 });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(title1, "Choose Background Image File");

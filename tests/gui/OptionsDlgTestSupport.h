@@ -131,7 +131,8 @@ inline bool SetNativeColour(void* widget, const NativeRgba& rgba)
     using SetRgba = void (*)(void*, const NativeRgba*);
     auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
     auto isA = reinterpret_cast<IsA>(find("g_type_check_instance_is_a"));
-    auto selectionDialogType = reinterpret_cast<GetType>(find("gtk_color_selection_dialog_get_type"));
+    auto selectionDialogType =
+        reinterpret_cast<GetType>(find("gtk_color_selection_dialog_get_type"));
     auto chooserType = reinterpret_cast<GetType>(find("gtk_color_chooser_get_type"));
     if (!widget || !isA)
         return false;
@@ -172,8 +173,8 @@ inline DialogScript::Step ChooseColour(const wxColour& colour, wxColour* offered
             *offered = chooser->GetColourData().GetColour();
         if (button != wxID_OK)
             return button;
-        const NativeRgba rgba{colour.Red() / 255.0, colour.Green() / 255.0,
-                              colour.Blue() / 255.0, 1.0};
+        const NativeRgba rgba{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                              1.0};
         EXPECT_TRUE(SetNativeColour(chooser->GetHandle(), rgba));
         chooser->GetColourData().SetColour(colour);
         return int(wxID_OK);

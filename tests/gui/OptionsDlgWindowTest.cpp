@@ -280,8 +280,8 @@ TEST_F(OptionsWindowTest, AnAzimuthScaleTheChartCannotDrawIsResetAndReported)
         const char *left, *right;
         double keptLeft, keptRight;
     } cases[] = {
-        {"200", "-50", -180, 180},  {"10", "10", -180, 180},   {"-1100", "0", -180, 180},
-        {"-400", "400", -180, 180}, {"0", "360", 0, 360},      {"-360", "360", -360, 360},
+        {"200", "-50", -180, 180},      {"10", "10", -180, 180}, {"-1100", "0", -180, 180},
+        {"-400", "400", -180, 180},     {"0", "360", 0, 360},    {"-360", "360", -360, 360},
         {"-1080", "-360", -1080, -360},
     };
     for (const Case& c : cases)
@@ -315,8 +315,8 @@ TEST_F(OptionsWindowTest, ElevationScaleIsOrderedAndEqualEndsGoBackToTheDefault)
     {
         const char *lower, *upper;
         double keptLower, keptUpper;
-    } cases[] = {{"60", "30", 30, 60}, {"45", "45", 0, 90}, {"0", "0", 0, 90},
-                 {"10", "80", 10, 80}};
+    } cases[] = {
+        {"60", "30", 30, 60}, {"45", "45", 0, 90}, {"0", "0", 0, 90}, {"10", "80", 10, 80}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.lower) + " / " + c.upper);
@@ -502,7 +502,6 @@ TEST_F(OptionsWindowTest, GradientAndColoursThroughTheChoosersThenSavedAndReadBa
     f.m_ShowAzElLimits = true;
     f.m_LimAzLeft = -100;
     f.m_HorizonFile = m_dir.File("ridge.txt");
-    const wxString titleFont = f.m_Fonts[7].GetNativeFontInfoDesc();
     const double titleFactor = f.m_FontFactors[7];
     Command(ID_SAVE_PREFERENCES);
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
@@ -522,7 +521,6 @@ TEST_F(OptionsWindowTest, GradientAndColoursThroughTheChoosersThenSavedAndReadBa
     EXPECT_EQ(g.m_Fonts[7].GetFaceName(), "Liberation Serif");
     EXPECT_EQ(g.m_Fonts[7].GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_NEAR(g.m_FontFactors[7], titleFactor, 1e-9);
-    (void)titleFont;
     EXPECT_EQ(g.m_Title, "SATELLITE ORBIT VISIBLE FROM EARTH STATION");
     EXPECT_EQ(g.m_AzLeft, -180);
     EXPECT_EQ(g.m_AzRight, 180);
@@ -578,8 +576,8 @@ TEST_F(OptionsWindowTest, FontFactorsFollowAConfirmedFontOnly)
     EXPECT_NEAR(f.m_FontFactors[3], 30 * 50.0 / maxPy, 1e-9);
     EXPECT_EQ(f.m_Fonts[3].GetPixelSize().GetHeight(), 30) << "kept its size on the chart";
     for (int i : {0, 1, 5, 6, 7})
-        EXPECT_NEAR(f.m_FontFactors[i],
-                    f.m_Fonts[i].GetPixelSize().GetHeight() * 50.0 / maxPy, 1e-9);
+        EXPECT_NEAR(f.m_FontFactors[i], f.m_Fonts[i].GetPixelSize().GetHeight() * 50.0 / maxPy,
+                    1e-9);
     EXPECT_EQ(f.m_Fonts[9].GetPixelSize().GetHeight(),
               std::max(4, PlotPanel::RoundHalfUp(maxPy * f.m_FontFactors[3] * 0.8 / 50)));
 }
