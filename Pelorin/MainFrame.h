@@ -123,8 +123,6 @@ public:
     // Whether the rules enable menu command id; listed false for a command
     // the rules leave alone.
     bool MenuCommandEnabled(int id, bool& listed) const;
-    // Commands whose work is not in the program yet: they stay disabled.
-    static bool CommandPending(int id);
 
     // ---- Window events
     void OnRefresh(wxCommandEvent& event);

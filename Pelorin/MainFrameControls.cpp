@@ -219,11 +219,4 @@ void MainFrame::CreateControls()
     mainRow->Fit(this);
     Centre(wxBOTH);
 
-    // Commands whose work is not in the program yet stay disabled.
-    for (int id = ID_LOAD_TLE; id <= ID_CHECK_UPDATE; ++id)
-        if (CommandPending(id))
-            GetMenuBar()->Enable(id, false);
-    for (int id : {wxID_HELP, wxID_ABOUT})
-        if (CommandPending(id))
-            GetMenuBar()->Enable(id, false);
 }

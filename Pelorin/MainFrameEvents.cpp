@@ -102,17 +102,6 @@ void MainFrame::OnUpdateStatusBar(wxUpdateUIEvent& event)
     event.Skip();
 }
 
-bool MainFrame::CommandPending(int id)
-{
-    switch (id)
-    {
-    case ID_OPTIONS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool MainFrame::MenuCommandEnabled(int id, bool& listed) const
 {
     listed = true;
@@ -146,7 +135,7 @@ bool MainFrame::MenuCommandEnabled(int id, bool& listed) const
 void MainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
     bool listed = false;
-    const bool enable = MenuCommandEnabled(event.GetId(), listed) && !CommandPending(event.GetId());
+    const bool enable = MenuCommandEnabled(event.GetId(), listed);
     if (!listed)
     {
         event.Skip();
@@ -192,5 +181,3 @@ void MainFrame::OnUpdateControls(wxUpdateUIEvent& event)
     event.Skip();
 }
 
-// Commands of later work. Their menu items are disabled (CreateControls).
-void MainFrame::OnOptions(wxCommandEvent&) {}
