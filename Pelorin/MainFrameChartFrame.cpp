@@ -6,9 +6,13 @@
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
+#include "Pelorin/ChartLayout.h"
+#include "Pelorin/ChartText.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>
+
+#include <algorithm>
 
 void MainFrame::RedrawPlot()
 {
@@ -58,6 +62,7 @@ void MainFrame::DrawBackground()
 
 void MainFrame::LoadBackBitmap()
 {
+    InvalidateChartCache();
     delete m_BackBitmap;
     m_BackBitmap = nullptr;
     if (m_BackFilename.empty())
@@ -96,4 +101,143 @@ void MainFrame::OnRefresh(wxCommandEvent&)
         m_PlotPanel->ResetBitmap();
     ScaleFonts();
     RedrawPlot();
+}
+
+// ---- Texts both charts share -------------------------------------------------
+
+int MainFrame::SmallestChartFont() const
+{
+    int smallest = 0;
+    for (const wxFont& font : m_Fonts)
+    {
+        const int h = font.IsOk() ? std::abs(font.GetPixelSize().GetHeight()) : 0;
+        if (h > 0 && (smallest == 0 || h < smallest))
+            smallest = h;
+    }
+    return std::max(4, smallest);
+}
+
+wxRect MainFrame::DrawChartTitle(double x, bool centred)
+{
+    PlotPanel& p = *m_PlotPanel;
+    const int px = p.WorldToPixelX(x);
+    const int width = p.bitmapRight + 1;
+    const int room = centred ? 2 * std::min(px, width - px) : width - px;
+    p.SetFont(ChartText::FitFont(p, m_Fonts[7], {m_Title}, room, SmallestChartFont()));
+    // On a panel too low for it the title keeps its top inside the panel.
+    const int bottom = std::max(p.WorldToPixelY(93), p.dc->GetCharHeight());
+    return ChartText::PutAtPixel(p, px, bottom, m_Title, centred ? 1 : 0, 0);
+}
+
+void MainFrame::DrawChartHeader(const std::vector<wxString>& lines, double x, bool centred,
+                                double firstBottom, const wxRect& titleBox)
+{
+    PlotPanel& p = *m_PlotPanel;
+    p.SetFont(m_Fonts[6]);
+    const int line = p.dc->GetCharHeight();
+    const int px = p.WorldToPixelX(x);
+    const int width = p.bitmapRight + 1;
+    const int room = centred ? 2 * std::min(px, width - px) : width - px;
+    int y = std::max(p.WorldToPixelY(firstBottom), titleBox.GetBottom() + 1 + line);
+    const int floor = SmallestChartFont();
+    for (const wxString& text : lines)
+    {
+        p.SetFont(ChartText::FitFont(p, m_Fonts[6], {text}, room, floor));
+        ChartText::PutAtPixel(p, px, y, text, centred ? 1 : 0, 0);
+        y += line;
+    }
+}
+
+std::vector<wxString> MainFrame::InfoBlockLines() const
+{
+    std::vector<wxString> lines;
+    if (m_TrackPresent)
+    {
+        const wxString times =
+            ChartLayout::TrackTimeLine(m_TrackStart, m_TrackHours, m_TrackMinutes);
+        if (!times.empty())
+            lines.push_back(times);
+        lines.push_back("Satellite: " + m_TLE.name);
+    }
+    if (m_ShowHorizon && !m_HorizonFile.empty())
+        lines.push_back("Horizon File: " + qzFileCommon::GetFullName(m_HorizonFile));
+    return lines;
+}
+
+// ---- The unchanging layers, kept between redraws --------------------------------
+
+void MainFrame::InvalidateChartCache()
+{
+    ++m_ChartBaseGeneration;
+    m_ChartBase = wxBitmap();
+    m_ChartBaseKey.clear();
+}
+
+wxString MainFrame::ChartBaseKey() const
+{
+    const PlotPanel& p = *m_PlotPanel;
+    wxString key = wxString::Format(
+        "%d %d %d %d %d %d %u %p %p %.17g %.17g %.17g %.17g|", p.bitmapRight, p.bitmapBottom,
+        m_ZenithView ? 1 : 0, m_XYView ? 1 : 0, m_BackgroundType, m_BackgroundLocation,
+        m_ChartBaseGeneration, static_cast<const void*>(m_SkyBitmap),
+        static_cast<const void*>(m_BackBitmap), m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
+    key << m_BackFilename << '|' << m_BackTopColour.GetRGBA() << ' ' << m_BackBottomColour.GetRGBA()
+        << '|' << m_Title << '|';
+    for (const wxColour& c : m_Colours)
+        key << c.GetRGBA() << ' ';
+    for (const wxFont& f : m_Fonts)
+        key << (f.IsOk() ? f.GetNativeFontInfoDesc() : wxString("-")) << ' '
+            << (f.IsOk() ? f.GetPixelSize().GetHeight() : 0) << '|';
+    return key;
+}
+
+bool MainFrame::DrawChartBase(wxRect& titleBox)
+{
+    PlotPanel& p = *m_PlotPanel;
+    const bool background =
+        m_ZenithView ? m_BackgroundType != 0 : m_BackgroundType > 0 && m_BackgroundLocation == 0;
+    if (!m_ChartCacheEnabled)
+    {
+        if (background)
+            DrawBackground();
+        titleBox = DrawChartTitle(m_ZenithView ? 5 : 67, !m_ZenithView);
+        return false;
+    }
+
+    const wxString key = ChartBaseKey();
+    if (m_ChartBase.IsOk() && key == m_ChartBaseKey)
+    {
+        p.dc->DrawBitmap(m_ChartBase, 0, 0, false);
+        titleBox = m_ChartBaseTitleBox;
+        p.drawnTexts.push_back({m_Title, titleBox});
+        return true;
+    }
+
+    // The same layers as a plain redraw draws first; the plot area's ones
+    // come after texts that never reach into it, so the order does not show.
+    if (background)
+        DrawBackground();
+    titleBox = DrawChartTitle(m_ZenithView ? 5 : 67, !m_ZenithView);
+    if (m_ZenithView)
+    {
+        p.SetPlotArea(40, 125, 4, 89);
+        p.SetColour(m_Colours[3]);
+        p.SetFillColour(m_Colours[5]);
+        SetUpSkyDisc(true);
+    }
+    else
+    {
+        p.SetPlotArea(15, 127, 15, 82);
+        DrawStandardPlotArea(true);
+    }
+    const wxBitmap& b = *p.bitmap;
+    m_ChartBase = b.GetSubBitmap(wxRect(0, 0, b.GetWidth(), b.GetHeight()));
+    m_ChartBaseKey = key;
+    m_ChartBaseTitleBox = titleBox;
+
+    p.ResetScale();
+    p.SetColour(m_Colours[3]);
+    if (m_ZenithView)
+        p.SetFillColour(m_Colours[5]);
+    return false;
 }
