@@ -108,25 +108,14 @@ public:
     // information block's lines above the chart's own ones.
     int SmallestChartFont() const;
     static constexpr int ChartPanelMinWidth = 520;
-    // What a chart shows whatever the site and the pass (background, title,
-    // plot area's background and frame, or the sky disc) is kept in a bitmap
-    // between redraws, keyed by the panel's size and the look; the options
-    // call InvalidateChartCache after changing anything the key may miss.
-    // m_ChartCacheEnabled false draws everything afresh, in the plain order.
-    void InvalidateChartCache();
-    bool m_ChartCacheEnabled = true;
-    // Draws the unchanging layers, or copies them from the cache; true when
-    // they came from the cache. titleBox receives the title's box.
-    bool DrawChartBase(wxRect& titleBox);
+    // The background over the whole panel when it goes there, and the
+    // title; titleBox receives the title's box.
+    void DrawChartBase(wxRect& titleBox);
+    void DrawPlotAreaBackground(const wxRect& area);
     // The plot area's background and frame (horizon chart) or the polar
     // set-up and the disc (full-sky chart), drawing only when draw is set.
     void DrawStandardPlotArea(bool draw);
     void SetUpSkyDisc(bool draw);
-    wxBitmap m_ChartBase;
-    wxString m_ChartBaseKey;
-    wxRect m_ChartBaseTitleBox;
-    unsigned m_ChartBaseGeneration = 0;
-    wxString ChartBaseKey() const;
     wxRect DrawChartTitle(double x, bool centred);
     void DrawChartHeader(const std::vector<wxString>& lines, double x, bool centred,
                          double firstBottom, const wxRect& titleBox);

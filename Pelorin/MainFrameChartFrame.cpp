@@ -62,7 +62,6 @@ void MainFrame::DrawBackground()
 
 void MainFrame::LoadBackBitmap()
 {
-    InvalidateChartCache();
     delete m_BackBitmap;
     m_BackBitmap = nullptr;
     if (m_BackFilename.empty())
@@ -164,80 +163,24 @@ std::vector<wxString> MainFrame::InfoBlockLines() const
     return lines;
 }
 
-// ---- The unchanging layers, kept between redraws --------------------------------
+// ---- Background and title ----------------------------------------------------------
 
-void MainFrame::InvalidateChartCache()
+void MainFrame::DrawChartBase(wxRect& titleBox)
 {
-    ++m_ChartBaseGeneration;
-    m_ChartBase = wxBitmap();
-    m_ChartBaseKey.clear();
-}
-
-wxString MainFrame::ChartBaseKey() const
-{
-    const PlotPanel& p = *m_PlotPanel;
-    wxString key = wxString::Format(
-        "%d %d %d %d %d %d %u %p %p %.17g %.17g %.17g %.17g|", p.bitmapRight, p.bitmapBottom,
-        m_ZenithView ? 1 : 0, m_XYView ? 1 : 0, m_BackgroundType, m_BackgroundLocation,
-        m_ChartBaseGeneration, static_cast<const void*>(m_SkyBitmap),
-        static_cast<const void*>(m_BackBitmap), m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
-    key << m_BackFilename << '|' << m_BackTopColour.GetRGBA() << ' ' << m_BackBottomColour.GetRGBA()
-        << '|' << m_Title << '|';
-    for (const wxColour& c : m_Colours)
-        key << c.GetRGBA() << ' ';
-    for (const wxFont& f : m_Fonts)
-        key << (f.IsOk() ? f.GetNativeFontInfoDesc() : wxString("-")) << ' '
-            << (f.IsOk() ? f.GetPixelSize().GetHeight() : 0) << '|';
-    return key;
-}
-
-bool MainFrame::DrawChartBase(wxRect& titleBox)
-{
-    PlotPanel& p = *m_PlotPanel;
     const bool background =
         m_ZenithView ? m_BackgroundType != 0 : m_BackgroundType > 0 && m_BackgroundLocation == 0;
-    if (!m_ChartCacheEnabled)
-    {
-        if (background)
-            DrawBackground();
-        titleBox = DrawChartTitle(m_ZenithView ? 5 : 67, !m_ZenithView);
-        return false;
-    }
-
-    const wxString key = ChartBaseKey();
-    if (m_ChartBase.IsOk() && key == m_ChartBaseKey)
-    {
-        p.dc->DrawBitmap(m_ChartBase, 0, 0, false);
-        titleBox = m_ChartBaseTitleBox;
-        p.drawnTexts.push_back({m_Title, titleBox});
-        return true;
-    }
-
-    // The same layers as a plain redraw draws first; the plot area's ones
-    // come after texts that never reach into it, so the order does not show.
     if (background)
         DrawBackground();
     titleBox = DrawChartTitle(m_ZenithView ? 5 : 67, !m_ZenithView);
-    if (m_ZenithView)
-    {
-        p.SetPlotArea(40, 125, 4, 89);
-        p.SetColour(m_Colours[3]);
-        p.SetFillColour(m_Colours[5]);
-        SetUpSkyDisc(true);
-    }
-    else
-    {
-        p.SetPlotArea(15, 127, 15, 82);
-        DrawStandardPlotArea(true);
-    }
-    const wxBitmap& b = *p.bitmap;
-    m_ChartBase = b.GetSubBitmap(wxRect(0, 0, b.GetWidth(), b.GetHeight()));
-    m_ChartBaseKey = key;
-    m_ChartBaseTitleBox = titleBox;
+}
 
-    p.ResetScale();
-    p.SetColour(m_Colours[3]);
-    if (m_ZenithView)
-        p.SetFillColour(m_Colours[5]);
-    return false;
+void MainFrame::DrawPlotAreaBackground(const wxRect& area)
+{
+    PlotPanel& p = *m_PlotPanel;
+    if (m_BackgroundType == 1 && m_SkyBitmap)
+        p.DrawBitmap(*m_SkyBitmap, area);
+    else if (m_BackgroundType == 2 && m_BackBitmap)
+        p.DrawBitmap(*m_BackBitmap, area);
+    else if (m_BackgroundType == 3)
+        p.dc->GradientFillLinear(area, m_BackTopColour, m_BackBottomColour, wxSOUTH);
 }

@@ -95,7 +95,7 @@ void MainFrame::DrawStandardPlot()
     PutText(p, 7, 50, "Satellite Elevation (" + DegreeSign + ")", 1, 1, 900);
 
     p.SetPlotArea(15, 127, 15, 82);
-    DrawStandardPlotArea(!m_ChartCacheEnabled);
+    DrawStandardPlotArea(true);
     const ChartLayout::ChartSteps steps =
         ChartLayout::HorizonChartSteps(m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
 
@@ -146,14 +146,7 @@ void MainFrame::DrawStandardPlotArea(bool draw)
     {
         const wxRect area(wxPoint(p.plotLeft, p.plotTop), wxPoint(p.plotRight, p.plotBottom));
         if (!area.IsEmpty())
-        {
-            if (m_BackgroundType == 1 && m_SkyBitmap)
-                p.DrawBitmap(*m_SkyBitmap, area);
-            else if (m_BackgroundType == 2 && m_BackBitmap)
-                p.DrawBitmap(*m_BackBitmap, area);
-            else if (m_BackgroundType == 3)
-                p.dc->GradientFillLinear(area, m_BackTopColour, m_BackBottomColour, wxSOUTH);
-        }
+            DrawPlotAreaBackground(area);
     }
     p.SetWorld(m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
     p.SetColour(m_Colours[3]);

@@ -132,21 +132,23 @@ void MainFrame::DrawHorizon()
     // The profile round the horizon from its first point, azimuths made to
     // increase; a closed profile comes back to its first point one turn on.
     std::vector<double> sorted;
-    sorted.reserve(count);
+    sorted.reserve(m_Horizon.points.size());
     for (const HorizonPoint& q : m_Horizon.points)
         sorted.push_back(q.azimuth);
     const ChartLayout::ProfileRun run = ChartLayout::ProfileRunAround(sorted);
     std::vector<PlotPoint> profile;
     try
     {
-        profile.reserve(count + 1);
+        profile.reserve(m_Horizon.points.size() + 1);
         std::vector<PlotPoint> all;
-        all.reserve(count);
+        all.reserve(m_Horizon.points.size());
         for (const HorizonPoint& q : m_Horizon.points)
             all.push_back({q.azimuth, q.elevation});
-        for (std::size_t i = 0; i < count; ++i)
+        // The range normalisation may have merged or added a point.
+        const std::size_t n = all.size();
+        for (std::size_t i = 0; i < n; ++i)
         {
-            PlotPoint q = all[(run.first + i) % count];
+            PlotPoint q = all[(run.first + i) % n];
             if (!profile.empty())
                 while (q.x < profile.back().x)
                     q.x += 360;

@@ -83,7 +83,7 @@ void MainFrame::DrawZenithPlot()
     p.SetColour(m_Colours[3]);
     p.SetFillColour(m_Colours[5]);
 
-    SetUpSkyDisc(!m_ChartCacheEnabled);
+    SetUpSkyDisc(true);
 
     p.dc->DestroyClippingRegion();
     p.clipping = false;

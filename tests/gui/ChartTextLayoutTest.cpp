@@ -125,6 +125,10 @@ TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
     // the header were cut at the panel's edges, TN and MN overlapped and
     // "East" left the maximised full-sky chart.
     SetUpStation(*f, 3);
+    // Only the texts matter here: the layers that cost time and place no
+    // text of the list are left out.
+    f->m_ShowTimeLabels = false;
+    f->m_ShowHorizonLabels = false;
     int failures = 0;
     const int maxReported = 25;
     PlotPanel& p = *f->m_PlotPanel;
@@ -182,6 +186,7 @@ TEST_F(ChartTextLayoutTest, RecordedBoxesHoldTheDrawnText)
     p.Clear(*wxWHITE);
     p.ResetScale();
     p.SetColour(*wxBLACK);
+    p.SetTextSize(8);
     for (int angle : {0, 900, 450})
     {
         p.drawnTexts.clear();

@@ -508,7 +508,8 @@ protected:
         for (int az = -180; az < 180; az += 5)
         {
             const double probe = az + 2.5;
-            const wxPoint at = Pixel(zenith ? probe : probe, 4);
+            // Low on the horizon chart, below the arrow heads of the north marks.
+            const wxPoint at = Pixel(probe, zenith ? 4 : 2);
             if (Count(image, at, 1, 1, Brown) >= 5)
                 filled.push_back(az);
         }
