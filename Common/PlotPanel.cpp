@@ -122,6 +122,7 @@ void PlotPanel::SetShapeAntialiasing(wxDC* target, bool smooth)
 
 void PlotPanel::ResetBitmap()
 {
+    drawnTexts.clear();
     DropEmulatedRasterOp();
     if (dc)
         dc->SelectObject(wxNullBitmap);

@@ -119,6 +119,18 @@ public:
     void DrawText(const wxString& text);
     void DrawNumber(double value, int width, const wxString& conversion);
     void SetTextBackground(const wxColour& colour);
+    // The box a text of the current font, alignment and angle would take if
+    // drawn now at the current point (the axis-aligned bound when rotated).
+    wxRect TextBox(const wxString& text) const;
+
+    // Every text drawn since the last ResetBitmap with the box it took, so
+    // that a layout can be checked for texts drawn over each other.
+    struct DrawnText
+    {
+        wxString text;
+        wxRect box; // px
+    };
+    std::vector<DrawnText> drawnTexts;
 
     // ---- Axes and grids (PlotPanelAxes.cpp) ------------------------------------
 

@@ -93,41 +93,106 @@ double PlotPanel::GetTextWidthWorld(const wxString& text) const
     return GetTextWidth(text) / xScale;
 }
 
+namespace
+{
+
+// Where a text of extent w x h drawn from (px, py) with an alignment and an
+// angle goes: the anchor the toolkit is given and the box it covers.
+struct TextPlacement
+{
+    int ax = 0;
+    int ay = 0;
+    double degrees = 0;
+    double c = 1;
+    double s = 0;
+    wxRect box;
+};
+
+TextPlacement PlaceText(int px, int py, int w, int h, int alignH, int alignV, int textAngle)
+{
+    TextPlacement t;
+    const int dx = alignH == 1 ? w / 2 : (alignH == 2 ? w : 0);
+    const int dy = alignV == 0 ? h : (alignV == 1 ? h / 2 : 0);
+    if (textAngle == 0)
+    {
+        t.ax = px - dx;
+        t.ay = py - dy;
+        t.box = wxRect(t.ax, t.ay, w, h);
+    }
+    else if (textAngle == 900)
+    {
+        t.degrees = 90;
+        t.c = 0;
+        t.s = 1;
+        t.ax = px - dy;
+        t.ay = py + dx;
+        t.box = wxRect(t.ax, t.ay - w, h, w);
+    }
+    else
+    {
+        t.degrees = std::fmod(static_cast<double>(static_cast<float>(textAngle / 10.0)), 360.0);
+        const double r = t.degrees * kPi / 180.0;
+        t.c = std::cos(r);
+        t.s = std::sin(r);
+        t.ax = AnchorRound(px - dx * t.c - dy * t.s);
+        t.ay = AnchorRound(py + dx * t.s - dy * t.c);
+        // The corners of the text rotated about its top-left corner.
+        double left = t.ax, right = t.ax, top = t.ay, bottom = t.ay;
+        for (int k = 1; k < 4; ++k)
+        {
+            const double u = (k & 1) ? w : 0;
+            const double v = (k & 2) ? h : 0;
+            const double x = t.ax + u * t.c + v * t.s;
+            const double y = t.ay - u * t.s + v * t.c;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        t.box = wxRect(wxPoint(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top))),
+                       wxPoint(static_cast<int>(std::ceil(right)) - 1,
+                               static_cast<int>(std::ceil(bottom)) - 1));
+    }
+    return t;
+}
+
+} // namespace
+
+wxRect PlotPanel::TextBox(const wxString& text) const
+{
+    wxCoord w = 0;
+    wxCoord h = 0;
+    dc->GetTextExtent(text, &w, &h);
+    return PlaceText(currentPixelX, currentPixelY, w, h, alignH, alignV, textAngle).box;
+}
+
 void PlotPanel::DrawText(const wxString& text)
 {
     wxCoord w = 0;
     wxCoord h = 0;
     dc->GetTextExtent(text, &w, &h);
-    const int px = currentPixelX;
-    const int py = currentPixelY;
-    const int dx = alignH == 1 ? w / 2 : (alignH == 2 ? w : 0);
-    const int dy = alignV == 0 ? h : (alignV == 1 ? h / 2 : 0);
+    const TextPlacement t =
+        PlaceText(currentPixelX, currentPixelY, w, h, alignH, alignV, textAngle);
+    drawnTexts.push_back({text, t.box});
 
     SetShapeAntialiasing(dc, true);
     if (textAngle == 0)
     {
-        dc->DrawText(text, px - dx, py - dy);
-        currentPixelX = px - dx + w;
+        dc->DrawText(text, t.ax, t.ay);
+        currentPixelX = t.ax + w;
         currentX = (currentPixelX - plotLeft) / xScale + xMin;
     }
     else if (textAngle == 900)
     {
-        dc->DrawRotatedText(text, px - dy, py + dx, 90.0);
-        currentPixelY = py + dx - w;
+        dc->DrawRotatedText(text, t.ax, t.ay, 90.0);
+        currentPixelY = t.ay - w;
         currentY = (plotHeight - (currentPixelY - plotTop)) / yScale + yMin;
     }
     else
     {
-        const double degrees =
-            std::fmod(static_cast<double>(static_cast<float>(textAngle / 10.0)), 360.0);
-        const double t = degrees * kPi / 180.0;
-        const double c = std::cos(t);
-        const double s = std::sin(t);
-        const int ax = AnchorRound(px - dx * c - dy * s);
-        const int ay = AnchorRound(py + dx * s - dy * c);
-        dc->DrawRotatedText(text, ax, ay, degrees);
-        currentPixelX = ax + AnchorRound(w * c);
-        currentPixelY = ay - AnchorRound(w * s);
+        dc->DrawRotatedText(text, t.ax, t.ay, t.degrees);
+        currentPixelX = t.ax + AnchorRound(w * t.c);
+        currentPixelY = t.ay - AnchorRound(w * t.s);
         currentX = (currentPixelX - plotLeft) / xScale + xMin;
         currentY = (plotHeight - (currentPixelY - plotTop)) / yScale + yMin;
     }

@@ -196,4 +196,34 @@ std::vector<double> AzimuthImages(double azimuth, double left, double right)
     return images;
 }
 
+ProfileRun ProfileRunAround(const std::vector<double>& sortedAzimuths)
+{
+    ProfileRun run;
+    const std::size_t n = sortedAzimuths.size();
+    if (n < 2)
+        return run;
+    double widest = -1;
+    double next = -1;
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double step = i + 1 < n ? sortedAzimuths[i + 1] - sortedAzimuths[i]
+                                      : sortedAzimuths[0] + 360.0 - sortedAzimuths[i];
+        if (step > widest)
+        {
+            next = widest;
+            widest = step;
+            after = (i + 1) % n;
+        }
+        else if (step > next)
+        {
+            next = step;
+        }
+    }
+    // Steps that differ only by rounding count as equal.
+    run.closed = !(widest > next + 1e-9);
+    run.first = run.closed ? 0 : after;
+    return run;
+}
+
 } // namespace ChartLayout

@@ -81,4 +81,17 @@ std::vector<Arc> ReachableArcs(double limitLeft, double limitRight, double left,
 // Every position of an azimuth, by whole turns, inside [left, right].
 std::vector<double> AzimuthImages(double azimuth, double left, double right);
 
+// How a horizon profile goes round the sky. Azimuths sorted in increasing
+// order within one turn; the gap from each point to the next, and from the
+// last back round to the first, is a step. The widest step is left open when
+// it is wider than every other one (a building from -10 to 10 covers only
+// its 20 degrees); otherwise the profile closes round the whole horizon.
+// first: the index the profile starts at (just after the open step, or 0).
+struct ProfileRun
+{
+    std::size_t first = 0;
+    bool closed = false;
+};
+ProfileRun ProfileRunAround(const std::vector<double>& sortedAzimuths);
+
 } // namespace ChartLayout

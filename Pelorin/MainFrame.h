@@ -100,6 +100,31 @@ public:
     void DrawNorthMarks(double declination);
     // The axis scale back to the default for an axis whose ends cannot be drawn.
     void SanitiseAxisScale();
+    // Text shared by both charts (MainFrameChartFrame.cpp). The smallest
+    // pixel height the chart fonts take at the panel's present size; the
+    // title at x (centred there or starting there) with its bottom at 93,
+    // scaled down to fit; the header lines one line height apart from
+    // firstBottom down, kept below the title, each scaled down to fit; the
+    // information block's lines above the chart's own ones.
+    int SmallestChartFont() const;
+    static constexpr int ChartPanelMinWidth = 520;
+    // The background over the whole panel when it goes there, and the
+    // title; titleBox receives the title's box.
+    void DrawChartBase(wxRect& titleBox);
+    void DrawPlotAreaBackground(const wxRect& area);
+    // The plot area's background and frame (horizon chart) or the polar
+    // set-up and the disc (full-sky chart), drawing only when draw is set.
+    void DrawStandardPlotArea(bool draw);
+    void SetUpSkyDisc(bool draw);
+    wxRect DrawChartTitle(double x, bool centred);
+    void DrawChartHeader(const std::vector<wxString>& lines, double x, bool centred,
+                         double firstBottom, const wxRect& titleBox);
+    std::vector<wxString> InfoBlockLines() const;
+    // The horizon profile's shape, from its points in order round the sky
+    // (azimuths increasing; a closed profile ends on its first point one
+    // turn on), on either chart (MainFrameLayers.cpp).
+    void DrawSkyHorizonShape(const std::vector<PlotPoint>& profile, bool closed);
+    void DrawChartHorizonShape(const std::vector<PlotPoint>& profile, bool closed);
 
     // ---- Chart frame (MainFrameChartFrame.cpp)
     void LoadBackBitmap();

@@ -6,9 +6,13 @@
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
+#include "Pelorin/ChartLayout.h"
+#include "Pelorin/ChartText.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>
+
+#include <algorithm>
 
 void MainFrame::RedrawPlot()
 {
@@ -96,4 +100,87 @@ void MainFrame::OnRefresh(wxCommandEvent&)
         m_PlotPanel->ResetBitmap();
     ScaleFonts();
     RedrawPlot();
+}
+
+// ---- Texts both charts share -------------------------------------------------
+
+int MainFrame::SmallestChartFont() const
+{
+    int smallest = 0;
+    for (const wxFont& font : m_Fonts)
+    {
+        const int h = font.IsOk() ? std::abs(font.GetPixelSize().GetHeight()) : 0;
+        if (h > 0 && (smallest == 0 || h < smallest))
+            smallest = h;
+    }
+    return std::max(4, smallest);
+}
+
+wxRect MainFrame::DrawChartTitle(double x, bool centred)
+{
+    PlotPanel& p = *m_PlotPanel;
+    const int px = p.WorldToPixelX(x);
+    const int width = p.bitmapRight + 1;
+    const int room = centred ? 2 * std::min(px, width - px) : width - px;
+    p.SetFont(ChartText::FitFont(p, m_Fonts[7], {m_Title}, room, SmallestChartFont()));
+    // On a panel too low for it the title keeps its top inside the panel.
+    const int bottom = std::max(p.WorldToPixelY(93), p.dc->GetCharHeight());
+    return ChartText::PutAtPixel(p, px, bottom, m_Title, centred ? 1 : 0, 0);
+}
+
+void MainFrame::DrawChartHeader(const std::vector<wxString>& lines, double x, bool centred,
+                                double firstBottom, const wxRect& titleBox)
+{
+    PlotPanel& p = *m_PlotPanel;
+    p.SetFont(m_Fonts[6]);
+    const int line = p.dc->GetCharHeight();
+    const int px = p.WorldToPixelX(x);
+    const int width = p.bitmapRight + 1;
+    const int room = centred ? 2 * std::min(px, width - px) : width - px;
+    int y = std::max(p.WorldToPixelY(firstBottom), titleBox.GetBottom() + 1 + line);
+    const int floor = SmallestChartFont();
+    for (const wxString& text : lines)
+    {
+        p.SetFont(ChartText::FitFont(p, m_Fonts[6], {text}, room, floor));
+        ChartText::PutAtPixel(p, px, y, text, centred ? 1 : 0, 0);
+        y += line;
+    }
+}
+
+std::vector<wxString> MainFrame::InfoBlockLines() const
+{
+    std::vector<wxString> lines;
+    if (m_TrackPresent)
+    {
+        const wxString times =
+            ChartLayout::TrackTimeLine(m_TrackStart, m_TrackHours, m_TrackMinutes);
+        if (!times.empty())
+            lines.push_back(times);
+        lines.push_back("Satellite: " + m_TLE.name);
+    }
+    if (m_ShowHorizon && !m_HorizonFile.empty())
+        lines.push_back("Horizon File: " + qzFileCommon::GetFullName(m_HorizonFile));
+    return lines;
+}
+
+// ---- Background and title ----------------------------------------------------------
+
+void MainFrame::DrawChartBase(wxRect& titleBox)
+{
+    const bool background =
+        m_ZenithView ? m_BackgroundType != 0 : m_BackgroundType > 0 && m_BackgroundLocation == 0;
+    if (background)
+        DrawBackground();
+    titleBox = DrawChartTitle(m_ZenithView ? 5 : 67, !m_ZenithView);
+}
+
+void MainFrame::DrawPlotAreaBackground(const wxRect& area)
+{
+    PlotPanel& p = *m_PlotPanel;
+    if (m_BackgroundType == 1 && m_SkyBitmap)
+        p.DrawBitmap(*m_SkyBitmap, area);
+    else if (m_BackgroundType == 2 && m_BackBitmap)
+        p.DrawBitmap(*m_BackBitmap, area);
+    else if (m_BackgroundType == 3)
+        p.dc->GradientFillLinear(area, m_BackTopColour, m_BackBottomColour, wxSOUTH);
 }

@@ -211,7 +211,9 @@ void MainFrame::CreateControls()
 
     m_PlotPanel = new PlotPanel(this);
     m_PlotPanel->SetWindowStyle(wxBORDER_SUNKEN);
-    m_PlotPanel->SetMinSize(wxSize(644, 324));
+    // Small enough for the window to fit a 1024 x 768 screen beside the
+    // control panel.
+    m_PlotPanel->SetMinSize(wxSize(ChartPanelMinWidth, 324));
     mainRow->Add(m_PlotPanel, 1, wxEXPAND, 0);
 
     SetSizer(mainRow);

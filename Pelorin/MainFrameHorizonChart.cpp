@@ -6,6 +6,7 @@
 #include "Common/DegreeSign.h"
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/ChartLayout.h"
+#include "Pelorin/ChartText.h"
 
 #include <cmath>
 
@@ -52,93 +53,51 @@ void MainFrame::DrawStandardPlot()
 
     p.ResetScale();
     p.SetColour(m_Colours[3]);
-    if (m_BackgroundType > 0 && m_BackgroundLocation == 0)
-        DrawBackground();
+    wxRect titleBox;
+    DrawChartBase(titleBox);
+    const int floor = SmallestChartFont();
 
-    p.SetFont(m_Fonts[7]);
-    PutText(p, 67, 93, m_Title, 1, 0);
-
-    p.SetFont(m_Fonts[6]);
-    const double infoLine = LineHeight(p);
-    double y = limitsShown ? 90 : 89;
-    PutText(p, 71, y, ChartLayout::SiteLine(m_Latitude, m_Longitude, m_SiteName), 1, 0);
-    y -= infoLine;
-    PutText(p, 71, y, wxString::Format("Site Altitude: %4.0f m", m_AltitudeKm * 1000), 1, 0);
+    // The header is centred on x = 71: each line gets the room about that
+    // centre, and the lines stand one measured line height apart.
+    std::vector<wxString> header = {
+        ChartLayout::SiteLine(m_Latitude, m_Longitude, m_SiteName),
+        wxString::Format("Site Altitude: %4.0f m", m_AltitudeKm * 1000)};
     if (limitsShown)
     {
-        y -= infoLine;
-        wxString line;
         if (m_ShowAzElLimits)
-            line = wxString::Format("Antenna Limits: Azimuth %4.1f%s to %4.1f%s, Elevation "
-                                    "%3.1f%s to %3.1f%s",
-                                    m_LimAzLeft, DegreeSign, m_LimAzRight, DegreeSign,
-                                    m_LimElLower, DegreeSign, m_LimElUpper, DegreeSign);
+            header.push_back(wxString::Format("Antenna Limits: Azimuth %4.1f%s to %4.1f%s, "
+                                              "Elevation %3.1f%s to %3.1f%s",
+                                              m_LimAzLeft, DegreeSign, m_LimAzRight, DegreeSign,
+                                              m_LimElLower, DegreeSign, m_LimElUpper,
+                                              DegreeSign));
         else
-            line = wxString::Format("Antenna Limits: X Limits %4.1f%s to %4.1f%s, Y Limits "
-                                    "%3.1f%s to %3.1f%s",
-                                    m_LimXLower, DegreeSign, m_LimXUpper, DegreeSign,
-                                    m_LimYLower, DegreeSign, m_LimYUpper, DegreeSign) +
-                   (m_XOverY ? ", X over Y mount" : ", Y over X mount");
-        PutText(p, 71, y, line, 1, 0);
+            header.push_back(wxString::Format("Antenna Limits: X Limits %4.1f%s to %4.1f%s, "
+                                              "Y Limits %3.1f%s to %3.1f%s",
+                                              m_LimXLower, DegreeSign, m_LimXUpper, DegreeSign,
+                                              m_LimYLower, DegreeSign, m_LimYUpper, DegreeSign) +
+                             (m_XOverY ? ", X over Y mount" : ", Y over X mount"));
     }
+    DrawChartHeader(header, 71, true, limitsShown ? 90 : 89, titleBox);
 
-    p.SetFont(m_Fonts[5]);
-    PutText(p, 71, 3, "Satellite Azimuth (" + DegreeSign + "TN)", 1, 0);
-
-    p.SetFont(m_Fonts[4]);
-    const double line4 = LineHeight(p);
-    y = 1;
-    auto infoText = [&](const wxString& text) {
-        PutText(p, 3, y, text, 0, 0);
-        y = std::trunc(y + line4);
-    };
-    if (m_TrackPresent)
-    {
-        const wxString times = ChartLayout::TrackTimeLine(m_TrackStart, m_TrackHours, m_TrackMinutes);
-        if (!times.empty())
-            infoText(times);
-        infoText("Satellite: " + m_TLE.name);
-    }
-    if (m_ShowHorizon && !m_HorizonFile.empty())
-        infoText("Horizon File: " + qzFileCommon::GetFullName(m_HorizonFile));
-    infoText(m_VersionText);
+    std::vector<wxString> info = InfoBlockLines();
+    info.push_back(m_VersionText);
 
     const double declination =
         ChartLayout::SiteDeclination(m_Latitude, m_Longitude, m_AltitudeKm, m_EpochYearText);
-
-    const double legendX = p.xMax - p.GetTextWidthWorld("MN = Magnetic North (epoch 2018) ");
-    PutText(p, legendX, 1, "MN = Magnetic North (epoch " + m_EpochYearText + ")", 0, 0);
-    PutText(p, legendX, 1 + line4, "TN = True North                 ", 0, 0);
+    const ChartText::MiddleText azimuthTitle{m_Fonts[5],
+                                             "Satellite Azimuth (" + DegreeSign + "TN)",
+                                             p.WorldToPixelX(71), p.WorldToPixelY(3)};
+    ChartText::DrawBlockAndLegend(p, m_Fonts[4], floor, info, "MN = Magnetic North (epoch 2018) ",
+                                  "MN = Magnetic North (epoch " + m_EpochYearText + ")",
+                                  "TN = True North                 ", &azimuthTitle);
 
     p.SetFont(m_Fonts[5]);
     PutText(p, 7, 50, "Satellite Elevation (" + DegreeSign + ")", 1, 1, 900);
 
     p.SetPlotArea(15, 127, 15, 82);
-
-    if (m_BackgroundType > 0 && m_BackgroundLocation > 0)
-    {
-        const wxRect area(wxPoint(p.plotLeft, p.plotTop), wxPoint(p.plotRight, p.plotBottom));
-        if (!area.IsEmpty())
-        {
-            if (m_BackgroundType == 1 && m_SkyBitmap)
-                p.DrawBitmap(*m_SkyBitmap, area);
-            else if (m_BackgroundType == 2 && m_BackBitmap)
-                p.DrawBitmap(*m_BackBitmap, area);
-            else if (m_BackgroundType == 3)
-                p.dc->GradientFillLinear(area, m_BackTopColour, m_BackBottomColour, wxSOUTH);
-        }
-    }
-
+    DrawStandardPlotArea(true);
     const ChartLayout::ChartSteps steps =
         ChartLayout::HorizonChartSteps(m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
-    p.SetWorld(m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
-
-    p.SetColour(m_Colours[3]);
-    p.MoveTo(m_AzLeft, m_ElLower);
-    p.LineTo(m_AzLeft, m_ElUpper);
-    p.LineTo(m_AzRight, m_ElUpper);
-    p.LineTo(m_AzRight, m_ElLower);
-    p.LineTo(m_AzLeft, m_ElLower);
 
     DrawTrack();
     if (m_ShowHorizon)
@@ -180,6 +139,27 @@ void MainFrame::DrawStandardPlot()
     p.MoveTo(p.xMin, p.yMin);
 }
 
+void MainFrame::DrawStandardPlotArea(bool draw)
+{
+    PlotPanel& p = *m_PlotPanel;
+    if (draw && m_BackgroundType > 0 && m_BackgroundLocation > 0)
+    {
+        const wxRect area(wxPoint(p.plotLeft, p.plotTop), wxPoint(p.plotRight, p.plotBottom));
+        if (!area.IsEmpty())
+            DrawPlotAreaBackground(area);
+    }
+    p.SetWorld(m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
+    p.SetColour(m_Colours[3]);
+    if (draw)
+    {
+        p.MoveTo(m_AzLeft, m_ElLower);
+        p.LineTo(m_AzLeft, m_ElUpper);
+        p.LineTo(m_AzRight, m_ElUpper);
+        p.LineTo(m_AzRight, m_ElLower);
+        p.LineTo(m_AzLeft, m_ElLower);
+    }
+}
+
 void MainFrame::DrawNorthMarks(double declination)
 {
     PlotPanel& p = *m_PlotPanel;
@@ -194,7 +174,7 @@ void MainFrame::DrawNorthMarks(double declination)
         p.SetFont(m_Fonts[4]);
     else
         p.SetFont(m_Fonts[2]);
-    auto mark = [&](double x, const wxString& text) {
+    auto mark = [&](double x) {
         if (!m_ZenithView)
             x = ChartLayout::FoldAzimuth(x, m_AzLeft);
         p.MoveTo(x, 0);
@@ -202,10 +182,38 @@ void MainFrame::DrawNorthMarks(double declination)
         p.LineTo(x - 1, 5 - back);
         p.MoveTo(x, 5);
         p.LineTo(x + 1, 5 - back);
-        PutText(p, x, 5, text, 1, 0);
+        p.MoveTo(x, 5);
+        p.alignH = 1;
+        p.alignV = 0;
+        p.textAngle = 0;
+        return x;
     };
-    mark(0, "TN");
-    mark(declination, "MN");
+    mark(0);
+    const wxRect trueBox = p.TextBox("TN");
+    p.DrawText("TN");
+    mark(declination);
+    const int markX = p.currentPixelX;
+    const int markY = p.currentPixelY;
+    wxRect magneticBox = p.TextBox("MN");
+    if (magneticBox.Intersects(trueBox))
+    {
+        // Too close to the true-north text: the magnetic one goes on the far
+        // side of its mark, clear of the other.
+        const int gap = std::max(1, p.GetTextWidth(" ") / 2);
+        const int trueCentre = trueBox.GetLeft() + trueBox.GetWidth() / 2;
+        const bool west = markX < trueCentre || (markX == trueCentre && declination < 0);
+        if (west)
+        {
+            p.MoveToPixel(std::min(markX - gap, trueBox.GetLeft() - gap), markY);
+            p.alignH = 2;
+        }
+        else
+        {
+            p.MoveToPixel(std::max(markX + gap, trueBox.GetRight() + 1 + gap), markY);
+            p.alignH = 0;
+        }
+    }
+    p.DrawText("MN");
     p.SetLineWidth(width);
 }
 

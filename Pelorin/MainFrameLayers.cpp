@@ -129,74 +129,33 @@ void MainFrame::DrawHorizon()
     else if (!m_ZenithView && m_Horizon.range360)
         m_Horizon.Normalise(false);
 
-    std::vector<wxPoint> shape;
+    // The profile round the horizon from its first point, azimuths made to
+    // increase; a closed profile comes back to its first point one turn on.
+    std::vector<double> sorted;
+    sorted.reserve(m_Horizon.points.size());
+    for (const HorizonPoint& q : m_Horizon.points)
+        sorted.push_back(q.azimuth);
+    const ChartLayout::ProfileRun run = ChartLayout::ProfileRunAround(sorted);
+    std::vector<PlotPoint> profile;
     try
     {
-        shape.reserve(m_ZenithView ? count * 2 + 362 : count + 8);
-        const HorizonPoint& start = m_Horizon.points.front();
-        if (m_ZenithView)
+        profile.reserve(m_Horizon.points.size() + 1);
+        std::vector<PlotPoint> all;
+        all.reserve(m_Horizon.points.size());
+        for (const HorizonPoint& q : m_Horizon.points)
+            all.push_back({q.azimuth, q.elevation});
+        // The range normalisation may have merged or added a point.
+        const std::size_t n = all.size();
+        for (std::size_t i = 0; i < n; ++i)
         {
-            // departure: the shape runs back along the rim only over the
-            // profile's own span, so a profile of less than a full turn
-            // does not fill the rest of the disc.
-            const double a0 = start.azimuth;
-            shape.push_back(Pixel(p, a0, 0));
-            shape.push_back(Pixel(p, a0, start.elevation));
-            double prevAz = a0;
-            double prevEl = start.elevation;
-            for (auto it = std::next(m_Horizon.points.begin()); it != m_Horizon.points.end(); ++it)
-            {
-                double a = it->azimuth;
-                const double e = it->elevation;
-                if (prevAz > a)
-                    a += 360;
-                int steps = 0;
-                for (double z = prevAz + 1; z < a && steps < 720; z += 1, ++steps)
-                    shape.push_back(Pixel(p, z, prevEl + (z - prevAz) * (e - prevEl) / (a - prevAz)));
-                shape.push_back(Pixel(p, a, e));
-                prevAz = a;
-                prevEl = e;
-            }
-            shape.push_back(Pixel(p, prevAz, 0));
-            int steps = 0;
-            for (double z = prevAz - 1; z > a0 && steps < 1440; z -= 1, ++steps)
-                shape.push_back(Pixel(p, z, 0));
+            PlotPoint q = all[(run.first + i) % n];
+            if (!profile.empty())
+                while (q.x < profile.back().x)
+                    q.x += 360;
+            profile.push_back(q);
         }
-        else
-        {
-            // The profile is placed into the chart's own azimuth window; where
-            // it runs past the window's end it goes on from the other end.
-            const double left = m_AzLeft;
-            const double seam = m_AzLeft + 360;
-            double prevAz = ChartLayout::FoldAzimuth(start.azimuth, left);
-            double prevEl = start.elevation;
-            p.MoveTo(prevAz, prevEl);
-            shape.push_back(Pixel(p, prevAz, 0));
-            shape.push_back(Pixel(p, prevAz, prevEl));
-            for (auto it = std::next(m_Horizon.points.begin()); it != m_Horizon.points.end(); ++it)
-            {
-                const double a = ChartLayout::FoldAzimuth(it->azimuth, left);
-                const double e = it->elevation;
-                if (prevAz > a)
-                {
-                    const double run = a + 360 - prevAz;
-                    const double s = run > 0 ? (e - prevEl) / run : 0;
-                    const double y1 = prevEl + (seam - prevAz) * s;
-                    p.LineTo(seam, y1);
-                    shape.push_back(Pixel(p, seam, y1));
-                    shape.push_back(Pixel(p, seam, 0));
-                    const double y2 = e - (a - left) * s;
-                    p.MoveTo(left, y2);
-                    shape.push_back(Pixel(p, left, 0));
-                    shape.push_back(Pixel(p, left, y2));
-                }
-                p.LineTo(a, e);
-                shape.push_back(Pixel(p, a, e));
-                prevAz = a;
-                prevEl = e;
-            }
-            shape.push_back(Pixel(p, prevAz, 0));
-        }
+        if (run.closed)
+            profile.push_back({profile.front().x + 360, profile.front().y});
     }
     catch (const std::bad_alloc&)
     {
@@ -207,9 +166,107 @@ void MainFrame::DrawHorizon()
     }
 
     p.SetFillColour(m_Colours[0]);
-    if (!shape.empty())
-        p.dc->DrawPolygon(static_cast<int>(shape.size()), shape.data(), 0, 0, wxODDEVEN_RULE);
+    if (m_ZenithView)
+        DrawSkyHorizonShape(profile, run.closed);
+    else
+        DrawChartHorizonShape(profile, run.closed);
     p.SetColour(previousColour);
+}
+
+void MainFrame::DrawSkyHorizonShape(const std::vector<PlotPoint>& profile, bool closed)
+{
+    PlotPanel& p = *m_PlotPanel;
+    // The edge follows the profile with a vertex every degree between its
+    // points, so that it curves as the rings do.
+    std::vector<wxPoint> edge;
+    edge.reserve(profile.size() + 740);
+    edge.push_back(Pixel(p, profile.front().x, profile.front().y));
+    for (std::size_t i = 1; i < profile.size(); ++i)
+    {
+        const PlotPoint& a = profile[i - 1];
+        const PlotPoint& b = profile[i];
+        int steps = 0;
+        for (double z = a.x + 1; z < b.x && steps < 720; z += 1, ++steps)
+            edge.push_back(Pixel(p, z, a.y + (z - a.x) * (b.y - a.y) / (b.x - a.x)));
+        edge.push_back(Pixel(p, b.x, b.y));
+    }
+    const double from = profile.front().x;
+    const double to = profile.back().x;
+    std::vector<wxPoint> shape;
+    shape.reserve(edge.size() + 370);
+    if (!closed)
+        shape.push_back(Pixel(p, from, 0));
+    shape.insert(shape.end(), edge.begin(), edge.end());
+    // Back along the rim to where the shape began.
+    shape.push_back(Pixel(p, to, 0));
+    int steps = 0;
+    for (double z = to - 1; z > from && steps < 720; z -= 1, ++steps)
+        shape.push_back(Pixel(p, z, 0));
+    if (closed)
+    {
+        // A ring between the profile and the rim: filled without an outline
+        // (which would show the seam), the profile then drawn on its own.
+        shape.push_back(Pixel(p, from, 0));
+        p.dc->SetPen(*wxTRANSPARENT_PEN);
+        p.dc->DrawPolygon(static_cast<int>(shape.size()), shape.data(), 0, 0, wxODDEVEN_RULE);
+        p.dc->SetPen(p.pen);
+        p.dc->DrawLines(static_cast<int>(edge.size()), edge.data());
+        return;
+    }
+    p.dc->DrawPolygon(static_cast<int>(shape.size()), shape.data(), 0, 0, wxODDEVEN_RULE);
+}
+
+void MainFrame::DrawChartHorizonShape(const std::vector<PlotPoint>& profile, bool closed)
+{
+    PlotPanel& p = *m_PlotPanel;
+    const double left = m_AzLeft;
+    std::vector<PlotPoint> run = profile;
+    if (closed)
+    {
+        // A closed profile is cut at the window's left end, so that its
+        // shape's sides fall on the chart's edges.
+        const double front = profile.front().x;
+        const double cut = front + ChartLayout::ReduceAzimuth(left - front);
+        std::vector<PlotPoint> turn;
+        turn.reserve(profile.size() + 2);
+        double cutElevation = profile.front().y;
+        for (std::size_t i = 1; i < profile.size(); ++i)
+            if (profile[i - 1].x <= cut && cut <= profile[i].x)
+            {
+                const double span = profile[i].x - profile[i - 1].x;
+                cutElevation = span > 0 ? profile[i - 1].y + (cut - profile[i - 1].x) *
+                                                                  (profile[i].y - profile[i - 1].y) /
+                                                                  span
+                                        : profile[i].y;
+                break;
+            }
+        turn.push_back({cut, cutElevation});
+        for (const PlotPoint& q : profile)
+            if (q.x > cut)
+                turn.push_back(q);
+        for (const PlotPoint& q : profile)
+            if (q.x < cut && q.x > front)
+                turn.push_back({q.x + 360, q.y});
+        turn.push_back({cut + 360, cutElevation});
+        run = turn;
+    }
+    // The shape once in every turn that the chart's window shows.
+    const double from = run.front().x;
+    const double to = run.back().x;
+    std::vector<wxPoint> shape;
+    shape.reserve(run.size() + 2);
+    for (int k = -3; k <= 3; ++k)
+    {
+        const double shift = 360.0 * k;
+        if (!(to + shift >= left && from + shift <= m_AzRight))
+            continue;
+        shape.clear();
+        shape.push_back(Pixel(p, from + shift, 0));
+        for (const PlotPoint& q : run)
+            shape.push_back(Pixel(p, q.x + shift, q.y));
+        shape.push_back(Pixel(p, to + shift, 0));
+        p.dc->DrawPolygon(static_cast<int>(shape.size()), shape.data(), 0, 0, wxODDEVEN_RULE);
+    }
 }
 
 void MainFrame::DrawHorizonLabels()

@@ -247,6 +247,13 @@ void MainFrame::ApplyStoredWindowSize()
         width = area.GetWidth();
     if (area.GetHeight() > 0 && height > area.GetHeight())
         height = area.GetHeight();
+    // A size below the window's minimum (saved by an older layout, or edited)
+    // comes back as the minimum.
+    const wxSize minimum = GetMinSize();
+    if (width < minimum.GetWidth())
+        width = minimum.GetWidth();
+    if (height < minimum.GetHeight())
+        height = minimum.GetHeight();
     SetSize(wxSize(int(width), int(height)));
     Centre(wxBOTH);
 }

@@ -7,26 +7,13 @@
 #include "Common/DegreeSign.h"
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/ChartLayout.h"
+#include "Pelorin/ChartText.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-
-double LineHeight(const PlotPanel& p)
-{
-    return p.dc->GetCharHeight() / p.yScale;
-}
-
-void PutText(PlotPanel& p, double x, double y, const wxString& text, int alignH, int alignV)
-{
-    p.MoveTo(x, y);
-    p.alignH = alignH;
-    p.alignV = alignV;
-    p.textAngle = 0;
-    p.DrawText(text);
-}
 
 void PutTextAtPixel(PlotPanel& p, int px, int py, const wxString& text, int alignH, int alignV)
 {
@@ -48,89 +35,55 @@ void MainFrame::DrawZenithPlot()
     p.ResetScale();
     p.SetColour(m_Colours[3]);
     p.SetFillColour(m_Colours[5]);
-    if (m_BackgroundType != 0)
-        DrawBackground();
+    wxRect titleBox;
+    DrawChartBase(titleBox);
 
-    p.SetFont(m_Fonts[7]);
-    PutText(p, 5, 93, m_Title, 0, 0);
-
-    p.SetFont(m_Fonts[6]);
-    const double infoLine = LineHeight(p);
-    double y = 89;
-    auto headerText = [&](const wxString& text) {
-        PutText(p, 5, y, text, 0, 0);
-        y -= infoLine;
-    };
-    headerText(ChartLayout::LatitudeText(m_Latitude) + ",   Longitude: " +
-               ChartLayout::LongitudeText(m_Longitude));
-    headerText(wxString::Format("Site Altitude: %4.0f m", m_AltitudeKm * 1000));
+    std::vector<wxString> header = {ChartLayout::LatitudeText(m_Latitude) + ",   Longitude: " +
+                                        ChartLayout::LongitudeText(m_Longitude),
+                                    wxString::Format("Site Altitude: %4.0f m", m_AltitudeKm * 1000)};
     if (!m_SiteName.empty())
-        headerText(wxString::Format("Site Name: %s", m_SiteName));
+        header.push_back(wxString::Format("Site Name: %s", m_SiteName));
     if (limitsShown)
     {
-        headerText("Antenna Limits:");
+        header.push_back("Antenna Limits:");
         if (m_ShowAzElLimits)
         {
-            headerText(wxString::Format("       Azimuth: %4.1f%s to %4.1f%s,", m_LimAzLeft,
-                                        DegreeSign, m_LimAzRight, DegreeSign));
-            headerText(wxString::Format("       Elevation: %3.1f%s to %3.1f%s", m_LimElLower,
-                                        DegreeSign, m_LimElUpper, DegreeSign));
+            header.push_back(wxString::Format("       Azimuth: %4.1f%s to %4.1f%s,", m_LimAzLeft,
+                                              DegreeSign, m_LimAzRight, DegreeSign));
+            header.push_back(wxString::Format("       Elevation: %3.1f%s to %3.1f%s",
+                                              m_LimElLower, DegreeSign, m_LimElUpper, DegreeSign));
         }
         else
         {
-            headerText(wxString::Format("       X Limits: %4.1f%s to %4.1f%s,", m_LimXLower,
-                                        DegreeSign, m_LimXUpper, DegreeSign));
-            headerText(wxString::Format("       Y Limits: %3.1f%s to %3.1f%s", m_LimYLower,
-                                        DegreeSign, m_LimYUpper, DegreeSign));
+            header.push_back(wxString::Format("       X Limits: %4.1f%s to %4.1f%s,", m_LimXLower,
+                                              DegreeSign, m_LimXUpper, DegreeSign));
+            header.push_back(wxString::Format("       Y Limits: %3.1f%s to %3.1f%s", m_LimYLower,
+                                              DegreeSign, m_LimYUpper, DegreeSign));
         }
         if (m_ShowXYLimits)
-            headerText(m_XOverY ? "X over Y mount" : "Y over X mount");
+            header.push_back(m_XOverY ? "X over Y mount" : "Y over X mount");
     }
+    DrawChartHeader(header, 5, false, 89, titleBox);
 
-    p.SetFont(m_Fonts[4]);
-    const double line4 = LineHeight(p);
-    y = 1;
-    auto infoText = [&](const wxString& text) {
-        PutText(p, 3, y, text, 0, 0);
-        y = std::trunc(y + line4);
-    };
-    if (m_TrackPresent)
-    {
-        const wxString times =
-            ChartLayout::TrackTimeLine(m_TrackStart, m_TrackHours, m_TrackMinutes);
-        if (!times.empty())
-            infoText(times);
-        infoText("Satellite: " + m_TLE.name);
-    }
-    if (m_ShowHorizon && !m_HorizonFile.empty())
-        infoText("Horizon File: " + qzFileCommon::GetFullName(m_HorizonFile));
+    std::vector<wxString> info = InfoBlockLines();
     wxString mount = "Elevation over Azimuth mount.";
     if (m_XYView)
         mount = m_XOverY ? "X over Y mount." : "Y over X mount.";
-    infoText("Zenith Sky Plot: " + mount);
-    infoText(m_VersionText);
+    info.push_back("Zenith Sky Plot: " + mount);
+    info.push_back(m_VersionText);
 
     const double declination =
         ChartLayout::SiteDeclination(m_Latitude, m_Longitude, m_AltitudeKm, m_EpochYearText);
-
-    const double legendX = p.xMax - p.GetTextWidthWorld("MN = Magnetic North (epoch 2020) ");
-    PutText(p, legendX, 1, "MN = Magnetic North (epoch " + m_EpochYearText + ")", 0, 0);
-    PutText(p, legendX, std::trunc(1 + line4), "TN = True North                 ", 0, 0);
+    ChartText::DrawBlockAndLegend(p, m_Fonts[4], SmallestChartFont(), info,
+                                  "MN = Magnetic North (epoch 2020) ",
+                                  "MN = Magnetic North (epoch " + m_EpochYearText + ")",
+                                  "TN = True North                 ");
 
     p.SetPlotArea(40, 125, 4, 89);
     p.SetColour(m_Colours[3]);
     p.SetFillColour(m_Colours[5]);
 
-    p.polar = true;
-    p.rimElevation = 0;
-    p.centreElevation = 90;
-    p.elevationMax = 90;
-    p.elevationMin = 0;
-    p.polarCentreX = (p.plotRight + p.plotLeft) / 2;
-    p.polarCentreY = (p.plotTop + p.plotBottom) / 2;
-    p.polarRadius = std::min(p.plotRight - p.plotLeft, p.plotBottom - p.plotTop) / 2;
-    p.pixelsPerDegree = p.polarRadius / (p.centreElevation - p.rimElevation);
-    p.dc->DrawCircle(p.polarCentreX, p.polarCentreY, p.polarRadius);
+    SetUpSkyDisc(true);
 
     p.dc->DestroyClippingRegion();
     p.clipping = false;
@@ -162,8 +115,7 @@ void MainFrame::DrawZenithPlot()
 
     p.SetFont(m_Fonts[8]);
     const int gap = p.GetTextWidth(m_XYView ? "X" : "XXXX");
-    const int charHeight = p.dc->GetCharHeight();
-    const int vertical = m_XYView ? charHeight / 4 : charHeight;
+    const int vertical = m_XYView ? p.dc->GetCharHeight() / 4 : p.dc->GetCharHeight();
     int px = 0;
     int py = 0;
     p.WorldToPixel(270, 0, px, py);
@@ -177,4 +129,38 @@ void MainFrame::DrawZenithPlot()
 
     DrawNorthMarks(declination);
     p.MoveTo(p.xMin, p.yMin);
+}
+
+void MainFrame::SetUpSkyDisc(bool draw)
+{
+    PlotPanel& p = *m_PlotPanel;
+    p.polar = true;
+    p.rimElevation = 0;
+    p.centreElevation = 90;
+    p.elevationMax = 90;
+    p.elevationMin = 0;
+    p.polarCentreX = (p.plotRight + p.plotLeft) / 2;
+    p.polarCentreY = (p.plotTop + p.plotBottom) / 2;
+    p.polarRadius = std::min(p.plotRight - p.plotLeft, p.plotBottom - p.plotTop) / 2;
+
+    // departure: on a panel too narrow or too low for the compass words
+    // beside the rim, the disc is made smaller so that they (and the rim
+    // numbers inside them) stay on the panel.
+    p.SetFont(m_Fonts[8]);
+    const int gap = p.GetTextWidth(m_XYView ? "X" : "XXXX");
+    const int charHeight = p.dc->GetCharHeight();
+    const int vertical = m_XYView ? charHeight / 4 : charHeight;
+    {
+        const int margin = 1;
+        const int cx = p.polarCentreX;
+        const int cy = p.polarCentreY;
+        const int room = std::min(
+            {cx - gap - p.GetTextWidth("West") - margin,
+             p.bitmapRight - margin - cx - gap - p.GetTextWidth("East"),
+             cy - vertical - charHeight - margin, p.bitmapBottom - margin - cy - vertical - charHeight});
+        p.polarRadius = std::max(std::min(p.polarRadius, room), std::min(p.polarRadius, 10));
+    }
+    p.pixelsPerDegree = p.polarRadius / (p.centreElevation - p.rimElevation);
+    if (draw)
+        p.dc->DrawCircle(p.polarCentreX, p.polarCentreY, p.polarRadius);
 }

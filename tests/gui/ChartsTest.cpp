@@ -5,6 +5,7 @@
 #include "Common/Colours.h"
 #include "Common/DateTimeUtils.h"
 #include "Common/MagneticDeclination.h"
+#include "Common/MathHelpers.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace TestSupport;
 
@@ -160,9 +164,11 @@ protected:
 
 TEST_F(ChartsTest, PicturesOfAllFourViewsWithProfileLimitsAndLabels)
 {
-    ComputePass();
+    // Before, this only counted red pixels, which the red TN and MN marks
+    // give without any track, and never looked at the hatching.
     AddProfile();
     f->m_BackgroundType = 1;
+    f->m_ShowTimeLabels = true;
     const struct
     {
         View view;
@@ -171,6 +177,7 @@ TEST_F(ChartsTest, PicturesOfAllFourViewsWithProfileLimitsAndLabels)
                  {View::SkyAzEl, "sky-azel"},
                  {View::XOverY, "sky-x-over-y"},
                  {View::YOverX, "sky-y-over-x"}};
+    const wxPoint all(kWidth / 2, kHeight / 2);
     for (bool xy : {false, true})
     {
         f->m_ShowAzElLimits = !xy;
@@ -185,16 +192,59 @@ TEST_F(ChartsTest, PicturesOfAllFourViewsWithProfileLimitsAndLabels)
         f->m_LimYUpper = 65;
         for (const auto& v : views)
         {
-            SCOPED_TRACE(v.name);
+            SCOPED_TRACE(::testing::Message() << v.name << (xy ? " xy" : " az-el"));
             SetView(v.view);
+            f->m_Track.points.clear();
+            f->m_Labels.m_List.clear();
+            f->m_TrackPresent = false;
+            f->m_ShowAntennaLimits = true;
+            const int marksOnly = Count(Draw(), all, kWidth / 2, kHeight / 2, Red);
+            ComputePass();
+            f->m_ShowAntennaLimits = false;
+            const wxImage unlimited = Draw();
+            f->m_ShowAntennaLimits = true;
             const wxImage image = Draw();
             const wxString name = wxString::Format("chart-%s-%s.png", v.name,
                                                    xy ? "xy-limits" : "azel-limits");
             ASSERT_TRUE(image.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG));
-            // The track is drawn, and the limit hatching darkens the sky near
-            // the horizon south of the reach (azimuth 150, elevation 2).
-            EXPECT_GT(Count(image, wxPoint(kWidth / 2, kHeight / 2), kWidth / 2, kHeight / 2, Red),
-                      100);
+
+            // The marks are red without a pass; the track adds its own red.
+            EXPECT_GT(marksOnly, 0);
+            EXPECT_GT(Count(image, all, kWidth / 2, kHeight / 2, Red), marksOnly + 300);
+
+            // Hatching changes the picture outside the reach only.
+            auto changed = [&](double az, double el) {
+                const wxPoint at = Pixel(az, el);
+                int n = 0;
+                for (int y = at.y - 5; y <= at.y + 5; ++y)
+                    for (int x = at.x - 5; x <= at.x + 5; ++x)
+                        n += image.GetRed(x, y) != unlimited.GetRed(x, y) ||
+                             image.GetGreen(x, y) != unlimited.GetGreen(x, y) ||
+                             image.GetBlue(x, y) != unlimited.GetBlue(x, y);
+                return n;
+            };
+            const bool xOverY = f->m_XOverY;
+            auto look = [&](double x, double y) {
+                double az = 0;
+                double el = 0;
+                XYToAzEl(x, y, az, el, xOverY);
+                return std::make_pair(az > 180 ? az - 360 : az, el);
+            };
+            std::vector<std::pair<double, double>> inside, outside;
+            if (xy)
+            {
+                inside = {look(20, 20), look(-30, 30), look(40, -50)};
+                outside = {look(-75, 10), look(10, -80), look(70, 10)};
+            }
+            else
+            {
+                inside = {{4, 40}, {-86, 40}, {64, 30}};
+                outside = {{164, 40}, {4, 85}, {-44, 2.5}};
+            }
+            for (const auto& q : inside)
+                EXPECT_EQ(changed(q.first, q.second), 0) << "inside at " << q.first << ", " << q.second;
+            for (const auto& q : outside)
+                EXPECT_GT(changed(q.first, q.second), 10) << "outside at " << q.first << ", " << q.second;
         }
     }
     EXPECT_EQ(f->m_EpochYearText,
@@ -438,6 +488,91 @@ TEST_F(ChartsTest, DefaultAxisScaleCommand)
     EXPECT_EQ(f->m_AzRight, 180);
     EXPECT_EQ(f->m_ElLower, 0);
     EXPECT_EQ(f->m_ElUpper, 90);
+}
+
+} // namespace
+
+namespace
+{
+
+// Which azimuths (every 5 degrees, probed between the grid lines) the
+// horizon profile fills low above the horizon.
+class ProfileFillTest : public ChartsTest
+{
+protected:
+    std::vector<int> FilledAzimuths(bool zenith)
+    {
+        SetView(zenith ? View::SkyAzEl : View::Horizon);
+        const wxImage image = Draw();
+        std::vector<int> filled;
+        for (int az = -180; az < 180; az += 5)
+        {
+            const double probe = az + 2.5;
+            // Low on the horizon chart, below the arrow heads of the north marks.
+            const wxPoint at = Pixel(probe, zenith ? 4 : 2);
+            if (Count(image, at, 1, 1, Brown) >= 5)
+                filled.push_back(az);
+        }
+        return filled;
+    }
+    static std::vector<int> Range(int from, int to) // [from, to) in steps of 5
+    {
+        std::vector<int> r;
+        for (int az = from; az < to; az += 5)
+            r.push_back(az > 175 ? az - 360 : az);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+TEST_F(ProfileFillTest, TheGapBackToTheFirstPointIsFilledOnlyWhenNoWiderThanTheSteps)
+{
+    // Before: a profile at 5..355 was left open across north (full-sky chart)
+    // and across the seam (horizon chart), and a building from 170 to 190
+    // filled the whole width of the horizon chart.
+    const struct
+    {
+        const char* name;
+        std::vector<double> azimuths;
+        std::vector<int> filled; // probed azimuths, -180..175
+    } cases[] = {
+        {"5..355 in steps of 10", {}, Range(-180, 180)},
+        {"-10..10", {-10, 0, 10}, Range(-10, 10)},
+        {"170..190", {170, 180, 190}, Range(170, 190)},
+        {"0..360 with a point at 0", {}, Range(-180, 180)},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<double> azimuths = c.azimuths;
+        if (azimuths.empty())
+        {
+            const bool shifted = std::string(c.name).front() == '5';
+            for (int az = shifted ? 5 : 0; az <= (shifted ? 355 : 360); az += 10)
+                azimuths.push_back(az);
+        }
+        for (bool zenith : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << c.name << (zenith ? " full sky" : " horizon"));
+            f->m_Horizon.Clear();
+            for (double az : azimuths)
+                f->m_Horizon.AddPoint({az, 10, ""});
+            f->m_Horizon.Normalise(true);
+            EXPECT_EQ(FilledAzimuths(zenith), c.filled);
+        }
+    }
+}
+
+TEST_F(ProfileFillTest, AnAxisScaleFromZeroTo360ShowsABuildingAcrossNorthAtBothEnds)
+{
+    f->m_AzLeft = 0;
+    f->m_AzRight = 360;
+    for (double az : {-10.0, 0.0, 10.0})
+        f->m_Horizon.AddPoint({az, 10, ""});
+    f->m_Horizon.Normalise(false);
+    const wxImage image = Draw();
+    EXPECT_GE(Count(image, Pixel(5, 4), 1, 1, Brown), 5);
+    EXPECT_GE(Count(image, Pixel(355, 4), 1, 1, Brown), 5);
+    EXPECT_EQ(Count(image, Pixel(180, 4), 3, 3, Brown), 0);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// Text placement shared by the charts: lines stacked by the font's measured
+// height, fonts scaled down to fit a width, and the information block with
+// the north legend beside it or above it. Positions in pixels of the chart
+// panel's bitmap unless said otherwise.
+#pragma once
+
+#include "Common/PlotPanel.h"
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <vector>
+
+namespace ChartText
+{
+
+// The height of a line of the current font in the current world units.
+double LineHeight(const PlotPanel& p);
+
+// Draws text at the world point with the alignment and angle; the box it took.
+wxRect Put(PlotPanel& p, double x, double y, const wxString& text, int alignH, int alignV,
+           int angle = 0);
+wxRect PutAtPixel(PlotPanel& p, int px, int py, const wxString& text, int alignH, int alignV);
+
+// The font, made smaller when the widest of the texts is wider than width,
+// until it fits or reaches floor pixels high.
+wxFont FitFont(PlotPanel& p, const wxFont& font, const std::vector<wxString>& texts, int width,
+               int floor);
+
+// Whether two boxes share a pixel.
+bool Overlap(const wxRect& a, const wxRect& b);
+
+// The information block (left, bottom line first, stacking upwards) and the
+// two-line north legend at the right edge of the panel, legend sample text
+// setting its left edge. The legend stands beside the block on the bottom
+// line when the block's widest line stays clear of it, else above the
+// block's top line. Returns the boxes of the block's lines and the legend's.
+// A text drawn between the block and the legend (see DrawBetween): the
+// legend goes above the block, and the block's font is made smaller, when
+// that is what it takes for the text to fit at the smallest chart font.
+struct MiddleText
+{
+    wxFont font;
+    wxString text;
+    int centreX;
+    int bottomY;
+};
+struct BlockBoxes
+{
+    std::vector<wxRect> block;
+    std::vector<wxRect> legend;
+    wxRect middle;
+};
+BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
+                              const std::vector<wxString>& lines,
+                              const wxString& legendSample, const wxString& magneticLine,
+                              const wxString& trueLine, const MiddleText* middle = nullptr);
+
+// Centred on centreX with its bottom at bottomY (pixels); when it would share
+// pixels with an obstacle it is set smaller and centred in the room between
+// the nearest obstacles on either side. The box it took.
+wxRect DrawBetween(PlotPanel& p, const wxFont& font, int floor, const wxString& text,
+                   int centreX, int bottomY, const std::vector<wxRect>& obstacles);
+
+} // namespace ChartText

@@ -1,0 +1,114 @@
+// A site change at 1920 x 1080 with a 24-hour ISS track, time labels, a
+// horizon profile and antenna limits: the new coordinate taken from the
+// entries, the pass and labels computed again and the chart redrawn, for
+// each of the four views; and the redraw alone. The toolkit and the display
+// come from ChartBench.cpp's application object (run under xvfb-run -a).
+#include "Pelorin/MainFrame.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+
+namespace
+{
+
+MainFrame* SiteFrame()
+{
+    static MainFrame* frame = [] {
+        auto* f = new MainFrame;
+        f->m_PlotPanel->SetSize(0, 0, 1920, 1080);
+        f->m_PlotPanel->ResetBitmap();
+        f->ScaleFonts();
+        TLEData tle;
+        tle.name = "ISS (ZARYA)";
+        tle.line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+        tle.line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+        f->m_TLE = tle;
+        f->m_Sat.SetTLE(tle);
+        f->m_TLELoaded = true;
+        f->m_TrackHours = 24;
+        f->m_TrackMinutes = 0;
+        f->m_ShowTimeLabels = true;
+        for (int az = -180; az <= 180; az += 15)
+            f->m_Horizon.AddPoint({static_cast<double>(az), 3 + (az + 180) % 40 / 4.0,
+                                   az % 60 == 0 ? "Ridge" : ""});
+        f->m_Horizon.Normalise(true);
+        f->m_HorizonFile = "/srv/station/Horizon.txt";
+        f->m_ShowHorizon = true;
+        f->m_ShowHorizonLabels = true;
+        f->m_ShowAntennaLimits = true;
+        f->m_LimAzLeft = -150;
+        f->m_LimAzRight = 120;
+        f->m_LimElLower = 5;
+        f->m_LimElUpper = 80;
+        f->m_LimXLower = -60;
+        f->m_LimXUpper = 50;
+        f->m_LimYLower = -70;
+        f->m_LimYUpper = 65;
+        f->TransferDataFromWindow();
+        f->Recalculate(true);
+        return f;
+    }();
+    return frame;
+}
+
+void Prepare(MainFrame& f, bool zenith, bool xy, bool xOverY)
+{
+    f.m_ZenithView = zenith;
+    f.m_XYView = xy;
+    f.m_XOverY = xOverY;
+    f.m_ShowAzElLimits = !xy;
+    f.m_ShowXYLimits = xy;
+}
+
+void SiteChange(benchmark::State& state, bool zenith, bool xy, bool xOverY)
+{
+    if (!dynamic_cast<wxApp*>(wxAppConsole::GetInstance()))
+    {
+        state.SkipWithError("needs a display (xvfb-run -a)");
+        return;
+    }
+    MainFrame& f = *SiteFrame();
+    Prepare(f, zenith, xy, xOverY);
+    f.RedrawPlot();
+    int step = 0;
+    for (auto _ : state)
+    {
+        // As typing into the latitude's minutes entry does.
+        f.m_LatMin = (step++ % 2) ? 10 : 20;
+        f.Recalculate(true);
+    }
+}
+
+void RedrawAlone(benchmark::State& state, bool zenith, bool xy, bool xOverY)
+{
+    if (!dynamic_cast<wxApp*>(wxAppConsole::GetInstance()))
+    {
+        state.SkipWithError("needs a display (xvfb-run -a)");
+        return;
+    }
+    MainFrame& f = *SiteFrame();
+    Prepare(f, zenith, xy, xOverY);
+    f.RedrawPlot();
+    for (auto _ : state)
+        f.RedrawPlot();
+}
+
+void BM_SiteChangeHorizonChart(benchmark::State& s) { SiteChange(s, false, false, false); }
+void BM_SiteChangeSkyChartAzEl(benchmark::State& s) { SiteChange(s, true, false, false); }
+void BM_SiteChangeSkyChartXOverY(benchmark::State& s) { SiteChange(s, true, true, true); }
+void BM_SiteChangeSkyChartYOverX(benchmark::State& s) { SiteChange(s, true, true, false); }
+void BM_SiteRedrawHorizonChart(benchmark::State& s) { RedrawAlone(s, false, false, false); }
+void BM_SiteRedrawSkyChartAzEl(benchmark::State& s) { RedrawAlone(s, true, false, false); }
+void BM_SiteRedrawSkyChartXOverY(benchmark::State& s) { RedrawAlone(s, true, true, true); }
+void BM_SiteRedrawSkyChartYOverX(benchmark::State& s) { RedrawAlone(s, true, true, false); }
+
+BENCHMARK(BM_SiteChangeHorizonChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteChangeSkyChartAzEl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteChangeSkyChartXOverY)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteChangeSkyChartYOverX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawHorizonChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawSkyChartAzEl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawSkyChartXOverY)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawSkyChartYOverX)->Unit(benchmark::kMillisecond);
+
+} // namespace
