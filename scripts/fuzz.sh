@@ -56,7 +56,7 @@ if [ -d "$samples" ] && [ ${#patterns[@]} -gt 0 ]; then
   dirs+=("$seeds")
 fi
 
-options=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="${PELORIN_FUZZ_MAX_LEN:-65536}"
+options=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="${PELORIN_FUZZ_MAX_LEN:-16384}"
          -artifact_prefix="$artifacts/" -print_final_stats=1)
 dict="$here/fuzz/dict/$target.dict"
 [ -f "$dict" ] && options+=(-dict="$dict")
