@@ -99,6 +99,19 @@ double RoundAzimuth(double azimuth)
     return n / p + 0.0; // + 0.0: no negative zero
 }
 
+// The elevation where the straight line from (m, p) to (a, e) meets azimuth
+// at, for m < at < a: always between p and e, also for elevations near the
+// double range, whose difference overflows. (a - m stays finite: azimuths
+// only rise from NoAzimuth.)
+double CrossingElevation(double m, double p, double a, double e, double at)
+{
+    const double share = (at - m) / (a - m); // 0..1
+    const double rise = e - p;
+    if (std::isfinite(rise))
+        return p + rise * share;
+    return p * (1.0 - share) + e * share;
+}
+
 HorizonPoint MakePoint(double azimuth, double elevation, const wxString& label = wxString())
 {
     HorizonPoint p;
@@ -216,9 +229,9 @@ void HorizonList::LoadFile(const wxString& path)
             const double m = last.azimuth;
             const double p = last.elevation;
             if (m < 0.0 && azimuth > 0.0)
-                AddPoint(MakePoint(0.0, p - (elevation - p) * m / (azimuth - m)));
+                AddPoint(MakePoint(0.0, CrossingElevation(m, p, azimuth, elevation, 0.0)));
             else if (m < 180.0 && azimuth > 180.0)
-                AddPoint(MakePoint(180.0, p + (elevation - p) * (180.0 - m) / (azimuth - m)));
+                AddPoint(MakePoint(180.0, CrossingElevation(m, p, azimuth, elevation, 180.0)));
         }
 
         last = MakePoint(azimuth, elevation, rest);

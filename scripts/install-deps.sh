@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   poppler-utils locales zip
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -127,6 +128,44 @@ TEST_F(HorizonFile, NormalisationCases)
         ExpectPoints(list, c.points);
         EXPECT_TRUE(list.range360);
         EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    }
+}
+
+TEST_F(HorizonFile, ElevationsNearTheDoubleRangeGiveFiniteCrossings)
+{
+    // Before, the difference of the two elevations overflowed and the
+    // crossing point got an infinite elevation.
+    struct Case
+    {
+        const char* file;
+        double crossingAzimuth;
+        double crossingElevation;
+        std::size_t count;
+    } cases[] = {
+        {"170 -1e308\n190 1e308\n", 180, 0, 3},
+        {"170 1e308\n190 -1e308\n", 180, 0, 3},
+        {"-10 -1e308\n10 1e308\n", 0, 0, 4},        // with the end point at 360
+        {"-10 1.5e308\n30 -1.5e308\n", 0, 0.75e308, 4}, // a quarter of the way
+        {"100 1\n1e308 -1e308\n", 180, -79, 3},    // falling 1 degree per degree
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Load(c.file);
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+        ASSERT_EQ(list.points.size(), c.count);
+        bool crossingFound = false;
+        for (const HorizonPoint& point : list.points)
+        {
+            EXPECT_TRUE(std::isfinite(point.elevation)) << point.azimuth;
+            if (point.azimuth == c.crossingAzimuth)
+            {
+                crossingFound = true;
+                EXPECT_NEAR(point.elevation, c.crossingElevation,
+                            1e-12 * std::max(1.0, std::fabs(c.crossingElevation)));
+            }
+        }
+        EXPECT_TRUE(crossingFound);
     }
 }
 
