@@ -206,7 +206,6 @@ bool MainFrame::LoadPreferences()
     if (!PreferencesExist())
         return false;
     PreferencesValues::ChartLook look;
-    std::copy(std::begin(m_Fonts), std::end(m_Fonts), look.fonts);
     std::copy(std::begin(m_FontFactors), std::end(m_FontFactors), look.fontFactors);
     std::copy(std::begin(m_Colours), std::end(m_Colours), look.colours);
     look.backTop = m_BackTopColour;
@@ -217,7 +216,16 @@ bool MainFrame::LoadPreferences()
     look.trackLineWidth = m_TrackLineWidth;
     if (!PreferencesValues::ReadChartLook(*OpenPreferences(), look))
         return false;
-    std::copy(std::begin(look.fonts), std::end(look.fonts), m_Fonts);
+    for (int i = 0; i < 8; ++i)
+    {
+        wxFont read;
+        if (!look.fontInfo[i].empty() && read.SetNativeFontInfo(look.fontInfo[i]) && read.IsOk())
+            m_Fonts[i] = read;
+    }
+    m_Fonts[8] = m_Fonts[2];
+    m_Fonts[9] = m_Fonts[3];
+    m_Fonts[10] = m_Fonts[1];
+    m_Fonts[11] = m_Fonts[0];
     std::copy(std::begin(look.fontFactors), std::end(look.fontFactors), m_FontFactors);
     std::copy(std::begin(look.colours), std::end(look.colours), m_Colours);
     m_BackTopColour = look.backTop;

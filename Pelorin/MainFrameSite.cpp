@@ -60,7 +60,7 @@ double FieldsToDegrees(double present, double* degrees, double* minutes, double*
 }
 // Whether the entry's text is a number its validator would take, as its
 // transfer decides.
-bool EntryComplete(const wxTextCtrl* entry)
+bool EntryComplete(wxTextCtrl* entry)
 {
     if (!entry)
         return true;
@@ -80,7 +80,7 @@ wxString MainFrame::IncompleteSiteEntry() const
 {
     const struct
     {
-        const wxTextCtrl* entry;
+        wxTextCtrl* entry;
         const char* name;
     } entries[] = {{m_LatDegText, "Latitude"},  {m_LatMinText, "Latitude"},
                    {m_LatSecText, "Latitude"},  {m_LonDegText, "Longitude"},

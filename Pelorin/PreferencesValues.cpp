@@ -158,19 +158,18 @@ bool ReadFlag(const wxFileConfig& config, const wxString& key, bool fallback)
 
 wxColour ReadColour(const wxFileConfig& config, const wxString& key, const wxColour& fallback)
 {
-    const long packed =
-        ReadWhole(config, key, static_cast<long>(fallback.GetRGB() & 0xFFFFFF), 0, 0xFFFFFF);
+    const long packed = ReadWhole(config, key, -1, 0, 0xFFFFFF);
+    if (packed < 0)
+        return fallback;
     return wxColour(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, 255);
 }
 
-void ReadFont(const wxFileConfig& config, const wxString& key, wxFont& font)
+wxString ReadFontInfo(const wxFileConfig& config, const wxString& key)
 {
     wxString description;
-    if (!config.Read(key, &description) || description.empty())
-        return;
-    wxFont read;
-    if (read.SetNativeFontInfo(description) && read.IsOk())
-        font = read;
+    if (!config.Read(key, &description))
+        return wxString();
+    return description;
 }
 
 void ReadSite(const wxFileConfig& config, Site& site)
@@ -193,16 +192,12 @@ bool ReadChartLook(const wxFileConfig& config, ChartLook& look)
     if (!config.Read("Font/Axes", &axes) || axes.empty())
         return false;
 
-    ReadFont(config, "Font/Axes", look.fonts[3]);
-    ReadFont(config, "Font/Labels", look.fonts[5]);
-    ReadFont(config, "Font/Sats", look.fonts[1]);
-    ReadFont(config, "Font/Hor", look.fonts[0]);
-    ReadFont(config, "Font/Title", look.fonts[7]);
-    ReadFont(config, "Font/Info", look.fonts[6]);
-    look.fonts[8] = look.fonts[2];
-    look.fonts[9] = look.fonts[3];
-    look.fonts[10] = look.fonts[1];
-    look.fonts[11] = look.fonts[0];
+    look.fontInfo[3] = ReadFontInfo(config, "Font/Axes");
+    look.fontInfo[5] = ReadFontInfo(config, "Font/Labels");
+    look.fontInfo[1] = ReadFontInfo(config, "Font/Sats");
+    look.fontInfo[0] = ReadFontInfo(config, "Font/Hor");
+    look.fontInfo[7] = ReadFontInfo(config, "Font/Title");
+    look.fontInfo[6] = ReadFontInfo(config, "Font/Info");
 
     const struct
     {

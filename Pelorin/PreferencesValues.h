@@ -6,7 +6,6 @@
 #pragma once
 
 #include <wx/colour.h>
-#include <wx/font.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -45,8 +44,9 @@ long ReadWhole(const wxFileConfig& config, const wxString& key, long fallback, l
 bool ReadFlag(const wxFileConfig& config, const wxString& key, bool fallback);
 // Packed as red + 256 green + 65536 blue.
 wxColour ReadColour(const wxFileConfig& config, const wxString& key, const wxColour& fallback);
-// A native font description; font is kept when there is none or it is bad.
-void ReadFont(const wxFileConfig& config, const wxString& key, wxFont& font);
+// The native font description of key as written, empty without one. It is
+// checked where the font is made: the toolkit needs a display for that.
+wxString ReadFontInfo(const wxFileConfig& config, const wxString& key);
 
 // Limits of what the program itself can produce.
 constexpr double MaxFontFactor = 50; // a font as high as the chart
@@ -68,7 +68,7 @@ void ReadSite(const wxFileConfig& config, Site& site);
 // The chart look, indexed as the main window's fonts, factors and colours.
 struct ChartLook
 {
-    wxFont fonts[12];
+    wxString fontInfo[8]; // native descriptions; empty: the font is kept
     double fontFactors[8] = {};
     wxColour colours[9];
     wxColour backTop, backBottom;

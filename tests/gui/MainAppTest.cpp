@@ -109,7 +109,8 @@ private:
 };
 
 // Expects the plain warning box: OK alone, not the error box's Copy and OK.
-class WarningBoxExpectation : public wxExpectModalBase<wxMessageDialog>
+class WarningBoxExpectation
+    : public wxExpectModalBase<wxMessageDialog, WarningBoxExpectation>
 {
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override

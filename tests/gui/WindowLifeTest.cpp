@@ -404,13 +404,11 @@ TEST_F(WindowLifeTest, AnIncompleteSiteEntryIsNamedAndBlocksTheSaves)
     f->m_LatDegText->ChangeValue("");
     f->m_AltitudeText->ChangeValue("250");
     EXPECT_EQ(f->IncompleteSiteEntry(), "Latitude");
-    wxCommandEvent calc(wxEVT_BUTTON, ID_CALC);
     {
         LogCapture log;
-        f->ProcessWindowEvent(calc);
-        PumpEvents(20);
+        FocusMovesTo(f->m_LonDegText);
         const std::vector<LogEntry> status = log.AtLevel(wxLOG_Status);
-        ASSERT_FALSE(status.empty());
+        ASSERT_FALSE(status.empty()) << log.Dump();
         EXPECT_EQ(status.back().text, "Site entry incomplete: Latitude");
     }
     EXPECT_EQ(f->m_AltitudeM, altitude) << "the transfer stops at the empty entry";
@@ -427,8 +425,7 @@ TEST_F(WindowLifeTest, AnIncompleteSiteEntryIsNamedAndBlocksTheSaves)
     EXPECT_EQ(f->IncompleteSiteEntry(), "");
     {
         LogCapture log;
-        f->ProcessWindowEvent(calc);
-        PumpEvents(20);
+        FocusMovesTo(f->m_LatDegText);
         EXPECT_FALSE(log.Contains(wxLOG_Status, "Site entry incomplete")) << log.Dump();
     }
     EXPECT_EQ(f->m_AltitudeM, 250.0);

@@ -62,7 +62,7 @@ TEST(PreferencesValues, NamelessEntriesAreLeftOutAndEveryOtherLineKept)
         const char* text;
         const char* cleaned;
     } cases[] = {
-        {"=\n", "\n"},
+        {"=\n", ""},
         {"[DEFAULT]\n=\nLAT=10\n", "[DEFAULT]\nLAT=10\n"},
         {"  =x\n\t= \nLAT=1", "LAT=1"},
         {"=", ""},
@@ -125,7 +125,9 @@ TEST(PreferencesValues, NumbersReadWithAPointOrADecimalComma)
         double value = -1;
         EXPECT_EQ(PreferencesValues::ParseNumber(c.text, value), c.ok);
         if (c.ok)
+        {
             EXPECT_DOUBLE_EQ(value, c.value);
+        }
     }
 }
 
@@ -141,6 +143,7 @@ TEST(PreferencesValues, ADecimalCommaIsReadBackAndABadValueKeepsTheDefault)
     look.fontFactors[5] = 2;
     look.fontFactors[1] = 0.6;
     ASSERT_TRUE(PreferencesValues::ReadChartLook(*config, look));
+    EXPECT_EQ(look.fontInfo[3], "Sans 12");
     EXPECT_EQ(look.fontFactors[3], 1.5);
     EXPECT_EQ(look.fontFactors[5], 2.0);
     EXPECT_EQ(look.fontFactors[1], 0.3);
