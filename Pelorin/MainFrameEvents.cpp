@@ -37,9 +37,8 @@ void MainFrame::OnShow(wxShowEvent& event)
 // The height grid cannot be shipped: its absence is no error at start, only
 // a status line saying where the file is looked for. The field is left for
 // the user to read; no later start-up step clears it.
-void MainFrame::LoadStartupTopo()
+void MainFrame::LoadStartupTopo(const wxString& path)
 {
-    const wxString path = ITURTopo::DefaultPath();
     if (!wxFileName::FileExists(path))
     {
         PZ_LOG_STATUS("Pelorin/MainFrame", "MainFrame::LoadStartupTopo")(

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <vector>
 #include <string>
 
 namespace PreferencesValues
@@ -20,54 +22,163 @@ namespace PreferencesValues
 
 namespace
 {
-bool IsSpace(wxUniChar c)
+// The toolkit's reading of names: a backslash takes the next character as it
+// stands.
+wxString Unescaped(const wxString& name)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    wxString out;
+    for (size_t i = 0; i < name.length(); ++i)
+    {
+        if (name[i] == '\\' && ++i == name.length())
+            break;
+        out += name[i];
+    }
+    return out;
 }
 
-// The toolkit's parser asserts on an entry without a name.
-bool ParserRefuses(const wxString& line)
+size_t FirstNonSpace(const wxString& line)
 {
-    for (wxUniChar c : line)
+    size_t at = 0;
+    while (at < line.length() && wxIsspace(line[at]))
+        ++at;
+    return at;
+}
+
+// An entry line whose name comes out empty ("=", " \= 1"): the toolkit's
+// parser asserts on it.
+bool NamelessEntry(const wxString& line)
+{
+    size_t at = FirstNonSpace(line);
+    if (at == line.length() || line[at] == ';' || line[at] == '#' || line[at] == '[')
+        return false;
+    const size_t start = at;
+    while (at < line.length() && line[at] != '=')
     {
-        if (IsSpace(c))
-            continue;
-        return c == '=';
+        if (line[at] == '\\' && ++at == line.length())
+            break;
+        ++at;
     }
-    return false;
+    if (at >= line.length())
+        return false; // no '=': the parser reports it and goes on
+    wxString name = line.substr(start, at - start);
+    name.Trim();
+    return Unescaped(name).empty();
+}
+
+// Whether the line opens a group for the toolkit's parser, and then the
+// group's path as it resolves it ("/a/../b" is "b"; names compare without
+// case), in lower case, empty for the root.
+bool GroupHeader(const wxString& line, wxString& key)
+{
+    size_t at = FirstNonSpace(line);
+    if (at == line.length() || line[at] != '[')
+        return false;
+    const size_t start = ++at;
+    while (at < line.length() && line[at] != ']')
+    {
+        if (line[at] == '\\')
+            ++at;
+        if (at >= line.length())
+            break;
+        ++at;
+    }
+    if (at >= line.length())
+        return false; // no closing bracket: the parser skips the line
+    std::vector<wxString> parts;
+    wxString part;
+    const wxString name = Unescaped(line.substr(start, at - start)) + "/";
+    for (wxUniChar c : name)
+    {
+        if (c != '/')
+        {
+            part += c;
+            continue;
+        }
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+        {
+            parts.push_back(part.Lower());
+        }
+        part.clear();
+    }
+    key.clear();
+    for (const wxString& p : parts)
+        key += "/" + p;
+    return true;
 }
 } // namespace
 
 wxString CleanText(const char* data, std::size_t length)
 {
     const wxString text = Platform::DecodeText(data, length);
-    wxString out;
-    out.reserve(text.length());
-    wxString line;
-    auto flush = [&](bool withEnd)
+
+    // Lines as the toolkit splits them: at "\r\n", "\r" or "\n".
+    std::vector<wxString> lines(1);
+    for (size_t i = 0; i < text.length(); ++i)
     {
-        if (!ParserRefuses(line))
+        const wxUint32 u = text[i].GetValue();
+        if (u == '\r' || u == '\n')
         {
-            out += line;
-            if (withEnd)
-                out += '\n';
-        }
-        line.clear();
-    };
-    for (wxUniChar c : text)
-    {
-        const wxUint32 u = c.GetValue();
-        if (u == '\n')
-        {
-            flush(true);
+            if (u == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
+                ++i;
+            lines.emplace_back();
             continue;
         }
         if (u == 0 || (u >= 0xD800 && u < 0xE000) || u > 0x10FFFF)
-            line += wxUniChar(0xFFFD);
+            lines.back() += wxUniChar(0xFFFD);
         else
-            line += c;
+            lines.back() += text[i];
     }
-    flush(false);
+    const bool endsWithLineEnd = lines.back().empty();
+    if (endsWithLineEnd)
+        lines.pop_back();
+
+    // A group opened a second time also makes the parser assert: its lines
+    // join those of its first header, in their order.
+    std::vector<std::vector<wxString>> sections(1); // [0]: the lines before any group
+    std::map<wxString, size_t> byKey{{wxString(), 0}};
+    size_t current = 0;
+    for (const wxString& line : lines)
+    {
+        if (NamelessEntry(line))
+            continue;
+        wxString key;
+        if (GroupHeader(line, key))
+        {
+            const auto found = byKey.find(key);
+            if (found == byKey.end())
+            {
+                byKey[key] = sections.size();
+                current = sections.size();
+                sections.emplace_back();
+            }
+            else
+            {
+                current = found->second;
+                if (!key.empty())
+                    continue; // the root alone may be opened again
+            }
+        }
+        sections[current].push_back(line);
+    }
+
+    wxString out;
+    out.reserve(text.length());
+    bool first = true;
+    for (const std::vector<wxString>& section : sections)
+        for (const wxString& line : section)
+        {
+            if (!first)
+                out += '\n';
+            out += line;
+            first = false;
+        }
+    if (endsWithLineEnd && !first)
+        out += '\n';
     return out;
 }
 

@@ -16,9 +16,11 @@ namespace PreferencesValues
 {
 
 // The text of the file's bytes, as the configuration object is given it:
-// decoded as above, code points no text can hold (NUL, lone surrogates)
-// replaced by U+FFFD, and entry lines without a name (a line holding only
-// "=") left out. Every other line is kept as it stands.
+// decoded as above, with "\n" line ends, code points no text can hold (NUL,
+// lone surrogates) replaced by U+FFFD, entry lines without a name (a line
+// holding only "=") left out, and the lines under a group header that
+// repeats an earlier one moved under that first header (the toolkit's
+// parser asserts on both). Every other line is kept as it stands.
 wxString CleanText(const char* data, std::size_t length);
 
 // The configuration object holding the values of the file at path; empty

@@ -260,6 +260,32 @@ TEST(MainApp, StartUpWithoutTheGridSaysWhereItGoesInTheStatusField)
     app.OnExit();
 }
 
+TEST(MainApp, AGridFileThatIsThereButBadIsStillAnErrorAtStart)
+{
+    TempDir dir;
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.Path().utf8_str());
+    MainFrame* frame = new MainFrame;
+    const wxString missing = dir.File("none.dat");
+    const wxString shortFile = dir.File("short.dat");
+    ASSERT_TRUE(WriteFile(shortFile, std::string(100, '\0')));
+    {
+        LogCapture log;
+        frame->LoadStartupTopo(missing);
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+        EXPECT_TRUE(log.Contains(wxLOG_Status, "Height grid not found: " + missing)) << log.Dump();
+    }
+    {
+        LogCapture log;
+        frame->LoadStartupTopo(shortFile);
+        EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "incompatible file size")) << log.Dump();
+        EXPECT_EQ(log.Count(wxLOG_Status), 0) << log.Dump();
+        EXPECT_FALSE(frame->m_Topo->loaded);
+    }
+    frame->Destroy();
+    PumpEvents(20);
+}
+
 namespace
 {
 pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& environment)

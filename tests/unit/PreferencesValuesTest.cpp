@@ -55,7 +55,7 @@ const char* const Cyrillic = "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
 
 } // namespace
 
-TEST(PreferencesValues, NamelessEntriesAreLeftOutAndEveryOtherLineKept)
+TEST(PreferencesValues, LinesTheParserAssertsOnAreMendedAndEveryOtherLineKept)
 {
     const struct
     {
@@ -67,7 +67,14 @@ TEST(PreferencesValues, NamelessEntriesAreLeftOutAndEveryOtherLineKept)
         {"  =x\n\t= \nLAT=1", "LAT=1"},
         {"=", ""},
         {"a=\n= =\n;=\n", "a=\n;=\n"},
-        {"[INIT]\r\nMAX=1\r\n=\r\n", "[INIT]\r\nMAX=1\r\n"},
+        {"[INIT]\r\nMAX=1\r\n=\r\n", "[INIT]\nMAX=1\n"},
+        {"x=1\r=\ry=2", "x=1\ny=2"},           // a lone CR ends a line for the parser
+        {" \\ = 1\n\\=2\na\\==3\n", "\\=2\na\\==3\n"}, // a name that comes out empty
+        // A group opened again: its lines join the first header's.
+        {"[A]\nx=1\n[B]\ny=2\n[a]\nz=3\n", "[A]\nx=1\nz=3\n[B]\ny=2\n"},
+        {"[a/b]\nx=1\n[a]\n[c/../a/./b]\ny=2\n", "[a/b]\nx=1\ny=2\n[a]\n"},
+        {"r=1\n[]\ns=2\n[x]\n[/]\nt=3", "r=1\n[]\ns=2\n[/]\nt=3\n[x]"},
+        {"[x\n[x\n", "[x\n[x\n"}, // no closing bracket: no group
     };
     for (const auto& c : cases)
     {
@@ -89,6 +96,9 @@ TEST(PreferencesValues, TextTheParserCannotTakeStillOpens)
         std::string("LAT=1\0\nNAME=a\0b\n", 17),
         "\xFE\xFF\xD8\x00\x00=",  // UTF-16 with a lone surrogate
         "[DEFAULT]\nLAT=12.5\nLAT=13\n",
+        // Found by fuzzing: a group header that appears twice.
+        "[DEFAULT]\nLAT=1\n[INIT]\nMAX=1\n[DEFAULT]\nLON=2\n",
+        "[a/b]\n[A/./B]\n[a/c/../b]\nx=1\r=\r",
     };
     for (const std::string& input : inputs)
     {
@@ -104,6 +114,10 @@ TEST(PreferencesValues, TextTheParserCannotTakeStillOpens)
     PreferencesValues::Site site;
     PreferencesValues::ReadSite(*OpenBytes(dir, "[DEFAULT]\n=\nLAT=12.5\n"), site);
     EXPECT_EQ(site.latitude, 12.5) << "the lines after a nameless entry are kept";
+    PreferencesValues::ReadSite(
+        *OpenBytes(dir, "[DEFAULT]\nLAT=1\n[INIT]\nMAX=1\n[Default]\nLAT=5\nLON=2\n"), site);
+    EXPECT_EQ(site.latitude, 5.0) << "the later value, as the parser takes it";
+    EXPECT_EQ(site.longitude, 2.0);
 }
 
 TEST(PreferencesValues, NumbersReadWithAPointOrADecimalComma)
