@@ -8,16 +8,15 @@
 
 const char* const CheckUpdates::DefaultUrl = "https://updates.pelorin.example/soft/versions.txt";
 
-bool CheckUpdates::GetVersion(const wxString& name, wxString& version)
+CheckUpdates::Result CheckUpdates::GetVersion(const wxString& name, wxString& version)
 {
     return GetVersion(name, version, Options());
 }
 
-bool CheckUpdates::GetVersion(const wxString& name, wxString& version, const Options& options)
+CheckUpdates::Result CheckUpdates::GetVersion(const wxString& name, wxString& version,
+                                              const Options& options)
 {
     EasyCurl curl("Mozilla/5.0");
-    if (!curl.handle)
-        return false;
     curl.connectTimeoutMs = options.connectTimeoutMs;
     curl.totalTimeoutMs = options.totalTimeoutMs;
     wxString list;
@@ -32,9 +31,9 @@ bool CheckUpdates::GetVersion(const wxString& name, wxString& version, const Opt
         PZ_LOG_ERROR("Common/CheckUpdatesCurl", "CheckUpdates::GetVersion")("%s", reason);
         PZ_LOG_ERROR("Common/CheckUpdatesCurl", "CheckUpdates::GetVersion")
         ("%s", wxString(_("Network Error!\n\n")) + "URL:\n" + options.url);
-        return false;
+        return Result::TransferFailed;
     }
-    return ParseVersion(list, name, version);
+    return ParseVersion(list, name, version) ? Result::Found : Result::NotListed;
 }
 
 bool CheckUpdates::ParseVersion(const wxString& list, const wxString& name, wxString& version)

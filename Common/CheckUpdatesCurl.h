@@ -8,7 +8,8 @@
 class CheckUpdates
 {
 public:
-    // The update server's list of programs and versions.
+    // The update server's list of programs and versions. A placeholder: no
+    // server answers there yet.
     static const char* const DefaultUrl;
 
     struct Options
@@ -18,10 +19,16 @@ public:
         long totalTimeoutMs = 30000;
     };
 
-    // True with the listed version in version (written only then); false on
-    // any failure, after logging transfer errors at error level.
-    static bool GetVersion(const wxString& name, wxString& version);
-    static bool GetVersion(const wxString& name, wxString& version, const Options& options);
+    enum class Result
+    {
+        Found,         // the list names the program; its version is in version
+        NotListed,     // the list was read and holds no version for the name
+        TransferFailed // no list: the transfer's two error records are logged
+    };
+
+    // The version listed for name; version is written only with Found.
+    static Result GetVersion(const wxString& name, wxString& version);
+    static Result GetVersion(const wxString& name, wxString& version, const Options& options);
 
     // The version after the first occurrence of name in the list: the text
     // after the next comma outside double quotes, up to the end of the line

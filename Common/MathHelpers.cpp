@@ -117,7 +117,8 @@ double ArcTan2(double y, double x)
             a += Pi;
         else if (y < 0.0)
             a += TwoPi;
-        return a;
+        // A tiny negative angle rounds up to a whole turn, which is 0.
+        return a >= TwoPi ? 0.0 : a;
     }
     if (y > 0.0)
         return HalfPi;

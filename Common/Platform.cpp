@@ -168,6 +168,7 @@ bool Notification::Show(const wxString& title, const wxString& message, int time
 {
     Close();
     m_usedFallback = false;
+    m_flags = flags;
     m_native.reset(new wxNotificationMessage(title, message, parent, flags));
     if (m_native->Show(timeoutSeconds))
     {

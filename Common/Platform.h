@@ -86,12 +86,15 @@ public:
     bool Close();
     bool IsShown() const { return m_shown != nullptr; }
     bool UsedFallback() const { return m_usedFallback; }
+    // The icon flags of the last Show.
+    int Flags() const { return m_flags; }
 
 private:
     std::unique_ptr<wxNotificationMessageBase> m_native;
     std::unique_ptr<wxNotificationMessageBase> m_generic;
     wxNotificationMessageBase* m_shown = nullptr;
     bool m_usedFallback = false;
+    int m_flags = 0;
 };
 
 // ---- Opening files and links -------------------------------------------------

@@ -89,16 +89,29 @@ void CWorld::DegreesToDMS(double x, int& d, int& m, double& s, bool& positive, i
     }
 }
 
-wxString CWorld::FormatDMS(double x, bool isLatitude)
+namespace
+{
+wxString DMSText(double x, bool isLatitude, bool forScreen)
 {
     int d = 0, m = 0;
     double s = 0.0;
     bool positive = true;
-    DegreesToDMS(x, d, m, s, positive, 3);
+    CWorld::DegreesToDMS(x, d, m, s, positive, 3);
     const char* letter = isLatitude ? (positive ? "N" : "S") : (positive ? "E" : "W");
-    // The seconds go into pointing-list files: '.' whatever the locale.
-    return wxString::Format("%1i%s %1i' %s\" %s", d, DegreeSign, m, FormatNumberC(s, 3),
-                            letter);
+    const wxString seconds = forScreen ? FormatNumber(s, 3) : FormatNumberC(s, 3);
+    return wxString::Format("%1i%s %1i' %s\" %s", d, DegreeSign, m, seconds, letter);
+}
+} // namespace
+
+// The seconds go into pointing-list files: '.' whatever the locale.
+wxString CWorld::FormatDMS(double x, bool isLatitude)
+{
+    return DMSText(x, isLatitude, false);
+}
+
+wxString CWorld::FormatDMSScreen(double x, bool isLatitude)
+{
+    return DMSText(x, isLatitude, true);
 }
 
 double CWorld::DMSToDegrees(double* deg, double* min, double* sec, bool positive)

@@ -25,6 +25,9 @@ public:
     // the decimal point, and N/S (isLatitude) or E/W from the sign (-0 counts
     // as positive).
     static wxString FormatDMS(double degrees, bool isLatitude);
+    // The same text for the screen: the seconds take the user's decimal
+    // separator ("33° 52' 7,68\" S" under a decimal-comma locale).
+    static wxString FormatDMSScreen(double degrees, bool isLatitude);
 
     // Splits |degrees| into whole degrees, whole minutes and seconds rounded
     // half up to `decimals` decimals, with the carry at 60; positive is

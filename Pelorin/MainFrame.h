@@ -343,6 +343,16 @@ public:
     // server of their own).
     CheckUpdates::Options m_UpdateOptions;
 
+    // ---- Start-up and site entries (MainFrameEvents.cpp, MainFrameSite.cpp)
+    // Loads the height grid at the first show; a missing file is a status
+    // line, a short or unreadable one an error.
+    void LoadStartupTopo(const wxString& path = ITURTopo::DefaultPath());
+    // The first site entry that is empty or out of range, by its label
+    // ("Latitude"), or empty when every entry holds a value.
+    wxString IncompleteSiteEntry() const;
+    // Writes "Site entry incomplete: ..." to the status field when one is.
+    void ReportIncompleteSite();
+
 private:
     // ---- Output and help (MainFrameOutput.cpp, MainFrameHelp.cpp)
     // Writes the chart's bitmap as an image of that type, under a temporary

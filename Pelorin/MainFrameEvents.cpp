@@ -2,6 +2,7 @@
 // come (their menu items are disabled until then).
 #include "Pelorin/MainFrame.h"
 
+#include "Common/Log.h"
 #include "Common/Platform.h"
 
 #include <wx/filename.h>
@@ -20,7 +21,7 @@ void MainFrame::OnShow(wxShowEvent& event)
         if (m_StartMaximised)
             Maximize(true);
         if (!m_Topo->loaded)
-            m_Topo->LoadTopo();
+            LoadStartupTopo();
         SplitSiteCoordinates();
         TransferDataToWindow();
         SyncViewControls();
@@ -31,6 +32,20 @@ void MainFrame::OnShow(wxShowEvent& event)
         Refresh(true);
     }
     event.Skip();
+}
+
+// The height grid cannot be shipped: its absence is no error at start, only
+// a status line saying where the file is looked for. The field is left for
+// the user to read; no later start-up step clears it.
+void MainFrame::LoadStartupTopo(const wxString& path)
+{
+    if (!wxFileName::FileExists(path))
+    {
+        PZ_LOG_STATUS("Pelorin/MainFrame", "MainFrame::LoadStartupTopo")(
+            _("Height grid not found: %s"), path);
+        return;
+    }
+    m_Topo->LoadTopo(path); // a short or unreadable file is an error
 }
 
 void MainFrame::OnSize(wxSizeEvent& event)
@@ -119,10 +134,12 @@ bool MainFrame::MenuCommandEnabled(int id, bool& listed) const
     case ID_CLEAR_TLE:
     case ID_TRACK_SETTINGS:
         return m_TLELoaded;
+    // Nothing is saved while the entries show another site than the one used.
     case ID_SAVE_IMAGE:
-        return m_TrackPresent || (m_UseHorizonFile && m_ShowHorizon);
+        return (m_TrackPresent || (m_UseHorizonFile && m_ShowHorizon)) &&
+               IncompleteSiteEntry().empty();
     case ID_SAVE_LIST:
-        return m_TrackPresent;
+        return m_TrackPresent && IncompleteSiteEntry().empty();
     case ID_SET_DEFAULT_SITE:
         return !m_SiteIsDefault;
     default:

@@ -101,10 +101,15 @@ void MainFrame::OnCheckUpdate(wxCommandEvent&)
     ClearStatus("MainFrame::OnCheckUpdate");
     const Identity id = AppIdentity();
     wxString latest;
-    if (!CheckUpdates::GetVersion(id.name, latest, m_UpdateOptions))
+    switch (CheckUpdates::GetVersion(id.name, latest, m_UpdateOptions))
     {
+    case CheckUpdates::Result::TransferFailed:
+        return; // the check has logged why; it knows nothing about versions
+    case CheckUpdates::Result::NotListed:
         PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("No updates found."));
         return;
+    case CheckUpdates::Result::Found:
+        break;
     }
     if (latest == id.version)
     {

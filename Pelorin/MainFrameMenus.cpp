@@ -14,6 +14,17 @@ wxString AboutLabel()
     const wxString name = app ? app->m_AppName : wxTheApp->GetAppName();
     return "&About " + name + "...";
 }
+
+// A stock item without help text: the toolkit gives an empty help text of a
+// stock item its own ("Quit this program"), also through SetHelp.
+class PlainStockItem : public wxMenuItem
+{
+public:
+    PlainStockItem(wxMenu* menu, int id, const wxString& label) : wxMenuItem(menu, id, label)
+    {
+        m_help.clear();
+    }
+};
 } // namespace
 
 wxMenuBar* MainFrame::CreateMenuBar()
@@ -54,8 +65,7 @@ wxMenu* MainFrame::CreateFileMenu()
 
     menu->Append(ID_CLEAR_RECENT, _("Clear Recent History"), _("Delete list of recent files"));
     menu->AppendSeparator();
-    // No help text: the toolkit then gives the stock item's own.
-    menu->Append(wxID_EXIT, _("E&xit\tAlt+F4"));
+    menu->Append(new PlainStockItem(menu, wxID_EXIT, _("E&xit\tAlt+F4")));
     return menu;
 }
 
@@ -114,7 +124,7 @@ wxMenu* MainFrame::CreateHelpMenu()
     menu->Append(ID_LICENCE, _("&Licence"), _("View software licence information"));
     menu->Append(ID_CHECK_UPDATE, _("&Check for Updates..."), _("Check online for program updates"));
     menu->AppendSeparator();
-    menu->Append(wxID_ABOUT, AboutLabel());
+    menu->Append(new PlainStockItem(menu, wxID_ABOUT, AboutLabel()));
     return menu;
 }
 

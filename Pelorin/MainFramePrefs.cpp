@@ -9,8 +9,8 @@
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/MainApp.h"
+#include "Pelorin/PreferencesValues.h"
 
-#include <wx/convauto.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
@@ -18,8 +18,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -55,65 +55,14 @@ bool PreferencesExist()
 
 std::unique_ptr<wxFileConfig> OpenPreferences()
 {
-    // A damaged or unreadable file reads as empty, without the toolkit's
-    // messages; the readers then keep their defaults.
-    wxLogNull quiet;
-    auto config = std::make_unique<wxFileConfig>(
-        AppName(), VendorName(), Platform::PreferencesFile(), wxEmptyString,
-        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR, wxConvAuto());
-    // Written only by an explicit flush, whose result is the save's result.
-    config->DisableAutoSave();
-    // Paths and font names are kept as written: a "$" in them is no variable.
-    config->SetExpandEnvVars(false);
-    return config;
+    // A damaged or unreadable file reads as empty; the readers then keep
+    // their defaults.
+    return PreferencesValues::Open(Platform::PreferencesFile(), AppName(), VendorName());
 }
 
-// ---- Reading -------------------------------------------------------------------
-
-// The number of key when it reads as one within [lo, hi], else fallback.
-double ReadNumber(const wxFileConfig& config, const wxString& key, double fallback, double lo,
-                  double hi)
-{
-    wxString text;
-    double value = 0;
-    if (!config.Read(key, &text) || !Platform::ParseDouble(text, value))
-        return fallback;
-    if (!(value >= lo && value <= hi))
-        return fallback;
-    return value;
-}
-
-// A whole number within [lo, hi], else fallback.
-long ReadWhole(const wxFileConfig& config, const wxString& key, long fallback, long lo, long hi)
-{
-    const double value = ReadNumber(config, key, std::nan(""), lo, hi);
-    if (!(value == std::floor(value)))
-        return fallback;
-    return static_cast<long>(value);
-}
-
-bool ReadFlag(const wxFileConfig& config, const wxString& key, bool fallback)
-{
-    return ReadWhole(config, key, fallback ? 1 : 0, 0, 1) == 1;
-}
-
-// Packed as red + 256 green + 65536 blue.
-wxColour ReadColour(const wxFileConfig& config, const wxString& key, const wxColour& fallback)
-{
-    const long packed =
-        ReadWhole(config, key, static_cast<long>(fallback.GetRGB() & 0xFFFFFF), 0, 0xFFFFFF);
-    return wxColour(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, 255);
-}
-
-void ReadFont(const wxFileConfig& config, const wxString& key, wxFont& font)
-{
-    wxString description;
-    if (!config.Read(key, &description) || description.empty())
-        return;
-    wxFont read;
-    if (read.SetNativeFontInfo(description) && read.IsOk())
-        font = read;
-}
+using PreferencesValues::MaxWindowExtent;
+using PreferencesValues::ReadFlag;
+using PreferencesValues::ReadWhole;
 
 // ---- Writing -------------------------------------------------------------------
 
@@ -126,11 +75,6 @@ bool WriteColour(wxFileConfig& config, const wxString& key, const wxColour& colo
 {
     return config.Write(key, static_cast<long>(colour.GetRGB() & 0xFFFFFF));
 }
-
-// Limits of what the program itself can produce.
-constexpr double MaxFontFactor = 50; // a font as high as the chart
-constexpr double MinFontFactor = 0.01;
-constexpr long MaxWindowExtent = 100000;
 } // namespace
 
 // ---- The writers' common steps ---------------------------------------------------
@@ -166,8 +110,7 @@ template <typename Writer> SaveError SaveToPreferences(Writer write)
         return SaveError::NoFolder;
     if (!write(*config))
         return SaveError::WriteRefused;
-    wxLogNull quiet;
-    return config->Flush() ? SaveError::None : SaveError::WriteRefused;
+    return PreferencesValues::Save(*config, path) ? SaveError::None : SaveError::WriteRefused;
 }
 
 wxString SaveErrorText(SaveError error)
@@ -197,17 +140,22 @@ bool MainFrame::LoadStartupSettings()
         return false;
     std::unique_ptr<wxFileConfig> config = OpenPreferences();
 
-    m_LastPath = qzFileCommon::DefaultFolder(config->Read("INIT/LAST_PATH", m_LastPath));
-    m_SatPath = qzFileCommon::DefaultFolder(config->Read("INIT/SAT_PATH", m_SatPath));
-    m_PointPath = qzFileCommon::DefaultFolder(config->Read("INIT/POINT_PATH", m_PointPath));
-
-    // The longitude entry takes up to 360 degrees either way; any finite
-    // altitude can be entered.
-    const double huge = std::numeric_limits<double>::max();
-    m_Latitude = ReadNumber(*config, "DEFAULT/LAT", m_Latitude, -90, 90);
-    m_Longitude = ReadNumber(*config, "DEFAULT/LON", m_Longitude, -360, 360);
-    m_AltitudeM = ReadNumber(*config, "DEFAULT/ALTM", m_AltitudeM, -huge, huge);
-    m_SiteName = config->Read("DEFAULT/NAME", m_SiteName);
+    PreferencesValues::Site site;
+    site.lastPath = m_LastPath;
+    site.satPath = m_SatPath;
+    site.pointPath = m_PointPath;
+    site.latitude = m_Latitude;
+    site.longitude = m_Longitude;
+    site.altitudeM = m_AltitudeM;
+    site.name = m_SiteName;
+    PreferencesValues::ReadSite(*config, site);
+    m_LastPath = qzFileCommon::DefaultFolder(site.lastPath);
+    m_SatPath = qzFileCommon::DefaultFolder(site.satPath);
+    m_PointPath = qzFileCommon::DefaultFolder(site.pointPath);
+    m_Latitude = site.latitude;
+    m_Longitude = site.longitude;
+    m_AltitudeM = site.altitudeM;
+    m_SiteName = site.name;
 
     m_PrevLongitude = m_Longitude;
     m_PrevLatitude = m_Latitude;
@@ -264,50 +212,36 @@ bool MainFrame::LoadPreferences()
 {
     if (!PreferencesExist())
         return false;
-    std::unique_ptr<wxFileConfig> config = OpenPreferences();
-    wxString axes;
-    if (!config->Read("Font/Axes", &axes) || axes.empty())
+    PreferencesValues::ChartLook look;
+    std::copy(std::begin(m_FontFactors), std::end(m_FontFactors), look.fontFactors);
+    std::copy(std::begin(m_Colours), std::end(m_Colours), look.colours);
+    look.backTop = m_BackTopColour;
+    look.backBottom = m_BackBottomColour;
+    look.backgroundType = m_BackgroundType;
+    look.backgroundLocation = m_BackgroundLocation;
+    look.backFilename = m_BackFilename;
+    look.trackLineWidth = m_TrackLineWidth;
+    if (!PreferencesValues::ReadChartLook(*OpenPreferences(), look))
         return false;
-
-    ReadFont(*config, "Font/Axes", m_Fonts[3]);
-    ReadFont(*config, "Font/Labels", m_Fonts[5]);
-    ReadFont(*config, "Font/Sats", m_Fonts[1]);
-    ReadFont(*config, "Font/Hor", m_Fonts[0]);
-    ReadFont(*config, "Font/Title", m_Fonts[7]);
-    ReadFont(*config, "Font/Info", m_Fonts[6]);
+    for (int i = 0; i < 8; ++i)
+    {
+        wxFont read;
+        if (!look.fontInfo[i].empty() && read.SetNativeFontInfo(look.fontInfo[i]) && read.IsOk())
+            m_Fonts[i] = read;
+    }
     m_Fonts[8] = m_Fonts[2];
     m_Fonts[9] = m_Fonts[3];
     m_Fonts[10] = m_Fonts[1];
     m_Fonts[11] = m_Fonts[0];
+    std::copy(std::begin(look.fontFactors), std::end(look.fontFactors), m_FontFactors);
+    std::copy(std::begin(look.colours), std::end(look.colours), m_Colours);
+    m_BackTopColour = look.backTop;
+    m_BackBottomColour = look.backBottom;
+    m_BackgroundType = look.backgroundType;
+    m_BackgroundLocation = look.backgroundLocation;
+    m_BackFilename = look.backFilename;
+    m_TrackLineWidth = look.trackLineWidth;
 
-    const struct
-    {
-        const char* key;
-        int index;
-    } factors[] = {{"Font/FHAxes", 3}, {"Font/FHLabels", 5}, {"Font/FHSats", 1},
-                   {"Font/FHHor", 0},  {"Font/FHTitle", 7},  {"Font/FHInfo", 6}};
-    for (const auto& factor : factors)
-        m_FontFactors[factor.index] = ReadNumber(*config, factor.key, m_FontFactors[factor.index],
-                                                 MinFontFactor, MaxFontFactor);
-
-    const struct
-    {
-        const char* key;
-        int index;
-    } colours[] = {{"Colours/Hor", 0},      {"Colours/HorLab", 1}, {"Colours/Sat", 2},
-                   {"Colours/Fore", 3},     {"Colours/Back", 4},   {"Colours/Track", 7},
-                   {"Colours/BackPolar", 5}};
-    for (const auto& colour : colours)
-        m_Colours[colour.index] = ReadColour(*config, colour.key, m_Colours[colour.index]);
-    m_BackTopColour = ReadColour(*config, "Background/Back-Top", m_BackTopColour);
-    m_BackBottomColour = ReadColour(*config, "Background/Back-Bottom", m_BackBottomColour);
-
-    m_BackgroundType = ReadWhole(*config, "Background/Back-Type", m_BackgroundType, 0, 3);
-    m_BackgroundLocation =
-        ReadWhole(*config, "Background/Back-Location", m_BackgroundLocation, 0, 1);
-    m_BackFilename = config->Read("Background/Back-Filename", m_BackFilename);
-    if (m_BackgroundType != 2)
-        m_BackFilename.clear();
     if (m_BackgroundType == 2 && !m_BackFilename.empty())
     {
         // Reports a missing file or one that is no picture; no picture then
@@ -325,9 +259,6 @@ bool MainFrame::LoadPreferences()
             m_BackgroundType = 0;
         LoadBackBitmap(); // no file: drops an image loaded before
     }
-
-    m_TrackLineWidth = ReadWhole(*config, "LineWidth/TLE", m_TrackLineWidth, 1, 10);
-    config.reset();
 
     ScaleFonts();
     Refresh(true);
@@ -392,9 +323,9 @@ bool MainFrame::SavePaths()
     return false;
 }
 
+// Leaves the status field as it is.
 void MainFrame::OnSetDefaultSite(wxCommandEvent&)
 {
-    ClearStatus("MainFrame::OnSetDefaultSite");
     const SaveError error = SaveToPreferences(
         [this](wxFileConfig& config)
         {
@@ -439,8 +370,7 @@ bool MainFrame::SaveWindowState()
         m_FileHistory->Save(*config);
         config->SetPath("/");
     }
-    wxLogNull quiet;
-    return config->Flush();
+    return PreferencesValues::Save(*config, path);
 }
 
 // ---- Commands ----------------------------------------------------------------------
@@ -460,7 +390,7 @@ void MainFrame::OnLoadFonts(wxCommandEvent&)
 
 void MainFrame::DoNotify(const wxString& text)
 {
-    if (m_Notification && m_Notification->Show(AppName(), text, 5, this, wxICON_WARNING))
+    if (m_Notification && m_Notification->Show(AppName(), text, 5, this, wxICON_INFORMATION))
         return;
     PZ_LOG_WARNING(Source, "MainFrame::DoNotify")("%s", text);
 }

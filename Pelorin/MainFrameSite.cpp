@@ -7,9 +7,12 @@
 #include "Common/World.h"
 
 #include <wx/menu.h>
+#include <wx/numformatter.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/valnum.h>
 
 #include <cmath>
 
@@ -55,7 +58,49 @@ double FieldsToDegrees(double present, double* degrees, double* minutes, double*
         return present;
     return CWorld::DMSToDegrees(degrees, minutes, seconds, positive);
 }
+// Whether the entry's text is a number its validator would take, as its
+// transfer decides.
+bool EntryComplete(wxTextCtrl* entry)
+{
+    if (!entry)
+        return true;
+    const auto* validator =
+        dynamic_cast<const wxFloatingPointValidator<double>*>(entry->GetValidator());
+    if (!validator)
+        return true;
+    const wxString text = entry->GetValue();
+    double value = 0;
+    if (text.empty() || !wxNumberFormatter::FromString(text, &value))
+        return false;
+    return value >= validator->GetMin() && value <= validator->GetMax();
+}
 } // namespace
+
+wxString MainFrame::IncompleteSiteEntry() const
+{
+    const struct
+    {
+        wxTextCtrl* entry;
+        const char* name;
+    } entries[] = {{m_LatDegText, "Latitude"},  {m_LatMinText, "Latitude"},
+                   {m_LatSecText, "Latitude"},  {m_LonDegText, "Longitude"},
+                   {m_LonMinText, "Longitude"}, {m_LonSecText, "Longitude"},
+                   {m_AltitudeText, "Altitude"}};
+    for (const auto& e : entries)
+        if (!EntryComplete(e.entry))
+            return wxGetTranslation(e.name);
+    return wxString();
+}
+
+// While an entry holds no value it can take, the site used is not the one
+// shown: the status field says which entry, until they agree again.
+void MainFrame::ReportIncompleteSite()
+{
+    const wxString entry = IncompleteSiteEntry();
+    if (!entry.empty())
+        PZ_LOG_STATUS(Source, "MainFrame::ReportIncompleteSite")(
+            _("Site entry incomplete: %s"), entry);
+}
 
 void MainFrame::SplitSiteCoordinates()
 {
@@ -130,8 +175,8 @@ void MainFrame::Recalculate(bool withPass)
         PZ_LOG_MESSAGE(Source, "MainFrame::Recalculate")(
             _("The latitude entered, %s, lies beyond the pole.\n"
               "The site stays at %s, %s."),
-            CWorld::FormatDMS(latitude, true), CWorld::FormatDMS(m_Latitude, true),
-            CWorld::FormatDMS(m_Longitude, false));
+            CWorld::FormatDMSScreen(latitude, true), CWorld::FormatDMSScreen(m_Latitude, true),
+            CWorld::FormatDMSScreen(m_Longitude, false));
         latitude = m_Latitude;
         longitude = m_Longitude;
         SplitSiteCoordinates();
@@ -176,6 +221,7 @@ void MainFrame::OnCalc(wxCommandEvent&)
     ClearStatus("MainFrame::OnCalc");
     TransferDataFromWindow();
     Recalculate(true);
+    ReportIncompleteSite();
 }
 
 void MainFrame::OnChildFocus(wxChildFocusEvent& event)
@@ -188,7 +234,10 @@ void MainFrame::OnChildFocus(wxChildFocusEvent& event)
     const double longitude =
         FieldsToDegrees(m_Longitude, &m_LonDeg, &m_LonMin, &m_LonSec, m_LonEast);
     if (altitudeKm == m_AltitudeKm && latitude == m_Latitude && longitude == m_Longitude)
+    {
+        ReportIncompleteSite();
         return;
+    }
     QueueCalc();
 }
 

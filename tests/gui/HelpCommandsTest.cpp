@@ -26,6 +26,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <memory>
 #include <vector>
 
 using namespace TestSupport;
@@ -455,19 +456,35 @@ TEST_F(UpdateCheckTest, BrowserThatCannotStartIsReportedOnce)
               wxString("Failed to open link in browser:\n") + MainApp::DefaultProductPage + "\n");
 }
 
-TEST_F(UpdateCheckTest, UnreachableServerFindsNoUpdates)
+TEST_F(UpdateCheckTest, FailedTransfersGiveTheTwoErrorsAndNoVerdict)
 {
-    int port = 0;
+    // Before, a failed transfer was followed by "No updates found.".
+    for (bool refused : {false, true})
     {
-        LoopbackServer probe(LoopbackServer::Stall);
-        port = probe.Port();
+        SCOPED_TRACE(refused ? "refused connection" : "404");
+        std::unique_ptr<LoopbackServer> server;
+        wxString url;
+        if (refused)
+        {
+            LoopbackServer probe(LoopbackServer::Stall);
+            url = wxString::Format("http://127.0.0.1:%d/soft/versions.txt", probe.Port());
+        }
+        else
+        {
+            server = std::make_unique<LoopbackServer>(LoopbackServer::Answer, 404,
+                                                      "Pelorin, 9.9\r\n");
+            url = server->Url();
+        }
+        m_frame->m_UpdateOptions.url = url;
+        m_frame->m_UpdateOptions.connectTimeoutMs = 2000;
+        m_frame->m_UpdateOptions.totalTimeoutMs = 3000;
+        LogCapture log;
+        wxTEST_DIALOG(Command(ID_CHECK_UPDATE), AnswerMessage(wxID_NO).Optional());
+        ASSERT_EQ(log.Count(wxLOG_Error), 2) << log.Dump();
+        EXPECT_EQ(log.AtLevel(wxLOG_Error)[1].text, "Network Error!\n\nURL:\n" + url);
+        EXPECT_EQ(log.Count(wxLOG_Message), 0) << log.Dump();
+        EXPECT_TRUE(m_opened.empty());
     }
-    m_frame->m_UpdateOptions.url = wxString::Format("http://127.0.0.1:%d/soft/versions.txt", port);
-    LogCapture log;
-    Command(ID_CHECK_UPDATE);
-    EXPECT_GE(log.Count(wxLOG_Error), 1) << "the transfer's own error";
-    ASSERT_EQ(log.Count(wxLOG_Message), 1) << log.Dump();
-    EXPECT_EQ(log.AtLevel(wxLOG_Message)[0].text, "No updates found.");
 }
 
 } // namespace

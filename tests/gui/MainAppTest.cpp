@@ -1,12 +1,14 @@
 // The application object's start-up and exit, its log target and the help
 // layer. Start-up runs on a MainApp made the running application for the
 // test, then the test application comes back.
+#include "Common/ITURTopo.h"
 #include "Common/Platform.h"
 #include "Pelorin/HelpController.h"
 #include "Pelorin/MainApp.h"
 #include "Pelorin/MainFrame.h"
 #include "Pelorin/MyLogGui.h"
 #include "tests/gui/ClipboardLock.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,18 @@
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/testing.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace TestSupport;
 
@@ -95,6 +108,24 @@ private:
     int m_answer;
 };
 
+// Expects the plain warning box: OK alone, not the error box's Copy and OK.
+class WarningBoxExpectation
+    : public wxExpectModalBase<wxMessageDialog, WarningBoxExpectation>
+{
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        const long style = dlg->GetMessageDialogStyle();
+        EXPECT_TRUE(style & wxICON_WARNING);
+        EXPECT_FALSE(style & wxICON_ERROR);
+        EXPECT_TRUE(style & wxOK);
+        EXPECT_FALSE(style & wxCANCEL) << "the error box's second button";
+        EXPECT_FALSE(dlg->GetOKLabel().Lower().Contains("copy")) << dlg->GetOKLabel();
+        EXPECT_EQ(dlg->GetMessage(), "Saved Preferences not found!");
+        return wxID_OK;
+    }
+};
+
 // Any modal dialog that is not a message box.
 class NotAMessageBox : public wxExpectModalBase<wxDialog>
 {
@@ -139,7 +170,8 @@ TEST_F(MyLogGuiTest, EscAndEnterCloseWithoutCopying)
 TEST_F(MyLogGuiTest, WarningIsAPlainBoxWithOK)
 {
     wxLogWarning("Saved Preferences not found!");
-    wxTEST_DIALOG(m_log.Flush(), wxExpectModal<wxMessageDialog>(wxID_OK).Describe("warning box"));
+    // Before, any message box passed, the Copy/OK error box as well.
+    wxTEST_DIALOG(m_log.Flush(), WarningBoxExpectation().Describe("warning box"));
 }
 
 TEST_F(MyLogGuiTest, TwoMessagesGiveTheStandardLogDialog)
@@ -200,6 +232,157 @@ TEST(MainApp, StartUpShowsTheSplashThenTheWindowAndExitClosesHelp)
     PumpEvents(50);
     app.OnExit();
     EXPECT_EQ(app.m_Help, nullptr);
+}
+
+TEST(MainApp, StartUpWithoutTheGridSaysWhereItGoesInTheStatusField)
+{
+    const wxString grid = ITURTopo::DefaultPath();
+    if (wxFileName::FileExists(grid))
+        GTEST_SKIP() << "a grid file lies beside the tests";
+    TempDir dir;
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.Path().utf8_str());
+    ScopedMainApp scoped;
+    MainApp& app = scoped.App();
+    LogCapture log;
+    ASSERT_TRUE(app.OnInit());
+    PumpEvents(200);
+
+    // Before, the missing grid was an error box before anything else.
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    const std::vector<LogEntry> status = log.AtLevel(wxLOG_Status);
+    ASSERT_FALSE(status.empty()) << log.Dump();
+    EXPECT_EQ(status.back().text, "Height grid not found: " + grid)
+        << "no later start-up step clears it\n" << log.Dump();
+    EXPECT_FALSE(app.m_Frame->m_Topo->loaded);
+
+    app.m_Frame->Close(true);
+    PumpEvents(50);
+    app.OnExit();
+}
+
+TEST(MainApp, AGridFileThatIsThereButBadIsStillAnErrorAtStart)
+{
+    TempDir dir;
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.Path().utf8_str());
+    MainFrame* frame = new MainFrame;
+    const wxString missing = dir.File("none.dat");
+    const wxString shortFile = dir.File("short.dat");
+    ASSERT_TRUE(WriteFile(shortFile, std::string(100, '\0')));
+    {
+        LogCapture log;
+        frame->LoadStartupTopo(missing);
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+        EXPECT_TRUE(log.Contains(wxLOG_Status, "Height grid not found: " + missing)) << log.Dump();
+    }
+    {
+        LogCapture log;
+        frame->LoadStartupTopo(shortFile);
+        EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "incompatible file size")) << log.Dump();
+        EXPECT_EQ(log.Count(wxLOG_Status), 0) << log.Dump();
+        EXPECT_FALSE(frame->m_Topo->loaded);
+    }
+    frame->Destroy();
+    PumpEvents(20);
+}
+
+namespace
+{
+pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& environment)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        // "NAME=value" sets, a bare "NAME" removes.
+        for (const std::string& e : environment)
+        {
+            if (e.find('=') == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                putenv(const_cast<char*>(e.c_str()));
+        }
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status, or -1 when the child is still running after the wait.
+int WaitFor(pid_t pid, int milliseconds)
+{
+    for (int waited = 0; waited <= milliseconds; waited += 50)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+// The top-level client windows the window manager lists.
+std::vector<std::string> ClientNames()
+{
+    std::vector<std::string> names;
+    const std::string list = RunTool({"xprop", "-root", "_NET_CLIENT_LIST"});
+    size_t at = 0;
+    while ((at = list.find("0x", at)) != std::string::npos)
+    {
+        const size_t end = list.find_first_not_of("0123456789abcdefx", at);
+        const std::string id = list.substr(at, end - at);
+        names.push_back(RunTool({"xprop", "-id", id, "WM_NAME"}));
+        at = end;
+    }
+    return names;
+}
+} // namespace
+
+// The real program on a fresh HOME, as a new user starts it: after the
+// splash the main window alone, and Alt+F4 ends it. The screenshot shows the
+// status line with the grid's path.
+TEST(MainApp, AFreshStartShowsTheWindowAloneAndAltF4EndsIt)
+{
+    const wxString program = Platform::ProgramFolder() + "/Pelorin";
+    if (!wxFileName::FileExists(program))
+        GTEST_SKIP() << "the program is not built beside the tests";
+    if (wxFileName::FileExists(ITURTopo::DefaultPath()))
+        GTEST_SKIP() << "a grid file lies beside the program";
+    if (RunTool({"sh", "-c", "command -v openbox && command -v import && command -v xprop"})
+            .empty())
+        GTEST_SKIP() << "openbox, imagemagick's import or xprop is missing";
+
+    TempDir home;
+    const pid_t wm = Spawn({"openbox", "--sm-disable"}, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const pid_t pelorin =
+        Spawn({program.ToStdString()},
+              {"HOME=" + home.Path().ToStdString(), "XDG_CONFIG_HOME", "NO_AT_BRIDGE=1"});
+    ASSERT_GT(pelorin, 0);
+    // The splash stays a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_EQ(WaitFor(pelorin, 0), -1) << "the program ended by itself";
+
+    const wxString shot = OutputDir() + "/fresh-start.png";
+    RunTool({"import", "-window", "root", shot.ToStdString()});
+    EXPECT_TRUE(wxFileName::FileExists(shot));
+    const std::vector<std::string> clients = ClientNames();
+    ASSERT_EQ(clients.size(), 1u) << "a dialog over the window";
+    EXPECT_NE(clients[0].find("Pelorin"), std::string::npos) << clients[0];
+
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F4, wxMOD_ALT);
+    const int status = WaitFor(pelorin, 5000);
+    if (status == -1)
+        kill(pelorin, SIGKILL), waitpid(pelorin, nullptr, 0);
+    EXPECT_EQ(status, 0) << "Alt+F4 did not end the program";
+    EXPECT_TRUE(wxFileName::FileExists(home.File(".config/Pelorin/Pelorin.ini")))
+        << "the close handler saved the preferences";
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
 }
 
 TEST(HelpController, WithoutABookEachRequestSaysSoOnce)

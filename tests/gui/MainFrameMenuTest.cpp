@@ -112,11 +112,9 @@ void ExpectMenu(wxMenu* menu, const Item (&items)[N])
             continue;
         }
         EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(want.label));
-        // An empty help text of a stock item is the toolkit's stock help.
-        const wxString help = *want.help || !wxIsStockID(want.id)
-                                  ? wxString::FromUTF8(want.help)
-                                  : wxGetStockHelpString(want.id);
-        EXPECT_EQ(item->GetHelp(), help);
+        // Before, Exit and About carried the toolkit's stock help texts
+        // ("Quit this program", "Show about dialog").
+        EXPECT_EQ(item->GetHelp(), wxString::FromUTF8(want.help));
         EXPECT_EQ(item->GetKind(), want.kind);
         if (want.id)
             EXPECT_EQ(item->GetId(), want.id);

@@ -84,13 +84,30 @@ TEST(PlotAxes, StepsThatNeverEndedBeforeNowDrawNothing)
     EXPECT_TRUE(IsDark(image, p.WorldToPixelX(10), p.WorldToPixelY(0))) << "the axis line";
     EXPECT_FALSE(AnyDark(image, p.plotLeft + 1, p.plotTop, p.plotRight, p.WorldToPixelY(0) - 7));
 
+    p.Clear(*wxWHITE);
     canvas.MakePolar();
+    p.SetColour(*wxBLACK);
     p.DrawPolarGrid(0, -2, 0, 0);
     p.DrawMountGrid(-1, 0, 0, true);
     p.DrawPolarLabels(0, -10);
     p.DrawMountLabels(0);
     p.DrawMountLabels(-10);
-    SUCCEED();
+    // Before, only that the calls returned was checked. The rim and both
+    // diameters are drawn whatever the steps; no ring, spoke, tick or label.
+    const wxImage polar = canvas.Image();
+    const int cx = p.polarCentreX, cy = p.polarCentreY, r = p.polarRadius;
+    EXPECT_TRUE(AnyDark(polar, cx + r / 2 - 2, cy - 2, cx + r / 2 + 2, cy + 2)) << "a diameter";
+    EXPECT_TRUE(AnyDark(polar, cx - 2, cy - r / 2 - 2, cx + 2, cy - r / 2 + 2)) << "a diameter";
+    EXPECT_TRUE(AnyDark(polar, cx + r - 3, cy - 3, cx + r + 3, cy + 3)) << "the rim";
+    const int d = r * 35 / 100;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+        {
+            SCOPED_TRACE(testing::Message() << "quadrant " << sx << "," << sy);
+            EXPECT_FALSE(AnyDark(polar, cx + sx * d - 12, cy + sy * d - 12, cx + sx * d + 12,
+                                 cy + sy * d + 12));
+        }
+    EXPECT_FALSE(AnyDark(polar, cx + 20, cy + 8, cx + r - 20, cy + 30)) << "no diameter ticks";
 }
 
 TEST(PlotAxes, GridLinesSpanTheWindowWithTheFirstAndLastOnItsEdges)

@@ -1,7 +1,7 @@
 // Renders sample charts into build/test-output for a person to look at: the
 // horizon chart's axes and labels, the full-sky grid, both mount grids and
-// text at several angles. The checks here are only that drawing completes
-// and the files are written; the geometry is tested elsewhere.
+// text at several angles. Each also probes a few pixels of what it drew (the
+// colours at known places); the geometry is tested elsewhere.
 #include "Common/PlotPanel.h"
 #include "tests/gui/PlotCanvasSupport.h"
 #include "tests/support/TestSupport.h"
@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 using PlotTest::Canvas;
 
@@ -19,6 +23,25 @@ const wxColour kSky(164, 214, 228);
 const wxColour kGround(95, 67, 46);
 const wxColour kTrack(255, 0, 0);
 const wxColour kGrid(128, 128, 128);
+
+// Whether a pixel of the box (inclusive, clipped to the image) is within
+// tolerance of the colour.
+bool AnyNear(const wxImage& image, const wxColour& colour, int x0, int y0, int x1, int y1,
+             int tolerance = 24)
+{
+    for (int y = std::max(y0, 0); y <= std::min(y1, image.GetHeight() - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, image.GetWidth() - 1); ++x)
+            if (std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+                std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+                std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance)
+                return true;
+    return false;
+}
+
+bool Near(const wxImage& image, const wxColour& colour, int x, int y)
+{
+    return AnyNear(image, colour, x, y, x, y, 8);
+}
 
 void ExpectWritten(const std::string& name)
 {
@@ -73,6 +96,21 @@ TEST(PlotSampleCharts, HorizonChartWithAxesGridAndLabels)
     p.DrawAxisLabels(0, 0, 360, 90, 30, 10);
     canvas.SaveForViewing("plot_horizon_chart");
     ExpectWritten("plot_horizon_chart");
+
+    // Before, only that a file was written was checked.
+    const wxImage image = canvas.Image();
+    const int x30 = p.WorldToPixelX(30), y45 = p.WorldToPixelY(45);
+    EXPECT_TRUE(AnyNear(image, kGrid, x30 - 1, y45, x30 + 1, y45)) << "grid line at 30 degrees";
+    EXPECT_TRUE(Near(image, kSky, p.WorldToPixelX(45), p.WorldToPixelY(75)))
+        << PlotTest::Rgb(image, p.WorldToPixelX(45), p.WorldToPixelY(75));
+    EXPECT_TRUE(Near(image, kGround, p.WorldToPixelX(230), p.WorldToPixelY(3)))
+        << PlotTest::Rgb(image, p.WorldToPixelX(230), p.WorldToPixelY(3));
+    const int xTop = p.WorldToPixelX(100), yTop = p.WorldToPixelY(62);
+    EXPECT_TRUE(AnyNear(image, kTrack, xTop - 3, yTop - 3, xTop + 3, yTop + 3)) << "the pass";
+    EXPECT_TRUE(PlotTest::AnyDark(image, p.plotLeft - 3, y45, p.plotLeft + 1, y45)) << "axis";
+    EXPECT_TRUE(PlotTest::AnyDark(image, 0, p.WorldToPixelY(90) - 12, p.plotLeft - 4,
+                                  p.WorldToPixelY(90) + 12))
+        << "the label 90 left of the axis";
 }
 
 TEST(PlotSampleCharts, FullSkyGridAndLabels)
@@ -95,6 +133,17 @@ TEST(PlotSampleCharts, FullSkyGridAndLabels)
     p.DrawPolarLabels(10, 10);
     canvas.SaveForViewing("plot_full_sky");
     ExpectWritten("plot_full_sky");
+
+    const wxImage image = canvas.Image();
+    const int cx = p.polarCentreX, cy = p.polarCentreY, r = p.polarRadius;
+    EXPECT_TRUE(Near(image, *wxWHITE, 2, 2)) << "outside the sky disc";
+    EXPECT_TRUE(PlotTest::AnyDark(image, cx + r / 2 - 2, cy - 2, cx + r / 2 + 2, cy + 2) ||
+                AnyNear(image, kGrid, cx + r / 2 - 2, cy - 2, cx + r / 2 + 2, cy + 2))
+        << "the east-west diameter";
+    EXPECT_TRUE(AnyNear(image, kSky, cx + r / 4, cy - r / 4 - 5, cx + r / 4 + 10, cy - r / 4 + 5))
+        << "the sky between the grid lines";
+    EXPECT_TRUE(AnyNear(image, kTrack, 0, 0, image.GetWidth() - 1, image.GetHeight() - 1))
+        << "the pass";
 }
 
 TEST(PlotSampleCharts, MountGridsOfBothMountTypes)
@@ -117,6 +166,14 @@ TEST(PlotSampleCharts, MountGridsOfBothMountTypes)
         const std::string name = xOverY ? "plot_mount_x_over_y" : "plot_mount_y_over_x";
         canvas.SaveForViewing(name);
         ExpectWritten(name);
+
+        const wxImage image = canvas.Image();
+        const int cx = p.polarCentreX, cy = p.polarCentreY, r = p.polarRadius;
+        EXPECT_TRUE(AnyNear(image, kGrid, cx - 3, cy - r / 2, cx + 3, cy - r / 2) ||
+                    PlotTest::AnyDark(image, cx - 3, cy - r / 2, cx + 3, cy - r / 2))
+            << "a line through the zenith";
+        EXPECT_TRUE(PlotTest::AnyDark(image, 8, 8, 200, 40)) << "the title text";
+        EXPECT_TRUE(Near(image, *wxWHITE, image.GetWidth() - 3, image.GetHeight() - 3));
     }
 }
 
@@ -176,4 +233,11 @@ TEST(PlotSampleCharts, TextAtSeveralAnglesAndAlignments)
     p.DrawNumber(80, 2, "f");
     canvas.SaveForViewing("plot_text_angles");
     ExpectWritten("plot_text_angles");
+
+    const wxImage image = canvas.Image();
+    EXPECT_TRUE(PlotTest::AnyDark(image, 420, 285, 540, 315)) << "the text at angle 0";
+    EXPECT_TRUE(AnyNear(image, *wxBLUE, 690, 340, 710, 460)) << "the vertical text";
+    EXPECT_TRUE(AnyNear(image, wxColour(255, 255, 160), 40, 500, 300, 545, 4))
+        << "the opaque background";
+    EXPECT_TRUE(AnyNear(image, *wxRED, 78, 38, 82, 42, 40)) << "a marked point";
 }

@@ -385,3 +385,89 @@ TEST_F(PreferencesTest, AFolderThatCannotBeMadeGivesE2)
     EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, "Unable to save preferences. (E2)");
     EXPECT_FALSE(wxFileName::FileExists(IniPath()));
 }
+
+TEST_F(PreferencesTest, SetAsDefaultSiteLeavesTheStatusField)
+{
+    MainFrame& f = Start();
+    f.m_LatDeg = 35;
+    f.Recalculate(false);
+    LogCapture log;
+    Command(ID_SET_DEFAULT_SITE);
+    // Before, the command cleared the status field first.
+    EXPECT_EQ(log.Count(wxLOG_Status), 0) << log.Dump();
+    EXPECT_TRUE(f.m_SiteIsDefault);
+}
+
+TEST_F(PreferencesTest, AFailedSaveIsNotifiedWithTheInformationIcon)
+{
+    wxFileName::Mkdir(IniPath(), 0777, wxPATH_MKDIR_FULL);
+    MainFrame& f = Start();
+    ASSERT_NE(f.m_Notification, nullptr);
+    LogCapture log;
+    Command(ID_SAVE_PREFERENCES);
+    // Before, the notification carried the warning icon.
+    EXPECT_EQ(f.m_Notification->Flags(), wxICON_INFORMATION);
+    f.m_Notification->Close();
+}
+
+TEST_F(PreferencesTest, NamesOutsideWindows1252AreSavedAndReadBack)
+{
+    // Before, a folder named "данные" made every save fail with E1 and the
+    // folders and window state were lost at Exit.
+    TempDir folders;
+    const wxString named = folders.File(wxString::FromUTF8("\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"));
+    ASSERT_TRUE(wxFileName::Mkdir(named, 0777));
+    MainFrame& first = Start();
+    LogNotifications();
+    first.m_LastPath = named;
+    first.m_SiteName = wxString::FromUTF8("\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xC5\x81\xC3\xB3\xC5\xBA"); // "Αθήνα Łóź"
+    LogCapture log;
+    Command(ID_SET_DEFAULT_SITE);
+    Exit();
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+    const std::string bytes = ReadFile(IniPath());
+    EXPECT_TRUE(Platform::IsValidUtf8(bytes.data(), bytes.size()));
+
+    MainFrame& next = Start(false);
+    EXPECT_EQ(next.m_LastPath, named);
+    EXPECT_EQ(next.m_SiteName, wxString::FromUTF8("\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xC5\x81\xC3\xB3\xC5\xBA"));
+}
+
+TEST_F(PreferencesTest, AUtf16FileIsReadAndRewrittenAsUtf8)
+{
+    // Before, the first save wrote mixed encodings and the next start lost
+    // every setting.
+    const std::string text = "[DEFAULT]\r\nLAT=12.5\r\nNAME=Z\xC3\xBCrich\r\n[Font]\r\nAxes=Sans 12\r\n"
+                             "FHAxes=1,5\r\n";
+    const std::wstring wide = wxString::FromUTF8(text).ToStdWstring();
+    std::string utf16 = "\xFF\xFE";
+    for (wchar_t c : wide)
+    {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>((c >> 8) & 0xFF);
+    }
+    WriteIni(utf16);
+    MainFrame& first = Start(false);
+    EXPECT_EQ(first.m_Latitude, 12.5);
+    EXPECT_EQ(first.m_SiteName, wxString::FromUTF8("Z\xC3\xBCrich"));
+    EXPECT_EQ(first.m_FontFactors[3], 1.5) << "a decimal comma is read back";
+    Exit();
+
+    const std::string bytes = ReadFile(IniPath());
+    EXPECT_TRUE(Platform::IsValidUtf8(bytes.data(), bytes.size()));
+    EXPECT_NE(bytes.find("NAME=Z\xC3\xBCrich"), std::string::npos) << bytes;
+    MainFrame& next = Start(false);
+    EXPECT_EQ(next.m_Latitude, 12.5);
+    EXPECT_EQ(next.m_SiteName, wxString::FromUTF8("Z\xC3\xBCrich"));
+    EXPECT_EQ(next.m_FontFactors[3], 1.5);
+}
+
+TEST_F(PreferencesTest, ALineHoldingOnlyAnEqualsSignStillStarts)
+{
+    // Before, the toolkit's parser asserted on it (which fails this test).
+    WriteIni("[DEFAULT]\n=\nLAT=12.5\n[Font]\nAxes=Sans 12\n=\nFHAxes=1,5\nFHLabels=1,x\n");
+    MainFrame& f = Start(false);
+    EXPECT_EQ(f.m_Latitude, 12.5);
+    EXPECT_EQ(f.m_FontFactors[3], 1.5);
+    EXPECT_EQ(f.m_FontFactors[5], 2.0) << "a bad value keeps the default";
+}

@@ -100,6 +100,19 @@ protected:
         return enabled;
     }
 
+    // The real item's state after the menus' update, which must agree with
+    // the rule.
+    bool ItemEnabled(int id)
+    {
+        f->DoMenuUpdates();
+        wxMenuItem* item = f->GetMenuBar()->FindItem(id);
+        EXPECT_NE(item, nullptr) << id;
+        const bool enabled = item && item->IsEnabled();
+        bool listed = false;
+        EXPECT_EQ(enabled, f->MenuCommandEnabled(id, listed) && !f->CommandPending(id)) << id;
+        return enabled;
+    }
+
     TempDir m_config;
     ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
     MainFrame* f = nullptr;
@@ -360,23 +373,64 @@ TEST_F(WindowLifeTest, MenuItemsFollowTheState)
     f->DoMenuUpdates();
     EXPECT_TRUE(f->m_ToolsMenu->IsEnabled(ID_SET_DEFAULT_SITE));
 
-    for (int id : {ID_LOAD_TLE, ID_LOAD_HORIZON, ID_DOWNLOAD_TLE, ID_SORT_TLE, ID_OPTIONS})
-        EXPECT_TRUE(MenuEnabled(id)) << id;
+    // Before, only the rule was checked, never the items in the menus.
+    for (int id : {ID_LOAD_TLE, ID_LOAD_HORIZON, ID_DOWNLOAD_TLE, ID_SORT_TLE})
+        EXPECT_TRUE(ItemEnabled(id)) << id;
     for (int id : {ID_SAVE_TLE, ID_CLEAR_TLE, ID_TRACK_SETTINGS, ID_SAVE_IMAGE, ID_SAVE_LIST})
-        EXPECT_FALSE(MenuEnabled(id)) << id;
+        EXPECT_FALSE(ItemEnabled(id)) << id;
     bool listed = true;
     f->MenuCommandEnabled(ID_DEFAULT_FONTS, listed);
     EXPECT_FALSE(listed);
 
     f->m_UseHorizonFile = true;
-    EXPECT_TRUE(MenuEnabled(ID_SAVE_IMAGE)) << "a horizon profile in use and shown";
+    EXPECT_TRUE(ItemEnabled(ID_SAVE_IMAGE)) << "a horizon profile in use and shown";
     f->m_ShowHorizon = false;
-    EXPECT_FALSE(MenuEnabled(ID_SAVE_IMAGE));
+    EXPECT_FALSE(ItemEnabled(ID_SAVE_IMAGE));
 
     SelectIss();
     f->Recalculate(true);
     for (int id : {ID_SAVE_TLE, ID_CLEAR_TLE, ID_TRACK_SETTINGS, ID_SAVE_IMAGE, ID_SAVE_LIST})
-        EXPECT_TRUE(MenuEnabled(id)) << id;
+        EXPECT_TRUE(ItemEnabled(id)) << id;
+}
+
+TEST_F(WindowLifeTest, AnIncompleteSiteEntryIsNamedAndBlocksTheSaves)
+{
+    // Before, with the latitude degrees empty an altitude typed as 250 was
+    // ignored in silence and a saved list gave the old altitude.
+    SelectIss();
+    f->Recalculate(true);
+    ASSERT_TRUE(ItemEnabled(ID_SAVE_LIST));
+    const double altitude = f->m_AltitudeM;
+    f->m_LatDegText->ChangeValue("");
+    f->m_AltitudeText->ChangeValue("250");
+    EXPECT_EQ(f->IncompleteSiteEntry(), "Latitude");
+    {
+        LogCapture log;
+        FocusMovesTo(f->m_LonDegText);
+        const std::vector<LogEntry> status = log.AtLevel(wxLOG_Status);
+        ASSERT_FALSE(status.empty()) << log.Dump();
+        EXPECT_EQ(status.back().text, "Site entry incomplete: Latitude");
+    }
+    EXPECT_EQ(f->m_AltitudeM, altitude) << "the transfer stops at the empty entry";
+    EXPECT_FALSE(ItemEnabled(ID_SAVE_LIST));
+    EXPECT_FALSE(ItemEnabled(ID_SAVE_IMAGE));
+
+    f->m_LatDegText->ChangeValue("34");
+    f->m_AltitudeText->ChangeValue("abc");
+    EXPECT_EQ(f->IncompleteSiteEntry(), "Altitude");
+    f->m_AltitudeText->ChangeValue("250");
+    f->m_LonSecText->ChangeValue("61");
+    EXPECT_EQ(f->IncompleteSiteEntry(), "Longitude") << "out of range";
+    f->m_LonSecText->ChangeValue("0");
+    EXPECT_EQ(f->IncompleteSiteEntry(), "");
+    {
+        LogCapture log;
+        FocusMovesTo(f->m_LatDegText);
+        EXPECT_FALSE(log.Contains(wxLOG_Status, "Site entry incomplete")) << log.Dump();
+    }
+    EXPECT_EQ(f->m_AltitudeM, 250.0);
+    EXPECT_TRUE(ItemEnabled(ID_SAVE_LIST));
+    EXPECT_TRUE(ItemEnabled(ID_SAVE_IMAGE));
 }
 
 TEST_F(WindowLifeTest, PanelControlsFollowTheState)

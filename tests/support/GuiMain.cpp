@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
+    // No accessibility bus: GTK would wait for it at every window.
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GTK_A11Y", "none", 0);
     wxApp::SetInstance(new GuiTestApp);
     if (!wxEntryStart(argc, argv))
     {

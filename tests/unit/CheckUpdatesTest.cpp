@@ -80,7 +80,8 @@ TEST_F(CheckUpdatesNet, ListIsFetchedAndDecodedWhole)
     ASSERT_NE(server.Port(), 0);
     LogCapture log;
     wxString version;
-    EXPECT_TRUE(CheckUpdates::GetVersion("Pelorin", version, Loopback(server.Url())));
+    EXPECT_EQ(CheckUpdates::GetVersion("Pelorin", version, Loopback(server.Url())),
+              CheckUpdates::Result::Found);
     EXPECT_EQ(version, wxString::FromUTF8("1.6 caf\xC3\xA9"));
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
 }
@@ -104,7 +105,8 @@ TEST_F(CheckUpdatesNet, Windows1252ListIsDecoded)
 {
     LoopbackServer server(LoopbackServer::Answer, 200, "Pelorin, 1.6 caf\xE9\r\n");
     wxString version;
-    EXPECT_TRUE(CheckUpdates::GetVersion("Pelorin", version, Loopback(server.Url())));
+    EXPECT_EQ(CheckUpdates::GetVersion("Pelorin", version, Loopback(server.Url())),
+              CheckUpdates::Result::Found);
     EXPECT_EQ(version, wxString::FromUTF8("1.6 caf\xC3\xA9"));
 }
 
@@ -146,7 +148,9 @@ TEST_F(CheckUpdatesNet, FailuresLogTwoErrorsAndLeaveTheVersion)
         options.totalTimeoutMs = 400;
         LogCapture log;
         wxString version = "untouched";
-        EXPECT_FALSE(CheckUpdates::GetVersion("Pelorin", version, options));
+        // Before, a failed transfer gave the same false as a name the list lacks.
+        EXPECT_EQ(CheckUpdates::GetVersion("Pelorin", version, options),
+                  CheckUpdates::Result::TransferFailed);
         EXPECT_EQ(version, "untouched");
         std::vector<LogEntry> errors = log.AtLevel(wxLOG_Error);
         ASSERT_EQ(errors.size(), 2u) << log.Dump();
@@ -160,4 +164,15 @@ TEST_F(CheckUpdatesNet, FailuresLogTwoErrorsAndLeaveTheVersion)
             EXPECT_EQ(e.function, "CheckUpdates::GetVersion");
         }
     }
+}
+
+TEST_F(CheckUpdatesNet, AListWithoutTheNameIsNotListedAndLogsNothing)
+{
+    LoopbackServer server(LoopbackServer::Answer, 200, "Other, 3.0\r\n");
+    LogCapture log;
+    wxString version = "untouched";
+    EXPECT_EQ(CheckUpdates::GetVersion("Pelorin", version, Loopback(server.Url())),
+              CheckUpdates::Result::NotListed);
+    EXPECT_EQ(version, "untouched");
+    EXPECT_TRUE(log.Entries().empty()) << log.Dump();
 }

@@ -3,6 +3,7 @@
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -138,24 +139,43 @@ TEST(CanWriteFile, ChecksFolderAndPermissions)
         EXPECT_EQ(log.Entries()[0].function, "qzFileCommon::CanWriteFile");
         EXPECT_EQ(log.Entries()[0].file, "Common/zwxFileCommon");
     }
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission checks do not apply to root";
+    // Before, these cases were skipped when the tests ran as root, as in CI.
     ASSERT_TRUE(wxMkdir(dir.File("locked")));
+    chmod(dir.Path().fn_str(), 0777);
     chmod(dir.File("locked").fn_str(), 0555);
-    {
-        LogCapture log;
-        EXPECT_FALSE(qzFileCommon::CanWriteFile(wxFileName(dir.File("locked/out.tle"))));
-        EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - no write permission on this folder:\n"));
-    }
-    chmod(dir.File("locked").fn_str(), 0755);
     ASSERT_TRUE(WriteFile(dir.File("ro.tle"), "x"));
     chmod(dir.File("ro.tle").fn_str(), 0444);
-    {
-        LogCapture log;
-        EXPECT_FALSE(qzFileCommon::CanWriteFile(wxFileName(dir.File("ro.tle"))));
-        EXPECT_TRUE(log.Contains(
-            wxLOG_Error, "Error - File is in use, or you do not have write permission:\n"));
-    }
+    // Each check is one bit of the child's status.
+    const int failed = RunUnprivileged(
+        [&dir]
+        {
+            int bits = 0;
+            {
+                LogCapture log;
+                if (qzFileCommon::CanWriteFile(wxFileName(dir.File("locked/out.tle"))) ||
+                    !log.Contains(wxLOG_Error, "Error - no write permission on this folder:\n"))
+                    bits |= 1;
+            }
+            {
+                LogCapture log;
+                if (qzFileCommon::CanWriteFile(wxFileName(dir.File("ro.tle"))) ||
+                    !log.Contains(wxLOG_Error,
+                                  "Error - File is in use, or you do not have write permission:\n"))
+                    bits |= 2;
+            }
+            {
+                LogCapture log;
+                if (!qzFileCommon::CanWriteFile(wxFileName(dir.File("new.tle"))) ||
+                    !log.Entries().empty())
+                    bits |= 4;
+            }
+            return bits;
+        });
+    EXPECT_EQ(failed & 1, 0) << "a folder without write permission was accepted";
+    EXPECT_EQ(failed & 2, 0) << "a read-only file was accepted";
+    EXPECT_EQ(failed & 4, 0) << "a writable folder was refused";
+    EXPECT_NE(failed, -1) << "the unprivileged child could not run";
+    chmod(dir.File("locked").fn_str(), 0755);
 }
 
 TEST(FileMessages, UseTheStandardTexts)

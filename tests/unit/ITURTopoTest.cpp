@@ -2,6 +2,7 @@
 
 #include "Common/Platform.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Unprivileged.h"
 
 #include <wx/filename.h>
 
@@ -246,18 +247,26 @@ TEST(ITURTopo, MissingOrUnreadableFileLeavesTheGridUnloaded)
         EXPECT_FALSE(topo->loaded);
         EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - File not found:\n" + path)) << log.Dump();
     }
-    if (geteuid() != 0) // root opens any file
-    {
-        const wxString path = dir.File("locked.dat");
-        ASSERT_TRUE(WriteFile(path, Bytes(16, '\0')));
-        ASSERT_EQ(chmod(path.fn_str(), 0), 0);
-        LogCapture log;
-        EXPECT_FALSE(topo->LoadTopo(path));
-        EXPECT_FALSE(topo->loaded);
-        EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - Failed to open file:\n" + path))
-            << log.Dump();
-        EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
-    }
+    // Before, this half was skipped when the tests ran as root, as in CI.
+    const wxString path = dir.File("locked.dat");
+    ASSERT_TRUE(WriteFile(path, Bytes(16, '\0')));
+    chmod(dir.Path().fn_str(), 0777);
+    ASSERT_EQ(chmod(path.fn_str(), 0), 0);
+    const int failed = RunUnprivileged(
+        [&topo, &path]
+        {
+            LogCapture log;
+            int bits = 0;
+            if (topo->LoadTopo(path) || topo->loaded)
+                bits |= 1;
+            if (!log.Contains(wxLOG_Error, "Error - Failed to open file:\n" + path) ||
+                log.Count(wxLOG_Error) != 1)
+                bits |= 2;
+            return bits;
+        });
+    EXPECT_EQ(failed & 1, 0) << "an unreadable file counted as loaded";
+    EXPECT_EQ(failed & 2, 0) << "not the one open-failure message";
+    EXPECT_NE(failed, -1) << "the unprivileged child could not run";
 }
 
 TEST(ITURTopo, DefaultFileLiesInTheProgramFolder)

@@ -42,6 +42,19 @@ TEST(MathHelpers, ArcTan2CoversTheFullCircleWithYFirst)
     }
 }
 
+TEST(MathHelpers, ArcTan2NeverReachesAWholeTurn)
+{
+    // Before, a tiny negative angle rounded up to exactly 2 pi.
+    for (double y : {-1e-300, -1e-17, -4.9e-324, -1e-16})
+    {
+        SCOPED_TRACE(testing::Message() << "y=" << y);
+        const double a = ArcTan2(y, 1.0);
+        EXPECT_GE(a, 0.0);
+        EXPECT_LT(a, 2 * 3.14159265358979);
+    }
+    EXPECT_EQ(ArcTan2(-1e-300, 1.0), 0.0);
+}
+
 TEST(MathHelpers, IntPowerByRepeatedMultiplication)
 {
     EXPECT_EQ(IntPower(2, -3), 0.125);

@@ -45,10 +45,14 @@ TEST(World, FormatDMSRoundsCarriesAndNamesTheHemisphere)
 
 TEST(World, FormatDMSWritesThePointUnderADecimalCommaLocale)
 {
-    // The text goes into pointing-list files, whose numbers use '.'.
+    // The file form goes into pointing-list files, whose numbers use '.';
+    // the screen form follows the user's separator.
     ScopedNumericLocale de("de_DE.UTF-8");
     ASSERT_TRUE(de.Ok()) << "de_DE.UTF-8 is not installed";
     EXPECT_EQ(CWorld::FormatDMS(-33.8688, true), Dms("33\xC2\xB0 52' 7.68\" S"));
+    // Before, the message shown on screen used the file form: "7.68" under de_DE.
+    EXPECT_EQ(CWorld::FormatDMSScreen(-33.8688, true), Dms("33\xC2\xB0 52' 7,68\" S"));
+    EXPECT_EQ(CWorld::FormatDMSScreen(151.2093, false), Dms("151\xC2\xB0 12' 33,48\" E"));
 }
 
 TEST(World, DegreesToDMSCarriesIntoDegrees)

@@ -1,0 +1,345 @@
+#include "Pelorin/PreferencesValues.h"
+
+#include "Common/Platform.h"
+
+#include <wx/fileconf.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <vector>
+#include <string>
+
+namespace PreferencesValues
+{
+
+namespace
+{
+// The toolkit's reading of names: a backslash takes the next character as it
+// stands.
+wxString Unescaped(const wxString& name)
+{
+    wxString out;
+    for (size_t i = 0; i < name.length(); ++i)
+    {
+        if (name[i] == '\\' && ++i == name.length())
+            break;
+        out += name[i];
+    }
+    return out;
+}
+
+size_t FirstNonSpace(const wxString& line)
+{
+    size_t at = 0;
+    while (at < line.length() && wxIsspace(line[at]))
+        ++at;
+    return at;
+}
+
+// An entry line whose name comes out empty ("=", " \= 1"): the toolkit's
+// parser asserts on it.
+bool NamelessEntry(const wxString& line)
+{
+    size_t at = FirstNonSpace(line);
+    if (at == line.length() || line[at] == ';' || line[at] == '#' || line[at] == '[')
+        return false;
+    const size_t start = at;
+    while (at < line.length() && line[at] != '=')
+    {
+        if (line[at] == '\\' && ++at == line.length())
+            break;
+        ++at;
+    }
+    if (at >= line.length())
+        return false; // no '=': the parser reports it and goes on
+    wxString name = line.substr(start, at - start);
+    name.Trim();
+    return Unescaped(name).empty();
+}
+
+// Whether the line opens a group for the toolkit's parser, and then the
+// group's path as it resolves it ("/a/../b" is "b"; names compare without
+// case), in lower case, empty for the root.
+bool GroupHeader(const wxString& line, wxString& key)
+{
+    size_t at = FirstNonSpace(line);
+    if (at == line.length() || line[at] != '[')
+        return false;
+    const size_t start = ++at;
+    while (at < line.length() && line[at] != ']')
+    {
+        if (line[at] == '\\')
+            ++at;
+        if (at >= line.length())
+            break;
+        ++at;
+    }
+    if (at >= line.length())
+        return false; // no closing bracket: the parser skips the line
+    std::vector<wxString> parts;
+    wxString part;
+    const wxString name = Unescaped(line.substr(start, at - start)) + "/";
+    for (wxUniChar c : name)
+    {
+        if (c != '/')
+        {
+            part += c;
+            continue;
+        }
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+        {
+            parts.push_back(part.Lower());
+        }
+        part.clear();
+    }
+    key.clear();
+    for (const wxString& p : parts)
+        key += "/" + p;
+    return true;
+}
+} // namespace
+
+wxString CleanText(const char* data, std::size_t length)
+{
+    const wxString text = Platform::DecodeText(data, length);
+
+    // Lines as the toolkit splits them: at "\r\n", "\r" or "\n".
+    std::vector<wxString> lines(1);
+    for (size_t i = 0; i < text.length(); ++i)
+    {
+        const wxUint32 u = text[i].GetValue();
+        if (u == '\r' || u == '\n')
+        {
+            if (u == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
+                ++i;
+            lines.emplace_back();
+            continue;
+        }
+        if (u == 0 || (u >= 0xD800 && u < 0xE000) || u > 0x10FFFF)
+            lines.back() += wxUniChar(0xFFFD);
+        else
+            lines.back() += text[i];
+    }
+    const bool endsWithLineEnd = lines.back().empty();
+    if (endsWithLineEnd)
+        lines.pop_back();
+
+    // A group opened a second time also makes the parser assert: its lines
+    // join those of its first header, in their order.
+    std::vector<std::vector<wxString>> sections(1); // [0]: the lines before any group
+    std::map<wxString, size_t> byKey{{wxString(), 0}};
+    size_t current = 0;
+    for (const wxString& line : lines)
+    {
+        if (NamelessEntry(line))
+            continue;
+        wxString key;
+        if (GroupHeader(line, key))
+        {
+            const auto found = byKey.find(key);
+            if (found == byKey.end())
+            {
+                byKey[key] = sections.size();
+                current = sections.size();
+                sections.emplace_back();
+            }
+            else
+            {
+                current = found->second;
+                if (!key.empty())
+                    continue; // the root alone may be opened again
+            }
+        }
+        sections[current].push_back(line);
+    }
+
+    wxString out;
+    out.reserve(text.length());
+    bool first = true;
+    for (const std::vector<wxString>& section : sections)
+        for (const wxString& line : section)
+        {
+            if (!first)
+                out += '\n';
+            out += line;
+            first = false;
+        }
+    if (endsWithLineEnd && !first)
+        out += '\n';
+    return out;
+}
+
+std::unique_ptr<wxFileConfig> Open(const wxString& path, const wxString& appName,
+                                   const wxString& vendorName)
+{
+    std::string bytes;
+    if (!path.empty() && wxFileName::FileExists(path))
+    {
+        std::ifstream in(path.fn_str(), std::ios::binary);
+        if (in)
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const wxString text = CleanText(bytes.data(), bytes.size());
+    // Lines the parser still dislikes are logged by it: quiet, the readers
+    // keep their defaults.
+    wxLogNull quiet;
+    wxStringInputStream stream(text);
+    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    config->SetAppName(appName);
+    config->SetVendorName(vendorName);
+    // Paths and font names are kept as written: a "$" in them is no variable.
+    config->SetExpandEnvVars(false);
+    return config;
+}
+
+bool Save(wxFileConfig& config, const wxString& path)
+{
+    wxLogNull quiet;
+    wxMemoryOutputStream stream;
+    if (!config.Save(stream, wxConvUTF8))
+        return false;
+    const wxStreamBuffer* buffer = stream.GetOutputStreamBuffer();
+    const std::size_t size = static_cast<std::size_t>(stream.GetLength());
+    wxTempFile file(path);
+    if (!file.IsOpened())
+        return false;
+    if (size > 0 && !file.Write(buffer->GetBufferStart(), size))
+    {
+        file.Discard();
+        return false;
+    }
+    return file.Commit();
+}
+
+bool ParseNumber(const wxString& text, double& value)
+{
+    if (Platform::ParseDouble(text, value))
+        return true;
+    // "1,5": one comma with a digit on each side and no point.
+    const int comma = text.Find(',');
+    if (comma == wxNOT_FOUND || text.find(',', comma + 1) != wxString::npos ||
+        text.find('.') != wxString::npos)
+        return false;
+    const size_t at = static_cast<size_t>(comma);
+    if (at == 0 || at + 1 >= text.length() || !wxIsdigit(text[at - 1]) ||
+        !wxIsdigit(text[at + 1]))
+        return false;
+    wxString pointed = text;
+    pointed[at] = '.';
+    return Platform::ParseDouble(pointed, value);
+}
+
+double ReadNumber(const wxFileConfig& config, const wxString& key, double fallback, double lo,
+                  double hi)
+{
+    wxString text;
+    double value = 0;
+    if (!config.Read(key, &text) || !ParseNumber(text, value))
+        return fallback;
+    if (!(value >= lo && value <= hi))
+        return fallback;
+    return value;
+}
+
+long ReadWhole(const wxFileConfig& config, const wxString& key, long fallback, long lo, long hi)
+{
+    const double value = ReadNumber(config, key, std::nan(""), lo, hi);
+    if (!(value == std::floor(value)))
+        return fallback;
+    return static_cast<long>(value);
+}
+
+bool ReadFlag(const wxFileConfig& config, const wxString& key, bool fallback)
+{
+    return ReadWhole(config, key, fallback ? 1 : 0, 0, 1) == 1;
+}
+
+wxColour ReadColour(const wxFileConfig& config, const wxString& key, const wxColour& fallback)
+{
+    const long packed = ReadWhole(config, key, -1, 0, 0xFFFFFF);
+    if (packed < 0)
+        return fallback;
+    return wxColour(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, 255);
+}
+
+wxString ReadFontInfo(const wxFileConfig& config, const wxString& key)
+{
+    wxString description;
+    if (!config.Read(key, &description))
+        return wxString();
+    return description;
+}
+
+void ReadSite(const wxFileConfig& config, Site& site)
+{
+    site.lastPath = config.Read("INIT/LAST_PATH", site.lastPath);
+    site.satPath = config.Read("INIT/SAT_PATH", site.satPath);
+    site.pointPath = config.Read("INIT/POINT_PATH", site.pointPath);
+    // The longitude entry takes up to 360 degrees either way; any finite
+    // altitude can be entered.
+    const double huge = std::numeric_limits<double>::max();
+    site.latitude = ReadNumber(config, "DEFAULT/LAT", site.latitude, -90, 90);
+    site.longitude = ReadNumber(config, "DEFAULT/LON", site.longitude, -360, 360);
+    site.altitudeM = ReadNumber(config, "DEFAULT/ALTM", site.altitudeM, -huge, huge);
+    site.name = config.Read("DEFAULT/NAME", site.name);
+}
+
+bool ReadChartLook(const wxFileConfig& config, ChartLook& look)
+{
+    wxString axes;
+    if (!config.Read("Font/Axes", &axes) || axes.empty())
+        return false;
+
+    look.fontInfo[3] = ReadFontInfo(config, "Font/Axes");
+    look.fontInfo[5] = ReadFontInfo(config, "Font/Labels");
+    look.fontInfo[1] = ReadFontInfo(config, "Font/Sats");
+    look.fontInfo[0] = ReadFontInfo(config, "Font/Hor");
+    look.fontInfo[7] = ReadFontInfo(config, "Font/Title");
+    look.fontInfo[6] = ReadFontInfo(config, "Font/Info");
+
+    const struct
+    {
+        const char* key;
+        int index;
+    } factors[] = {{"Font/FHAxes", 3}, {"Font/FHLabels", 5}, {"Font/FHSats", 1},
+                   {"Font/FHHor", 0},  {"Font/FHTitle", 7},  {"Font/FHInfo", 6}};
+    for (const auto& factor : factors)
+        look.fontFactors[factor.index] = ReadNumber(
+            config, factor.key, look.fontFactors[factor.index], MinFontFactor, MaxFontFactor);
+
+    const struct
+    {
+        const char* key;
+        int index;
+    } colours[] = {{"Colours/Hor", 0},      {"Colours/HorLab", 1}, {"Colours/Sat", 2},
+                   {"Colours/Fore", 3},     {"Colours/Back", 4},   {"Colours/Track", 7},
+                   {"Colours/BackPolar", 5}};
+    for (const auto& colour : colours)
+        look.colours[colour.index] = ReadColour(config, colour.key, look.colours[colour.index]);
+    look.backTop = ReadColour(config, "Background/Back-Top", look.backTop);
+    look.backBottom = ReadColour(config, "Background/Back-Bottom", look.backBottom);
+
+    look.backgroundType = ReadWhole(config, "Background/Back-Type", look.backgroundType, 0, 3);
+    look.backgroundLocation =
+        ReadWhole(config, "Background/Back-Location", look.backgroundLocation, 0, 1);
+    look.backFilename = config.Read("Background/Back-Filename", look.backFilename);
+    if (look.backgroundType != 2)
+        look.backFilename.clear();
+    look.trackLineWidth = ReadWhole(config, "LineWidth/TLE", look.trackLineWidth, 1, 10);
+    return true;
+}
+
+} // namespace PreferencesValues
