@@ -220,5 +220,4 @@ void MainFrame::CreateControls()
     Layout();
     mainRow->Fit(this);
     Centre(wxBOTH);
-
 }
