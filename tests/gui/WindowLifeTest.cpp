@@ -109,7 +109,7 @@ protected:
         EXPECT_NE(item, nullptr) << id;
         const bool enabled = item && item->IsEnabled();
         bool listed = false;
-        EXPECT_EQ(enabled, f->MenuCommandEnabled(id, listed) && !f->CommandPending(id)) << id;
+        EXPECT_EQ(enabled, f->MenuCommandEnabled(id, listed)) << id;
         return enabled;
     }
 
