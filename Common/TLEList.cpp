@@ -20,6 +20,7 @@
 #include <cstring>
 #include <cwctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -368,12 +369,15 @@ bool TLEList::LoadFile(wxString path)
 
 // ---- OMM ------------------------------------------------------------------------------
 
-bool TLEList::AddOMM(const OMMElements& record, const char* function)
+bool TLEList::AddOMM(OMMElements& record, const char* function)
 {
     wxString line1, line2, field;
     // A set without a name gets its catalogue number, so that a saved file
     // has a name line for every set and reads back whole.
-    wxString name = OneLineName(record.OBJECT_NAME);
+    wxString name;
+    name.swap(record.OBJECT_NAME);
+    if (name.find_first_of(L"\r\n") != wxString::npos)
+        name = OneLineName(name);
     if (IsBlank(name))
         name = TrimmedValue(OMMElements::CatalogField(record.NORAD_CAT_ID));
     if (!OMMElements::ToTLE(record, line1, line2, field))
@@ -395,9 +399,12 @@ bool TLEList::AddOMM(const OMMElements& record, const char* function)
         InvalidValueMessage(function, field, name, shown, m_readingPath);
         return false;
     }
-    NoradSat check;
-    if (!check.SetTLELines(name, line1, line2))
+    NoradSat check; // it needs the name only for its messages
+    if (!check.SetTLELines(Quoted(name), line1, line2))
         return false;
-    Add(TLEData{std::move(name), std::move(line1), std::move(line2)});
+    emplace_back();
+    back().name.swap(name);
+    back().line1.swap(line1);
+    back().line2.swap(line2);
     return true;
 }

@@ -74,7 +74,9 @@ private:
     // appends it. False ends the reader; a value the lines cannot take gets
     // the invalid-value message, logged for the reader's function. A set
     // without a name is named by its catalogue number.
-    bool AddOMM(const OMMElements& record, const char* function);
+    // The record's name is taken from it (swapped out, never copied: it may
+    // be megabytes long).
+    bool AddOMM(OMMElements& record, const char* function);
     // The path of the OMM file being read, for the invalid-value message.
     wxString m_readingPath;
 };

@@ -11,6 +11,7 @@
 #include <wx/wfstream.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 using namespace TLEListShared;

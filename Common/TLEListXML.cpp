@@ -104,7 +104,11 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
                 }
             }
             if (result)
-                result = AddOMM(record, "TLEList::LoadXMLOMM");
+            {
+                // the record goes on into the next segment, its name too
+                OMMElements set = record;
+                result = AddOMM(set, "TLEList::LoadXMLOMM");
+            }
         }
     }
     return result;

@@ -46,7 +46,7 @@ OMMElements Generated(int i)
 
 struct Catalogues
 {
-    wxString folder, tle, json, csv, xml, twoLine, hugeName;
+    wxString folder, tle, json, csv, xml, twoLine, hugeName, hugeJson, hugeCsv, hugeXml;
 
     Catalogues()
     {
@@ -66,6 +66,29 @@ struct Catalogues
         }
         std::ofstream t(tle.fn_str()), j(json.fn_str()), c(csv.fn_str()), x(xml.fn_str());
         std::ofstream w(twoLine.fn_str());
+        // one OMM set of each form whose name is 20 MB long
+        hugeJson = folder + "/huge.json";
+        hugeCsv = folder + "/huge.csv";
+        hugeXml = folder + "/huge.xml";
+        {
+            const std::string name(20 * 1024 * 1024, 'N');
+            const std::string rest = "2008-09-20T12:25:40.104192";
+            std::ofstream hj(hugeJson.fn_str()), hc(hugeCsv.fn_str()), hx(hugeXml.fn_str());
+            hj << "[{\"OBJECT_NAME\":\"" << name << "\",\"OBJECT_ID\":\"1998-067A\",\"EPOCH\":\"" << rest
+               << "\",\"MEAN_MOTION\":15.72125391,\"ECCENTRICITY\":0.0006703,\"INCLINATION\":51.6416,"
+                  "\"RA_OF_ASC_NODE\":247.4627,\"ARG_OF_PERICENTER\":130.536,\"MEAN_ANOMALY\":325.0288,"
+                  "\"NORAD_CAT_ID\":25544}]";
+            hc << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+                  "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+                  "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\n"
+               << name << ",1998-067A," << rest
+               << ",15.72125391,.0006703,51.6416,247.4627,130.5360,325.0288,0,U,25544,292,56353,0,0,0\n";
+            hx << "<ndm><omm><body><segment><metadata><OBJECT_NAME>" << name
+               << "</OBJECT_NAME><OBJECT_ID>1998-067A</OBJECT_ID></metadata><data><meanElements><EPOCH>"
+               << rest << "</EPOCH><MEAN_MOTION>15.72125391</MEAN_MOTION></meanElements>"
+                          "<tleParameters><NORAD_CAT_ID>25544</NORAD_CAT_ID></tleParameters></data>"
+                          "</segment></body></omm></ndm>";
+        }
         c << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
              "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
              "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n";
@@ -120,7 +143,7 @@ struct Catalogues
     }
     ~Catalogues()
     {
-        for (const wxString& f : {tle, json, csv, xml, twoLine, hugeName})
+        for (const wxString& f : {tle, json, csv, xml, twoLine, hugeName, hugeJson, hugeCsv, hugeXml})
             wxRemoveFile(f);
         wxRmdir(folder);
     }
@@ -153,6 +176,9 @@ void BM_LoadOMMCSV(benchmark::State& state) { Load(state, Files().csv); }
 void BM_LoadOMMXML(benchmark::State& state) { Load(state, Files().xml); }
 void BM_LoadTwoLineText(benchmark::State& state) { Load(state, Files().twoLine); }
 void BM_LoadHugeNameLine(benchmark::State& state) { Load(state, Files().hugeName, true); }
+void BM_LoadHugeNameJSON(benchmark::State& state) { Load(state, Files().hugeJson); }
+void BM_LoadHugeNameCSV(benchmark::State& state) { Load(state, Files().hugeCsv); }
+void BM_LoadHugeNameXML(benchmark::State& state) { Load(state, Files().hugeXml); }
 
 // A CSV header of 20,000 equal names, each made unique.
 void BM_CSVEqualHeaderNames(benchmark::State& state)
@@ -175,6 +201,9 @@ BENCHMARK(BM_LoadOMMCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOMMXML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTwoLineText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHugeNameLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeNameJSON)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeNameCSV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeNameXML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CSVEqualHeaderNames)->Unit(benchmark::kMillisecond);
 
 } // namespace
