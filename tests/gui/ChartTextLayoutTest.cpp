@@ -217,11 +217,7 @@ TEST_F(ChartTextLayoutTest, RecordedBoxesHoldTheDrawnText)
 // there is one: pictures of both charts with a pass, a profile and labels.
 TEST_F(ChartTextLayoutTest, PicturesOfTheWindowAtCommonScreenSizes)
 {
-    SetUpStation(*f, 24);
-    f->m_BackgroundType = 1;
-    f->Show();
-    PumpEvents(200);
-    // The window fits a 1024 x 768 screen.
+    // The window fits a 1024 x 768 screen (its minimum was 1141 pixels wide).
     EXPECT_LE(f->GetMinSize().GetWidth(), 1024);
     EXPECT_LE(f->GetMinSize().GetHeight(), 768);
     EXPECT_LE(f->m_PlotPanel->GetMinSize().GetWidth(), 520);
@@ -233,29 +229,29 @@ TEST_F(ChartTextLayoutTest, PicturesOfTheWindowAtCommonScreenSizes)
     } screens[] = {{1024, 768, false}, {1280, 960, false}, {1366, 768, false}, {1920, 1080, true}};
     const wxRect display = wxDisplay(0u).GetGeometry();
     for (const auto& s : screens)
-    {
-        SCOPED_TRACE(::testing::Message() << s.width << "x" << s.height);
-        if (s.width > display.GetWidth() || s.height > display.GetHeight())
-            continue;
-        if (s.maximise)
-            f->Maximize(true);
-        else
-        {
-            f->Maximize(false);
-            f->SetSize(0, 0, s.width, s.height);
-        }
-        PumpEvents(300);
-        if (s.maximise && f->GetSize().GetWidth() < s.width)
-            f->SetSize(0, 0, s.width, s.height); // no window manager to maximise it
-        PumpEvents(300);
         for (const ViewCase& view : {kViews[0], kViews[1]})
         {
-            f->m_ZenithView = view.zenith;
-            f->m_XYView = view.xy;
-            f->RedrawPlot();
-            f->Update();
-            PumpEvents(200);
-            const wxRect rect = f->GetScreenRect().Intersect(display);
+            SCOPED_TRACE(::testing::Message() << s.width << "x" << s.height << " " << view.name);
+            if (s.width > display.GetWidth() || s.height > display.GetHeight())
+                continue;
+            // A window of its own for each picture, sized before it is shown.
+            MainFrame* w = new MainFrame;
+            SetUpStation(*w, 24);
+            w->m_BackgroundType = 1;
+            w->m_ZenithView = view.zenith;
+            w->m_XYView = view.xy;
+            w->SetSize(0, 0, s.width, s.height);
+            if (s.maximise)
+                w->Maximize(true);
+            w->Show();
+            PumpEvents(600);
+            // Showing takes the view from the view buttons.
+            w->m_ZenithView = view.zenith;
+            w->m_XYView = view.xy;
+            w->RedrawPlot();
+            w->Update();
+            PumpEvents(300);
+            const wxRect rect = w->GetScreenRect().Intersect(display);
             wxBitmap picture(rect.GetWidth(), rect.GetHeight());
             {
                 wxScreenDC screen;
@@ -266,11 +262,17 @@ TEST_F(ChartTextLayoutTest, PicturesOfTheWindowAtCommonScreenSizes)
             const wxString path = wxString::Format("%s/window-%dx%d-%s.png", OutputDir(),
                                                    s.width, s.height, view.name);
             EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
-            // The chart fills the window beside the control panel.
-            EXPECT_GE(f->m_PlotPanel->GetSize().GetWidth(), 500);
+            // The chart as the window drew it, whatever the screen shows.
+            const wxBitmap& b = *w->m_PlotPanel->bitmap;
+            EXPECT_TRUE(b.GetSubBitmap(wxRect(0, 0, b.GetWidth(), b.GetHeight()))
+                            .SaveFile(wxString::Format("%s/window-%dx%d-%s-chart.png", OutputDir(),
+                                                       s.width, s.height, view.name),
+                                      wxBITMAP_TYPE_PNG));
+            // The chart takes the room beside the control panel.
+            EXPECT_GE(w->m_PlotPanel->GetSize().GetWidth(), 500);
+            w->Destroy();
+            PumpEvents(50);
         }
-    }
-    f->Maximize(false);
 }
 
 } // namespace

@@ -126,7 +126,9 @@ TEST_F(MainFrameTest, StartsAtTheDefaultsWithoutPreferences)
     EXPECT_EQ(f.m_StatusBar->GetId(), ID_STATUS_BAR);
     EXPECT_GE(f.GetMinSize().GetWidth(), 750);
     EXPECT_GE(f.GetMinSize().GetHeight(), 550);
-    EXPECT_GE(f.m_PlotPanel->GetMinSize().GetWidth(), 644);
+    // Narrow enough for the window to fit a 1024 x 768 screen.
+    EXPECT_GE(f.m_PlotPanel->GetMinSize().GetWidth(), 400);
+    EXPECT_LE(f.m_PlotPanel->GetMinSize().GetWidth(), 520);
     EXPECT_GE(f.m_PlotPanel->GetMinSize().GetHeight(), 324);
 }
 
