@@ -21,8 +21,8 @@ TLEData Tle(const std::string& l1, const std::string& l2, const char* name = "TE
 {
     TLEData d;
     d.name = name;
-    d.line1 = l1;
-    d.line2 = l2;
+    d.line1 = wxString::FromUTF8(l1.c_str());
+    d.line2 = wxString::FromUTF8(l2.c_str());
     return d;
 }
 
@@ -396,9 +396,13 @@ TEST(NoradSat, SampleInsideTheEarthEndsTheRunAsThePerigeeWarning)
     ASSERT_TRUE(sat.CalcOrbit(0.0, 14400.0, 1.0));
     EXPECT_EQ(sat.modelError, OrbitCode::PerigeeInEarth);
     EXPECT_EQ(sat.modelName, "SGP4");
-    ASSERT_FALSE(sat.t.empty());
-    EXPECT_LT(sat.t.size(), 14401u);
-    for (size_t i = 0; i < sat.t.size(); ++i)
+    // The arrays keep their size; the samples stored come first.
+    size_t stored = 1;
+    while (stored < sat.t.size() && sat.t[stored] != 0.0)
+        ++stored;
+    ASSERT_LT(stored, 14401u);
+    sat.t.resize(stored);
+    for (size_t i = 0; i < stored; ++i)
         ASSERT_GE(std::sqrt(sat.x[i] * sat.x[i] + sat.y[i] * sat.y[i] + sat.z[i] * sat.z[i]),
                   Wgs72::XKMPER)
             << "at " << sat.t[i];
