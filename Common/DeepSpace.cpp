@@ -378,12 +378,9 @@ void DeepSpaceSecular(const TLEElements& elements, DeepSpaceState& s)
     s.xnodes += s.ssh * t;
     s.em += s.sse * t;
     s.xinc += s.ssi * t;
-    if (s.xinc < 0.0)
-    {
-        s.xinc = -s.xinc;
-        s.xnodes += kPi;
-        s.omgasm -= kPi;
-    }
+    // A negative inclination is turned round only after the periodics
+    // (DeepSpaceTurnNegativeInclination): turned here, the node the Lyddane
+    // form works on jumps by 180 degrees as i crosses zero.
     if (s.resonance == Resonance::None)
         return;
     if (!std::isfinite(t))
@@ -481,6 +478,16 @@ void DeepSpacePeriodics(const TLEElements& elements, DeepSpaceState& s)
     s.xnodes += dnode;
 }
 
+void DeepSpaceTurnNegativeInclination(DeepSpaceState& s)
+{
+    if (s.xinc < 0.0)
+    {
+        s.xinc = -s.xinc;
+        s.xnodes += kPi;
+        s.omgasm -= kPi;
+    }
+}
+
 void Sdp4Init(const TLEElements& elements, Sdp4State& state)
 {
     Sgp4CommonInit(elements, state.sgp4);
@@ -539,6 +546,7 @@ int Sdp4Propagate(double t, const TLEElements& elements, Sdp4State& state, doubl
     d.xll += g.mm.xnodp * templ;
 
     DeepSpacePeriodics(elements, d);
+    DeepSpaceTurnNegativeInclination(d);
 
     const double xl = d.xll + d.omgasm + d.xnodes;
     // departure: within 3 degrees of 180 the long-period factor sin i / (1 + cos i) of

@@ -79,6 +79,11 @@ void DeepSpaceSecular(const TLEElements& elements, DeepSpaceState& state);
 // Adds the lunar-solar periodics to e, i, w, node and M.
 void DeepSpacePeriodics(const TLEElements& elements, DeepSpaceState& state);
 
+// A negative perturbed inclination i becomes -i with the node turned by 180 degrees
+// and the argument of perigee by -180 degrees (the same orbit); called after the
+// periodics, as the 2006 revision of SDP4 does.
+void DeepSpaceTurnNegativeInclination(DeepSpaceState& state);
+
 // The resonance derivatives of the mean motion at the integrator's current state:
 // dn/dt and d2n/dt2 divided by the rate of the mean longitude.
 void DeepSpaceResonance(const DeepSpaceState& state, double& ndot, double& nddot);

@@ -219,10 +219,12 @@ bool NoradSat::SetTLE(TLEData tle)
 
 bool NoradSat::Decode()
 {
-    // A line the default conversion cannot take becomes empty and is refused
-    // by the line checks.
-    // Plain ASCII lines (nearly all) are narrowed directly: the conversion
-    // gives the same bytes, far slower.
+    // The lines become bytes as the system's code page (Windows-1252) writes
+    // them, whatever the C locale: a character outside blank..'z' then stays
+    // one byte that the line checks refuse as invalid. A character the code
+    // page lacks becomes DEL, refused the same way.
+    // Plain ASCII lines (nearly all) are narrowed directly: the encoder gives
+    // the same bytes, far slower.
     auto narrow = [](const wxString& line, std::string& out) -> const char* {
         const wchar_t* w = line.wc_str();
         const std::size_t n = line.length();
@@ -231,8 +233,7 @@ bool NoradSat::Decode()
         {
             if (w[i] <= 0 || w[i] >= 0x80)
             {
-                const wxCharBuffer converted = line.mb_str();
-                out = converted.data() ? converted.data() : "";
+                out = Platform::EncodeWindows1252(line, '\x7f');
                 return out.c_str();
             }
             out[i] = static_cast<char>(w[i]);
@@ -305,6 +306,8 @@ wxString NoradSat::OrbitErrorText(int code)
         return _("Error - orbit has negative XN.");
     case OrbitCode::KeplerFailed:
         return _("Error - orbit convergence failed.");
+    case OrbitCode::NearlyRetrograde:
+        return _("Error - inclination too near 180 degrees for the SGP8 and SDP8 models.");
     default:
         return wxString();
     }
@@ -418,6 +421,14 @@ bool NoradSat::CalcOrbit(double t0, double t1, double step)
             if ((code == OrbitCode::Ok || code == OrbitCode::PerigeeInEarth) &&
                 !AllFinite(position, velocity))
                 code = OrbitCode::KeplerFailed;
+            // departure: a position inside the earth is never stored as a pass; the
+            // models only test the perigee of the mean orbit, and a decaying set
+            // reaches below the surface before that test trips.
+            if (code == OrbitCode::Ok &&
+                position[0] * position[0] + position[1] * position[1] +
+                        position[2] * position[2] <
+                    Wgs72::XKMPER * Wgs72::XKMPER)
+                code = OrbitCode::PerigeeInEarth;
             modelError = code;
             if (code == OrbitCode::Ok)
             {

@@ -36,7 +36,7 @@ public:
     wxString line1;       // exactly as given
     wxString line2;
     wxString modelName;   // ModelNames[model] of the last run; empty without orbit
-    int modelError;       // code of the model's last step (0, -1..-6)
+    int modelError;       // code of the model's last step (0, -1..-7)
     TLEElements elements; // meaningful only while valid
     double gmstAtEpoch;   // Greenwich mean sidereal angle at epoch, degrees [0, 360)
     std::vector<double> x, y, z; // km

@@ -35,6 +35,7 @@ constexpr int WithinEarth = -3;        // has a text, never raised
 constexpr int PerigeeInEarth = -4;     // warning: the result is computed
 constexpr int NegativeMeanMotion = -5; // deep-space mean motion below zero
 constexpr int KeplerFailed = -6;       // Kepler's equation not solved
+constexpr int NearlyRetrograde = -7;   // SGP8/SDP8: inclination too near 180 degrees
 } // namespace OrbitCode
 
 // Filled by RecoverMeanMotion; every model's set-up starts from it.

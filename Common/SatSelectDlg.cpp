@@ -12,6 +12,8 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -43,6 +45,68 @@ int CompareRecords(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData,
     return SatSelectDlg::CompareKeys(a ? key(*a) : wxString(), b ? key(*b) : wxString());
 }
 
+// The picker's list holds no rows of its own: it asks the dialog for the
+// texts of the rows it draws, so a whole constellation is shown at once and a
+// filter keystroke only recounts the rows.
+class SatListCtrl : public wxListCtrl
+{
+public:
+    SatListCtrl(SatSelectDlg* owner, wxWindowID id)
+        : wxListCtrl(owner, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL),
+          m_Owner(owner)
+    {
+    }
+
+protected:
+    wxString OnGetItemText(long item, long column) const override
+    {
+        return m_Owner->RowText(item, column);
+    }
+
+private:
+    SatSelectDlg* m_Owner;
+};
+
+// How many of the rows that are widest by their characters' widths are
+// measured as whole texts (kerning makes the sum differ by a pixel or two).
+constexpr size_t kMeasuredCandidates = 32;
+
+// The position in `texts` of the widest text in `window`'s font: every text
+// estimated from its characters' widths, the widest estimates measured.
+size_t WidestText(const wxWindow& window, const std::vector<wxString>& texts)
+{
+    std::unordered_map<wxUniChar::value_type, int> charWidths;
+    std::vector<std::pair<int, size_t>> estimates;
+    estimates.reserve(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        int width = 0;
+        for (const wxUniChar c : texts[i])
+        {
+            auto found = charWidths.find(c.GetValue());
+            if (found == charWidths.end())
+                found = charWidths.emplace(c.GetValue(), window.GetTextExtent(wxString(c)).x).first;
+            width += found->second;
+        }
+        estimates.emplace_back(-width, i);
+    }
+    const size_t candidates = std::min(kMeasuredCandidates, estimates.size());
+    std::partial_sort(estimates.begin(), estimates.begin() + candidates, estimates.end());
+    size_t widest = 0;
+    int widestWidth = -1;
+    for (size_t k = 0; k < candidates; ++k)
+    {
+        const size_t i = estimates[k].second;
+        const int width = window.GetTextExtent(texts[i]).x;
+        if (width > widestWidth || (width == widestWidth && i < widest))
+        {
+            widest = i;
+            widestWidth = width;
+        }
+    }
+    return widest;
+}
+
 } // namespace
 
 // clang-format off
@@ -69,7 +133,7 @@ SatSelectDlg::SatSelectDlg(wxWindow* parent, wxWindowID id, const wxString& titl
     m_SelectLabel->SetFont(bold);
     column->Add(m_SelectLabel, wxSizerFlags().Border(wxTOP | wxLEFT | wxRIGHT, 10));
 
-    m_List = new wxListCtrl(this, ID_SAT_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    m_List = new SatListCtrl(this, ID_SAT_LIST);
     m_List->SetMinSize(wxSize(-1, 160));
     m_List->SetBackgroundColour(m_List->GetBackgroundColour().ChangeLightness(97));
     // wxGTK's list draws its own header and ignores this; it is kept for the
@@ -108,6 +172,28 @@ void SatSelectDlg::OnInitDialog(wxInitDialogEvent& event)
     m_List->InsertColumn(0, _("Satellite Name"), wxLIST_FORMAT_LEFT);
     m_List->InsertColumn(1, _("Designation"), wxLIST_FORMAT_LEFT);
     FillList();
+    FitColumns();
+    wxDialog::OnInitDialog(event);
+}
+
+void SatSelectDlg::FitColumns()
+{
+    // The list measures only the rows it is shown: for the fit it is shown
+    // one row holding the widest text of each column.
+    const size_t rows = m_Rows.size();
+    if (rows > 0)
+    {
+        for (int col = 0; col < 2; ++col)
+        {
+            std::vector<wxString> texts;
+            texts.reserve(rows);
+            for (size_t row = 0; row < rows; ++row)
+                texts.push_back(RowText(static_cast<long>(row), col));
+            m_WidestRecord[col] = m_Rows[WidestText(*m_List, texts)];
+        }
+        m_Measuring = true;
+        m_List->SetItemCount(1);
+    }
     for (int col = 0; col < 2; ++col)
     {
         m_List->SetColumnWidth(col, wxLIST_AUTOSIZE);
@@ -116,34 +202,65 @@ void SatSelectDlg::OnInitDialog(wxInitDialogEvent& event)
         const int header = m_List->GetColumnWidth(col);
         m_List->SetColumnWidth(col, std::max(contents, header));
     }
-    wxDialog::OnInitDialog(event);
+    if (rows > 0)
+    {
+        m_Measuring = false;
+        m_List->SetItemCount(static_cast<long>(rows));
+        m_List->Refresh();
+    }
 }
 
 void SatSelectDlg::FillList()
 {
     m_Records.clear();
-    if (!m_Source || m_Source->empty())
-        return;
-    m_Records.reserve(m_Source->size());
-    m_List->Freeze();
-    long index = 0;
-    for (const TLEData& record : *m_Source)
+    m_Rows.clear();
+    if (m_Source && !m_Source->empty())
     {
-        m_Records.push_back(&record);
-        if (NameMatches(record.name, m_Filter))
+        m_Records.reserve(m_Source->size());
+        const wxString upper = m_Filter.Upper();
+        long index = 0;
+        for (const TLEData& record : *m_Source)
         {
-            const long row = m_List->InsertItem(m_List->GetItemCount(), record.name);
-            m_List->SetItem(row, 1, TLEList::GetDesignation(record));
-            m_List->SetItemData(row, index);
+            m_Records.push_back(&record);
+            if (upper.empty() || record.name.Contains(upper))
+                m_Rows.push_back(index);
+            ++index;
         }
-        ++index;
     }
-    m_List->Thaw();
+    if (m_NameKeys.size() != m_Records.size())
+        m_NameKeys.clear();
+    if (m_DesignationKeys.size() != m_Records.size())
+        m_DesignationKeys.clear();
+    m_List->SetItemCount(static_cast<long>(m_Rows.size()));
+    m_List->Refresh();
+}
+
+long SatSelectDlg::RecordIndex(long row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_Rows.size())
+        return -1;
+    return m_Rows[static_cast<size_t>(row)];
+}
+
+wxString SatSelectDlg::RowText(long row, long column) const
+{
+    long index = RecordIndex(row);
+    if (m_Measuring && row == 0 && (column == 0 || column == 1))
+        index = m_WidestRecord[column];
+    if (index < 0 || static_cast<size_t>(index) >= m_Records.size())
+        return wxString();
+    const TLEData& record = *m_Records[static_cast<size_t>(index)];
+    if (column == 0)
+        return record.name;
+    if (column == 1)
+        return TLEList::GetDesignation(record);
+    return wxString();
 }
 
 void SatSelectDlg::OnFilterText(wxCommandEvent& WXUNUSED(event))
 {
     m_Filter = m_FilterText->GetValue();
+    // Also ends the selection and the current row, as a rebuilt list has none.
     m_List->DeleteAllItems();
     if (m_Source)
         FillList();
@@ -154,11 +271,35 @@ void SatSelectDlg::OnColClick(wxListEvent& event)
     wxBusyCursor busy(&Platform::BusyCursor());
     if (!m_Source)
         return;
-    const wxIntPtr records = reinterpret_cast<wxIntPtr>(&m_Records);
-    if (event.GetColumn() == 0)
-        m_List->SortItems(CompareByName, records);
-    else if (event.GetColumn() == 1)
-        m_List->SortItems(CompareByDesignation, records);
+    if (event.GetColumn() == 0 || event.GetColumn() == 1)
+        SortRows(event.GetColumn());
+}
+
+void SatSelectDlg::SortRows(int column)
+{
+    std::vector<std::string>& keys = column == 0 ? m_NameKeys : m_DesignationKeys;
+    if (keys.size() != m_Records.size())
+    {
+        keys.clear();
+        keys.reserve(m_Records.size());
+        for (const TLEData* record : m_Records)
+            keys.push_back(NarrowKey(column == 0 ? NameKey(*record) : DesignationKey(*record)));
+    }
+    // departure: rows of equal keys keep the order they had; the toolkit's
+    // sort left them in an order of its own.
+    std::stable_sort(m_Rows.begin(), m_Rows.end(), [&keys](long a, long b) {
+        return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]) < 0;
+    });
+    // Sorted rows show other records: like the toolkit's sort, no row stays
+    // selected or current.
+    if (m_List->GetItemCount() > 0)
+    {
+        m_List->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        const long current = m_List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (current != -1)
+            m_List->SetItemState(current, 0, wxLIST_STATE_FOCUSED);
+    }
+    m_List->Refresh();
 }
 
 void SatSelectDlg::OnUpdateOK(wxUpdateUIEvent& event)
@@ -179,10 +320,10 @@ void SatSelectDlg::OnOK(wxCommandEvent& WXUNUSED(event))
         long row = -1;
         while ((row = m_List->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
         {
-            const size_t index = static_cast<size_t>(m_List->GetItemData(row));
-            if (index < m_Records.size())
+            const long index = RecordIndex(row);
+            if (index >= 0 && static_cast<size_t>(index) < m_Records.size())
             {
-                m_Selected.Add(*m_Records[index]);
+                m_Selected.Add(*m_Records[static_cast<size_t>(index)]);
                 m_Selected.fileName = m_Source->fileName;
             }
             if (m_SingleSelection)
@@ -209,8 +350,8 @@ void SatSelectDlg::OnCharHook(wxKeyEvent& event)
         }
         const long extraStyle = m_List->GetExtraStyle();
         m_List->SetExtraStyle(extraStyle | wxWS_EX_BLOCK_EVENTS);
-        for (long row = 0; row < m_List->GetItemCount(); ++row)
-            m_List->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        if (m_List->GetItemCount() > 0)
+            m_List->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         m_List->SetExtraStyle(extraStyle);
         return;
     }

@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include <string>
 #include <vector>
 
 class wxButton;
@@ -34,7 +35,7 @@ public:
     bool m_SingleSelection; // only one row can be selected
 
     wxStaticText* m_SelectLabel;
-    wxListCtrl* m_List; // item data: the record's index in m_Source
+    wxListCtrl* m_List; // virtual: asks RowText for the rows it shows
     wxStaticText* m_FilterLabel;
     wxTextCtrl* m_FilterText;
     wxStdDialogButtonSizer* m_Buttons;
@@ -45,6 +46,12 @@ public:
 
     // Rows for the records of m_Source that pass the filter, in source order.
     void FillList();
+
+    // The record index in m_Source of a row (what the row's item data would
+    // be in a list that holds its rows), or -1 for a row that does not exist.
+    long RecordIndex(long row) const;
+    // The text of a row's column: 0 the name as stored, 1 the designation.
+    wxString RowText(long row, long column) const;
 
     void OnFilterText(wxCommandEvent& event);
     void OnColClick(wxListEvent& event);
@@ -73,6 +80,17 @@ public:
 private:
     // The source's records by index, rebuilt with every fill.
     std::vector<const TLEData*> m_Records;
+    // The record index of each row, in the order shown.
+    std::vector<long> m_Rows;
+    // Sort keys by record index, made at the first sort of their column.
+    std::vector<std::string> m_NameKeys, m_DesignationKeys;
+    // While the columns are fitted, row 0 shows the widest text of each column.
+    bool m_Measuring = false;
+    long m_WidestRecord[2] = {-1, -1};
+
+    void SortRows(int column);
+    // Fits both columns to the widest of their texts and to their headers.
+    void FitColumns();
 
     wxDECLARE_EVENT_TABLE();
 };

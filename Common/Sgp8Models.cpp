@@ -30,9 +30,9 @@ struct DragTerms
         c1, c4, c5, po;
 };
 
-DragTerms CommonSetup(const TLEElements& el, Sgp8State& s)
+// The drag terms for the mean motion record already in s.mm.
+DragTerms DragSetup(const TLEElements& el, Sgp8State& s)
 {
-    RecoverMeanMotion(el, s.mm);
     SecularRates(el, s.mm, s);
     const MeanMotionRecord& mm = s.mm;
     const double eo = el.eccentricity;
@@ -67,6 +67,25 @@ DragTerms CommonSetup(const TLEElements& el, Sgp8State& s)
     s.isimp = true;
     s.gamma = s.pp = s.qq = s.xnd = s.ed = s.ovgpp = 0.0;
     return d;
+}
+
+DragTerms CommonSetup(const TLEElements& el, Sgp8State& s)
+{
+    RecoverMeanMotion(el, s.mm);
+    return DragSetup(el, s);
+}
+
+// de/dt of the fitted drag model, per minute.
+double FittedEdot(const DragTerms& d, const TLEElements& el, const Sgp8State& s)
+{
+    const double eta = d.eta, eta2 = d.eta2, eo = el.eccentricity, eosq = s.mm.eosq;
+    const double d6 = eta * (30.0 + 22.5 * eta2);
+    const double d7 = eta * (5.0 + 12.5 * eta2);
+    const double d8 = 1.0 + eta2 * (6.75 + eta2);
+    const double c8 = d.d1 * d7 * d.b2;
+    const double c9 = d.d5 * d8 * d.b3;
+    return -d.c0 * (eta * (4.0 + eta2 + eosq * (15.5 + 7.0 * eta2)) + eo * (5.0 + 15.0 * eta2) +
+                    d.d1 * d6 * d.b1 + c8 * d.cos2g + c9 * s.sing);
 }
 
 void ZeroOutputs(double* position, double* velocity)
@@ -159,7 +178,17 @@ int Finish(const Sgp8State& s, double xn, double em, double omgasm, double xnode
     temp = 2.0 * (y5 * cslamb + y4 * snlamb);
     const double uy = -y4 * temp + snlamb;
     const double vy = -y5 * temp + cslamb;
-    temp = 2.0 * std::sqrt(1.0 - y4 * y4 - y5 * y5);
+    // departure: near 180 degrees the short-period term divided by cos(i0 / 2) grows
+    // without bound and y4, y5 stop being the half-angle components of a rotation;
+    // the step is refused, naming the cause, rather than giving NaN (or, with the root
+    // clamped, radii far from the orbit's).
+    const double cosHalfSq = 1.0 - y4 * y4 - y5 * y5;
+    if (!(cosHalfSq >= 0.0))
+    {
+        ZeroOutputs(position, velocity);
+        return OrbitCode::NearlyRetrograde;
+    }
+    temp = 2.0 * std::sqrt(cosHalfSq);
     const double uz = y4 * temp;
     const double vz = y5 * temp;
 
@@ -218,6 +247,19 @@ void SecularRates(const TLEElements& el, const MeanMotionRecord& mm, Sgp8State& 
                              mm.cosio;
 }
 
+bool Sgp8SimpleDrag(double relativeRatePerDay)
+{
+    return std::fabs(relativeRatePerDay) <= 2.16e-3;
+}
+
+Sgp8DragRates Sgp8FirstDerivatives(const TLEElements& el, const MeanMotionRecord& mm)
+{
+    Sgp8State s{};
+    s.mm = mm;
+    const DragTerms d = DragSetup(el, s);
+    return {s.xndt, FittedEdot(d, el, s), s.xgdt1};
+}
+
 void Sgp8Init(Sgp8State& s, const TLEElements& el)
 {
     const DragTerms d = CommonSetup(el, s);
@@ -229,7 +271,7 @@ void Sgp8Init(Sgp8State& s, const TLEElements& el)
     const double d1 = d.d1, d2 = d.d2, d3 = d.d3, d4 = d.d4, d5 = d.d5;
     const double xndt = s.xndt, xndtn = s.xndtn, xgdt1 = s.xgdt1;
 
-    if (std::fabs(xndtn * 1440.0) <= 2.16e-3)
+    if (Sgp8SimpleDrag(xndtn * 1440.0))
     {
         s.isimp = true;
         s.edot = -kTwoThirds * xndtn * (1.0 - eo);
@@ -241,8 +283,7 @@ void Sgp8Init(Sgp8State& s, const TLEElements& el)
     const double d8 = 1.0 + eta2 * (6.75 + eta2);
     const double c8 = d1 * d7 * b2;
     const double c9 = d5 * d8 * b3;
-    const double edot = -c0 * (eta * (4.0 + eta2 + eosq * (15.5 + 7.0 * eta2)) +
-                               eo * (5.0 + 15.0 * eta2) + d1 * d6 * b1 + c8 * cos2g + c9 * sing);
+    const double edot = FittedEdot(d, el, s);
     s.edot = edot;
     const double d20 = 0.5 * kTwoThirds * xndtn;
     const double aldtal = eo * edot / alpha2;
@@ -385,6 +426,7 @@ int Sdp8Propagate(double t, const TLEElements& el, Sgp8State& s, double* positio
     d.xll += z1 + z7 * s.xmdt1;
 
     DeepSpacePeriodics(el, d);
+    DeepSpaceTurnNegativeInclination(d);
 
     const double xmam = Fmod2p(d.xll);
     return Finish(s, xn, d.em, d.omgasm, d.xnodes, xmam, std::sin(0.5 * d.xinc), position,

@@ -33,12 +33,27 @@ struct Sgp8State
 // mean motion record.
 void SecularRates(const TLEElements& elements, const MeanMotionRecord& mm, Sgp8State& state);
 
+// The set-up's choice of drag model: simple drag when |dn/dt / n0''| in a day is at
+// most 0.00216, else the fitted exponential model.
+bool Sgp8SimpleDrag(double relativeRatePerDay);
+
+// The first derivatives that SGP8's drag fit starts from, for the elements with the
+// mean motion record given in place of the recovered one: dn/dt (rad/min^2), de/dt of
+// the fitted model (per minute) and the first-order rate of the argument of perigee
+// (rad/min) with which the fit moves w.
+struct Sgp8DragRates
+{
+    double ndot, edot, omegaDot;
+};
+Sgp8DragRates Sgp8FirstDerivatives(const TLEElements& elements, const MeanMotionRecord& mm);
+
 void Sgp8Init(Sgp8State& state, const TLEElements& elements);
 void Sdp8Init(Sgp8State& state, const TLEElements& elements);
 
 // One step at time t. position: 3 doubles (km); velocity: 3 doubles (km/min) or null.
 // Returns 0; -4 when the perigee (1 - e) a of the step lies inside the earth (computed);
-// -2 (mean motion zero or below) or -6 (a result not finite) with zero outputs.
+// -2 (mean motion zero or below), -6 (a result not finite) or -7 (inclination too near
+// 180 degrees for the orientation) with zero outputs.
 int Sgp8Propagate(double t, const TLEElements& elements, const Sgp8State& state,
                   double* position, double* velocity);
 // SDP8 carries the resonance integrator in the state from one step to the next.

@@ -142,6 +142,15 @@ private:
     bool m_HavePrevious = false;
 };
 
+const bpt::ptime kUnixEpoch(boost::gregorian::date(1970, 1, 1));
+
+// The element epoch in seconds since 1970 with its whole fraction of a
+// second (the Julian date's resolution, some 0.05 ms): the instant t = 0.
+double EpochSeconds(const NoradSat& sat)
+{
+    return (sat.elements.epoch - 2440587.5) * 86400.0;
+}
+
 // The declination at the site (degrees east of true north) for the current
 // year, which the model caps at the end of its span.
 double SiteDeclination(double latitude, double longitude, double altitudeKm)
@@ -222,7 +231,10 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
     if (!sat.CalcOrbit(t0, t1, step))
         return false;
 
-    const bpt::ptime epoch = sat.GetEpoch(true);
+    // departure: each text names the UTC second nearest the instant whose angles
+    // the row holds, epoch + t (a rounded epoch plus t put the two up to half a
+    // second apart); the track start chooses t so that this is a whole second.
+    const double epochSeconds = EpochSeconds(sat);
     const double g0 = sat.gmstAtEpoch;
     const size_t count = std::min({sat.t.size(), sat.x.size(), sat.y.size(), sat.z.size()});
     for (size_t i = 0; i < count; ++i)
@@ -259,7 +271,11 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
             AzElLabel label;
             label.m_Az = az;
             label.m_El = el;
-            label.m_Time = PtimeToString(epoch + MinutesToDuration(t, true), false);
+            const double seconds = std::round(epochSeconds + t * 60.0);
+            label.m_Time = std::fabs(seconds) < 1e12
+                               ? PtimeToString(kUnixEpoch + bpt::seconds(static_cast<long>(seconds)),
+                                               false)
+                               : wxString();
             m_List.push_back(std::move(label));
         }
     }
@@ -273,14 +289,20 @@ double ZOVAzElLabels::TrackStartMinutes(const NoradSat& sat, wxDateTime& trackSt
     const bpt::ptime start = WxDateTimeToPtime(trackStart);
     if (epoch.is_special() || start.is_special())
         return std::nan("");
-    // total_seconds() drops the fraction of a second toward zero.
-    const double t0 = static_cast<double>((start - epoch).total_seconds()) / 60.0;
-    if (t0 < 0.0)
+    const double epochSeconds = EpochSeconds(sat);
+    double from = static_cast<double>((start - kUnixEpoch).total_microseconds()) / 1e6;
+    if (start < epoch)
     {
         trackStart = PtimeToWxDateTime(epoch);
-        return 0.0;
+        from = epochSeconds;
     }
-    return t0;
+    from = std::max(from, epochSeconds);
+    // departure: the samples fall on the whole UTC seconds that their labels
+    // name: t0 is the first whole second at or after the start (and the
+    // epoch) minus the exact epoch. The allowance of 0.1 ms covers the
+    // resolution of the epoch, so an epoch on a whole second starts there.
+    const double first = std::ceil(from - 1e-4);
+    return std::max(0.0, (first - epochSeconds) / 60.0);
 }
 
 wxString ZOVAzElLabels::DefaultFileName(const wxString& siteName) const

@@ -41,9 +41,11 @@ public:
     // Empties the list and the name; the label step stays.
     void Clear();
 
-    // Minutes from the element epoch to the track start (the fraction of a
-    // second dropped toward zero). A start before the epoch is moved to the
-    // epoch and gives 0. Not-a-number when either time is not valid.
+    // Minutes from the exact element epoch to the first whole UTC second at
+    // or after the track start, so that every sample at a whole-second step
+    // falls on the second its label names. A start before the epoch is moved
+    // to the epoch (its milliseconds) and gives the first whole second after
+    // it. Not-a-number when either time is not valid.
     static double TrackStartMinutes(const NoradSat& sat, wxDateTime& trackStart);
 
     // Asks for a file name (folder in/out) and writes the list in the form

@@ -219,7 +219,12 @@ TEST_F(WindowLifeTest, TrackStartCountsWholeSecondsFromTheEpoch)
         bool above = false;
         ASSERT_TRUE(f->CalcTrack(f->m_Sat, above));
         ASSERT_FALSE(f->m_Sat.t.empty());
-        EXPECT_DOUBLE_EQ(f->m_Sat.t.front(), c.t0);
+        // The first sample lies on the first whole UTC second at or after the
+        // start (and the epoch), the second that its label names.
+        EXPECT_NEAR(f->m_Sat.t.front(), c.t0, 1.0 / 60.0);
+        const double sampleSeconds =
+            (f->m_Sat.elements.epoch - 2440587.5) * 86400.0 + f->m_Sat.t.front() * 60.0;
+        EXPECT_NEAR(sampleSeconds, std::round(sampleSeconds), 1e-3);
         const bpt::time_duration fromEpoch =
             WxDateTimeToPtime(f->m_TrackStart) - f->m_Sat.GetEpoch(false);
         // The window's start carries whole seconds.

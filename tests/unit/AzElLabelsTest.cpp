@@ -188,37 +188,84 @@ TEST(AzElLabels, FailuresLeaveTheListEmptyAndTheStepAsTheRulesSay)
     EXPECT_EQ(labels.m_LabelStep, 3.0);
 }
 
-TEST(AzElLabels, TrackStartCountsWholeSecondsAndNeverPrecedesTheEpoch)
+TEST(AzElLabels, TrackStartIsTheFirstWholeSecondAndNeverPrecedesTheEpoch)
 {
     // Local time must play no part: New York had no 12:00 problem, but its
     // offset would show in any conversion through local fields.
     ScopedTimeZone zone("America/New_York");
     NoradSat sat;
-    // Epoch 2008-09-20 12:00:00.1002.
+    // Epoch 2008-09-20 12:00:00.100224 (day fraction 0.50000116).
     ASSERT_TRUE(sat.SetTLE(IssTle("08264.50000116")));
+    const double fraction = 0.50000116 * 86400.0 - 43200.0;
 
+    // Before, t0 counted whole seconds from the exact epoch, so every sample lay
+    // 0.100224 s before the second its label named.
     struct Case
     {
         bpt::ptime start;
-        double t0;
+        double seconds; // from the exact epoch
         bpt::ptime startAfter;
     } cases[] = {
-        {Utc(2008, 9, 20, 12, 0, 31), 0.5, Utc(2008, 9, 20, 12, 0, 31)},       // 30.9 s: 30 s
-        {Utc(2008, 9, 20, 13, 0, 0), 3599 / 60.0, Utc(2008, 9, 20, 13, 0, 0)}, // 3599.9 s
-        {Utc(2008, 9, 20, 12, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},         // -0.1 s: 0 s
-        {Utc(2008, 9, 19, 23, 0, 0), 0.0, Utc(2008, 9, 20, 12, 0, 0)},         // moved to the epoch
+        {Utc(2008, 9, 20, 12, 0, 31), 31.0 - fraction, Utc(2008, 9, 20, 12, 0, 31)},
+        {Utc(2008, 9, 20, 13, 0, 0), 3600.0 - fraction, Utc(2008, 9, 20, 13, 0, 0)},
+        // 0.1 s before the epoch: moved to it, and on to the next whole second.
+        {Utc(2008, 9, 20, 12, 0, 0), 1.0 - fraction, Utc(2008, 9, 20, 12, 0, 0)},
+        {Utc(2008, 9, 19, 23, 0, 0), 1.0 - fraction, Utc(2008, 9, 20, 12, 0, 0)},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(bpt::to_simple_string(c.start));
         wxDateTime start = PtimeToWxDateTime(c.start);
-        EXPECT_DOUBLE_EQ(ZOVAzElLabels::TrackStartMinutes(sat, start), c.t0);
+        EXPECT_NEAR(ZOVAzElLabels::TrackStartMinutes(sat, start) * 60.0, c.seconds, 1e-4);
         EXPECT_EQ(WxDateTimeToPtime(start), c.startAfter);
     }
 
+    // An epoch on a whole second starts there.
+    ASSERT_TRUE(sat.SetTLE(IssTle("08264.50000000")));
+    wxDateTime start = PtimeToWxDateTime(Utc(2008, 9, 20, 11, 0, 0));
+    EXPECT_NEAR(ZOVAzElLabels::TrackStartMinutes(sat, start) * 60.0, 0.0, 1e-4);
+
     NoradSat bad;
-    wxDateTime start = PtimeToWxDateTime(Utc(2008, 9, 20, 12, 0, 31));
+    start = PtimeToWxDateTime(Utc(2008, 9, 20, 12, 0, 31));
     EXPECT_TRUE(std::isnan(ZOVAzElLabels::TrackStartMinutes(bad, start)));
+}
+
+TEST(AzElLabels, EveryRowHoldsTheAnglesOfTheSecondItNames)
+{
+    // Before, the angles belonged to the exact epoch plus t and the text to the
+    // rounded epoch plus t: up to half a second apart, 0.38 degrees for the ISS
+    // near culmination. Epoch fractions of 0.104 s and 0.700 s.
+    for (const char* epochField : {"08264.51782528", "08264.51783218"})
+    {
+        SCOPED_TRACE(epochField);
+        NoradSat sat;
+        ASSERT_TRUE(sat.SetTLE(IssTle(epochField)));
+        wxDateTime start = PtimeToWxDateTime(Utc(2008, 9, 20, 13, 0, 0));
+        const double t0 = ZOVAzElLabels::TrackStartMinutes(sat, start);
+        ZOVAzElLabels labels;
+        ASSERT_TRUE(labels.CalcPass(sat, kLondon.latitude, kLondon.longitude,
+                                    kLondon.altitudeKm, t0, t0 + 1440.0, 1.0));
+        ASSERT_GT(labels.m_List.size(), 20u);
+        const double epochSeconds = (sat.elements.epoch - 2440587.5) * 86400.0;
+        for (const AzElLabel& row : labels.m_List)
+        {
+            SCOPED_TRACE(row.m_Time);
+            const bpt::ptime named = bpt::time_from_string(std::string(row.m_Time.utf8_str()));
+            ASSERT_EQ(named.time_of_day().fractional_seconds(), 0);
+            const double unixSeconds = static_cast<double>(
+                (named - bpt::ptime(boost::gregorian::date(1970, 1, 1))).total_seconds());
+            const double t = (unixSeconds - epochSeconds) / 60.0;
+            NoradSat direct;
+            ASSERT_TRUE(direct.SetTLE(IssTle(epochField)));
+            ZOVAzElLabels one;
+            ASSERT_TRUE(one.CalcPass(direct, kLondon.latitude, kLondon.longitude,
+                                     kLondon.altitudeKm, t, t, 1.0));
+            ASSERT_EQ(one.m_List.size(), 1u);
+            EXPECT_EQ(one.m_List.front().m_Time, row.m_Time);
+            EXPECT_NEAR(one.m_List.front().m_Az, row.m_Az, 1e-6);
+            EXPECT_NEAR(one.m_List.front().m_El, row.m_El, 1e-6);
+        }
+    }
 }
 
 // ---- Pointing lists ----------------------------------------------------------

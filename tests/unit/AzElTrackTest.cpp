@@ -126,7 +126,12 @@ TEST(CalcAzEl, RefractionFollowsP834OverTheHeightRange)
         EXPECT_NEAR(az, 90.0, 1e-6);
         EXPECT_NEAR(el, c.apparent, 1e-9);
     }
-    EXPECT_NEAR(1.0 / 1.728, 0.5787, 1e-4);
+    {
+        // The sea-level horizon is lifted by 0.5787 degrees.
+        double horizonAz = 0.0, horizonEl = 0.0;
+        CalcAzEl(0.0, 20.0, HorizonDistance(0.0, 20.0), 0.0, 0.0, 0.0, horizonAz, horizonEl);
+        EXPECT_NEAR(horizonEl, 0.5787, 1e-4);
+    }
 
     double az = 0.0, el = 0.0;
     CalcAzEl(0.0, 0.0, 7000.0, 0.0, 0.0, 0.0, az, el); // straight overhead
@@ -239,12 +244,16 @@ TEST(AzElTrack, InvalidSatelliteOrFailedRunLeavesTheTrackEmpty)
     ASSERT_TRUE(track.Calc(sat, 40.0, -75.0, 0.0, 0.0, 1440.0, 1.0));
     ASSERT_FALSE(track.points.empty());
 
-    NoradSat empty;
-    EXPECT_FALSE(track.Calc(empty, 40.0, -75.0, 0.0, 0.0, 100.0, 1.0));
+    // A satellite that is not valid keeps whatever orbit it holds.
+    NoradSat invalid;
+    invalid.t = {0.0, 1.0, 2.0};
+    invalid.x = invalid.y = invalid.z = {7000.0, 7000.0, 7000.0};
+    EXPECT_FALSE(track.Calc(invalid, 40.0, -75.0, 0.0, 0.0, 100.0, 1.0));
     EXPECT_TRUE(track.points.empty());
     EXPECT_TRUE(track.name.empty());
     EXPECT_EQ(track.maxElevation, 0.0);
-    EXPECT_EQ(sat.t.size(), 1441u); // another satellite's orbit is not touched
+    EXPECT_EQ(invalid.t.size(), 3u);
+    EXPECT_EQ(invalid.x.size(), 3u);
 
     EXPECT_FALSE(track.Calc(sat, 40.0, -75.0, 0.0, -200.0, 100.0, 1.0));
     EXPECT_TRUE(track.points.empty());

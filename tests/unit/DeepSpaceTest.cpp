@@ -254,3 +254,116 @@ TEST(DeepSpace, DeepRunThroughTheSatelliteKeepsEverySample)
     EXPECT_DOUBLE_EQ(sat.t.back(), 1440.0);
     ExpectNear(sat.x.back(), kSdp4Rows[4].x, 2000.0, "x at 1440 min in 0.1-minute steps");
 }
+
+namespace
+{
+
+// Set 28626 of the 2006 verification of SGP4 (Vallado, Crawford, Hujsak and Kelso,
+// AIAA 2006-6753): geostationary, inclination 0.0019 degrees, which the lunar-solar
+// terms drive through zero.
+const char* const k28626Line1 = "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190";
+const char* const k28626Line2 = "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891";
+// MERIDIAN 7 (catalogue 40296), a 12-hour Molniya-type orbit, as published in November 2022.
+const char* const kMeridian7Line1 = "1 40296U 14069A   22307.24056370  .00000125  00000+0  00000+0 0  9998";
+const char* const kMeridian7Line2 = "2 40296  63.5814  11.8960 7155296 273.7953  16.4905  2.00627620 58706";
+// INTELSAT 10-02 (catalogue 28358), geostationary, as published in May 2026.
+const char* const kIntelsat1002Line1 = "1 28358U 04022A   26150.36035843  .00000001  00000+0  00000+0 0  9999";
+const char* const kIntelsat1002Line2 = "2 28358   0.0217  27.5061 0000308  55.8827 293.2181  1.00270266 80373";
+
+TLEElements ParseLines(const char* line1, const char* line2)
+{
+    TLEElements el{};
+    EXPECT_EQ(ParseTLE(line1, line2, el), 0);
+    return el;
+}
+
+} // namespace
+
+TEST(DeepSpace, Sdp4MatchesThe2006VectorsForSet28626)
+{
+    // Before the fix the inclination was turned round before the periodics: z at
+    // 1440 minutes came out with the wrong sign.
+    const TLEElements el = ParseLines(k28626Line1, k28626Line2);
+    Sdp4State s;
+    Sdp4Init(el, s);
+    const ReportRow rows[] = {
+        {0.0, 42080.71852213, -2646.86387436, 0.81851294, 0.193105177, 3.068688251, 0.000438449},
+        {1440.0, 42119.96263499, -1925.77567263, -0.19827433, 0.140521206, 3.071541613,
+         0.000179561},
+    };
+    for (const ReportRow& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.t << " min");
+        double p[3], v[3];
+        ASSERT_EQ(Sdp4Propagate(r.t, el, s, p, v), 0);
+        const double d[3] = {p[0] - r.x, p[1] - r.y, p[2] - r.z};
+        EXPECT_LT(Norm(d), 0.010) << p[0] << ", " << p[1] << ", " << p[2];
+        EXPECT_EQ(p[2] < 0.0, r.z < 0.0);
+        const double dv[3] = {v[0] / 60.0 - r.vx, v[1] / 60.0 - r.vy, v[2] / 60.0 - r.vz};
+        EXPECT_LT(Norm(dv), 1e-5);
+    }
+}
+
+// One set under one deep-space model for the second-difference test.
+struct ContinuityCase
+{
+    const char* name;
+    const char* line1;
+    const char* line2;
+    bool sdp8;
+};
+
+class DeepSpaceContinuity : public testing::TestWithParam<ContinuityCase>
+{
+};
+
+TEST_P(DeepSpaceContinuity, SecondDifferenceFollowsTheTwoBodyTermForTwoDays)
+{
+    // Before the fix 28626 jumped 6.45 km in one minute near 1126 minutes, where its
+    // perturbed inclination crosses zero. Over one-minute steps the second difference
+    // r(t+1) - 2 r(t) + r(t-1) equals the two-body acceleration times (60 s)^2 up to the
+    // earth's flattening, the lunar-solar terms and their 30-minute updates.
+    const ContinuityCase& c = GetParam();
+    const TLEElements el = ParseLines(c.line1, c.line2);
+    Sdp4State s4;
+    Sgp8State s8;
+    const Step step = c.sdp8 ? Sdp8Step(el, s8) : Sdp4Step(el, s4);
+    constexpr double kMu = 398600.8; // km^3/s^2, WGS-72
+    double r[3][3];
+    double worst = 0.0, worstAt = 0.0;
+    for (int i = 0; i <= 2880; ++i)
+    {
+        double v[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            r[0][k] = r[1][k];
+            r[1][k] = r[2][k];
+        }
+        ASSERT_EQ(step(i, r[2], v), 0) << "at " << i << " min";
+        if (i < 2)
+            continue;
+        const double distance = Norm(r[1]);
+        const double gm = -kMu / (distance * distance * distance) * 3600.0;
+        double d[3];
+        for (int k = 0; k < 3; ++k)
+            d[k] = r[2][k] - 2.0 * r[1][k] + r[0][k] - gm * r[1][k];
+        if (Norm(d) > worst)
+        {
+            worst = Norm(d);
+            worstAt = i - 1;
+        }
+    }
+    EXPECT_LT(worst, 1.0) << "km, at " << worstAt << " min";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, DeepSpaceContinuity,
+    testing::Values(ContinuityCase{"Sdp4_28626", k28626Line1, k28626Line2, false},
+                    ContinuityCase{"Sdp8_28626", k28626Line1, k28626Line2, true},
+                    ContinuityCase{"Sdp4_Meridian7", kMeridian7Line1, kMeridian7Line2, false},
+                    ContinuityCase{"Sdp8_Meridian7", kMeridian7Line1, kMeridian7Line2, true},
+                    ContinuityCase{"Sdp4_Intelsat1002", kIntelsat1002Line1, kIntelsat1002Line2,
+                                   false},
+                    ContinuityCase{"Sdp8_Intelsat1002", kIntelsat1002Line1, kIntelsat1002Line2,
+                                   true}),
+    [](const testing::TestParamInfo<ContinuityCase>& info) { return info.param.name; });

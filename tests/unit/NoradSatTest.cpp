@@ -1,4 +1,5 @@
 #include "Common/NoradSat.h"
+#include "Common/OrbitModels.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/TleTestLines.h"
 
@@ -6,7 +7,9 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <clocale>
 #include <cmath>
+#include <vector>
 
 using namespace TestSupport;
 using namespace TleTest;
@@ -18,8 +21,8 @@ TLEData Tle(const std::string& l1, const std::string& l2, const char* name = "TE
 {
     TLEData d;
     d.name = name;
-    d.line1 = l1;
-    d.line2 = l2;
+    d.line1 = wxString::FromUTF8(l1.c_str());
+    d.line2 = wxString::FromUTF8(l2.c_str());
     return d;
 }
 
@@ -101,7 +104,8 @@ TEST(NoradSat, DecodeFailuresAreLoggedWithTheirText)
         {Tle(kLine1_88888, kLine2_88888.substr(0, 68)),
          "Error code: -3, Lines must contain 69 characters exactly."},
         {TLEData(), "Error code: -104"},
-        {Tle(kLine1_88888, WithColumns(kLine2_88888, 20, "\xC3\xA9")), "Error code: -"},
+        {Tle(kLine1_88888, WithColumns(kLine2_88888, 20, "\xC3\xA9")),
+         "Error code: -2, Invalid character found."},
     };
     for (const Case& c : cases)
     {
@@ -125,6 +129,42 @@ TEST(NoradSat, DecodeFailuresAreLoggedWithTheirText)
     LogCapture log;
     sat.SetTLE(Tle(bad1, kLine2_88888));
     EXPECT_EQ(sat.elements.catalogNumber, 88888);
+}
+
+TEST(NoradSat, DecodeTakesTheLinesAsWindows1252WhateverTheLocale)
+{
+    // Before, the C locale's converter gave an empty line for any character
+    // beyond ASCII: "-104, Line 1 must begin with '1'" whichever line held it.
+    const char* previous = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = previous ? previous : "C";
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    const wxString eAcute = wxString::FromUTF8("\xC3\xA9");
+    auto withE = [&](const std::string& line) {
+        wxString text = wxString::FromUTF8(line.c_str());
+        return text.Left(20) + eAcute + text.Mid(21);
+    };
+    struct Case
+    {
+        wxString line1, line2;
+        const char* text;
+    } cases[] = {
+        {withE(kLine1_88888), kLine2_88888, "Error code: -102, Invalid character found."},
+        {kLine1_88888, withE(kLine2_88888), "Error code: -2, Invalid character found."},
+        // A character that the code page lacks is refused the same way.
+        {kLine1_88888, wxString(kLine2_88888).Left(20) + wxUniChar(0x0416) +
+                           wxString(kLine2_88888).Mid(21),
+         "Error code: -2, Invalid character found."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        NoradSat sat;
+        EXPECT_FALSE(sat.SetTLELines("TEST SAT", c.line1, c.line2));
+        ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+        EXPECT_TRUE(log.Entries().front().text.Contains(c.text)) << log.Dump();
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(NoradSat, EpochAsCalendarTime)
@@ -325,11 +365,55 @@ TEST(NoradSat, SiderealAngleAtEpoch)
     EXPECT_EQ(sat.gmstAtEpoch, 0.0);
 }
 
-TEST(NoradSat, InvalidSatelliteHasNoOrbit)
+TEST(NoradSat, InvalidSatelliteClearsItsOrbitAndFails)
 {
+    // An orbit computed while the elements were valid must not outlive them.
     NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+    ASSERT_TRUE(sat.CalcOrbit(0.0, 10.0, 1.0));
+    ASSERT_EQ(sat.x.size(), 11u);
+    sat.valid = false;
     EXPECT_FALSE(sat.CalcOrbit(0.0, 10.0, 1.0));
-    EXPECT_TRUE(sat.x.empty());
+    for (const std::vector<double>* v : {&sat.x, &sat.y, &sat.z, &sat.t, &sat.vx, &sat.vy, &sat.vz})
+        EXPECT_TRUE(v->empty());
+    EXPECT_FALSE(sat.orbitComputed);
+    EXPECT_TRUE(sat.modelName.empty());
+    EXPECT_EQ(sat.gmstAtEpoch, 0.0);
+}
+
+TEST(NoradSat, SampleInsideTheEarthEndsTheRunAsThePerigeeWarning)
+{
+    // Before, a decaying set stored positions below the surface as valid samples
+    // (and drew them as a pass) until its mean perigee reached the earth. An
+    // equatorial orbit 120 km up: its short-period terms put the position some
+    // 10 km below the mean orbit.
+    std::string line2 = WithColumns(kLine2_88888, 9, "  0.0000");
+    line2 = WithColumns(line2, 27, "0001000");
+    line2 = WithColumns(line2, 53, "16.40000000");
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(Tle(WithColumns(kLine1_88888, 54, " 50000-3"), line2)));
+    LogCapture log;
+    ASSERT_TRUE(sat.CalcOrbit(0.0, 14400.0, 1.0));
+    EXPECT_EQ(sat.modelError, OrbitCode::PerigeeInEarth);
+    EXPECT_EQ(sat.modelName, "SGP4");
+    // The arrays keep their size; the samples stored come first.
+    size_t stored = 1;
+    while (stored < sat.t.size() && sat.t[stored] != 0.0)
+        ++stored;
+    ASSERT_LT(stored, 14401u);
+    sat.t.resize(stored);
+    for (size_t i = 0; i < stored; ++i)
+        ASSERT_GE(std::sqrt(sat.x[i] * sat.x[i] + sat.y[i] * sat.y[i] + sat.z[i] * sat.z[i]),
+                  Wgs72::XKMPER)
+            << "at " << sat.t[i];
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "Error: -4\nWarning - orbit perigee is within the Earth."))
+        << log.Dump();
+    // The model itself raises nothing at the sample that ended the run.
+    Sgp4State state;
+    Sgp4Init(sat.elements, state);
+    double p[3], v[3];
+    ASSERT_EQ(Sgp4Propagate(sat.t.back() + 1.0, sat.elements, state, p, v), OrbitCode::Ok);
+    EXPECT_LT(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), Wgs72::XKMPER);
 }
 
 TEST(NoradSat, NonFiniteResultsAreNeverStored)

@@ -87,6 +87,37 @@ TEST(OrbitModels, Sgp4ReproducesTheReportsTable)
     }
 }
 
+TEST(OrbitModels, Sgp4FullDragMatchesThe2006VectorsForSet00005)
+{
+    // Set 00005 of the 2006 verification of SGP4 (AIAA 2006-6753): perigee above
+    // 220 km, so the full drag terms that 88888 never reaches are taken.
+    const TLEElements el =
+        Parse("1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753",
+              "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667");
+    Sgp4State st;
+    Sgp4Init(el, st);
+    ASSERT_FALSE(st.isimp);
+    const ReferenceRow rows[] = {
+        {0.0, {7022.46529266, -1400.08296755, 0.03995155}, {1.893841015, 6.405893759, 4.534807250}},
+        {360.0,
+         {-7154.03120202, -3783.17682504, -3536.19412294},
+         {4.741887409, -4.151817765, -2.093935425}},
+        {4320.0,
+         {-9060.47373569, 4658.70952502, 813.68673153},
+         {-2.232832783, -4.110453490, -3.157345433}},
+    };
+    for (const ReferenceRow& row : rows)
+    {
+        SCOPED_TRACE(row.t);
+        double r[3], v[3];
+        ASSERT_EQ(Sgp4Propagate(row.t, el, st, r, v), OrbitCode::Ok);
+        EXPECT_LT(std::hypot(r[0] - row.r[0], r[1] - row.r[1], r[2] - row.r[2]), 1e-3);
+        EXPECT_LT(std::hypot(v[0] / 60.0 - row.v[0], v[1] / 60.0 - row.v[1],
+                             v[2] / 60.0 - row.v[2]),
+                  1e-6);
+    }
+}
+
 TEST(OrbitModels, SgpReproducesTheReportsTable)
 {
     TLEElements el = Parse(kLine1_88888, kLine2_88888);

@@ -1,6 +1,7 @@
 #include "Common/Sgp8Models.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/DeepTestSupport.h"
+#include "tests/unit/TleTestLines.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST(Sgp8, FailuresGiveCodesInsteadOfNotANumber)
         const TLEElements retro = MakeElements(180.0, 115.9, 0.01, 52.7, 110.5, 15.0, 0.0, '4');
         Sgp8State s;
         Sgp8Init(s, retro);
-        EXPECT_EQ(Sgp8Propagate(10.0, retro, s, p, v), OrbitCode::KeplerFailed);
+        EXPECT_EQ(Sgp8Propagate(10.0, retro, s, p, v), OrbitCode::NearlyRetrograde);
         EXPECT_EQ(Norm(p), 0.0);
     }
 }
@@ -171,4 +172,114 @@ TEST(Sgp8, DecayReachesThePerigeeWarningWithComputedSamples)
     EXPECT_GT(t, 1440.0);
     EXPECT_GT(Norm(p), 6000.0);
     EXPECT_GT(Norm(v), 400.0); // km/min
+}
+
+TEST(Sgp8, ExactlyTheThresholdRatioUsesSimpleDrag)
+{
+    // The ratio is set here directly: scaling BSTAR cannot land on 0.00216 exactly.
+    EXPECT_TRUE(Sgp8SimpleDrag(0.00216));
+    EXPECT_TRUE(Sgp8SimpleDrag(-0.00216));
+    EXPECT_TRUE(Sgp8SimpleDrag(0.0));
+    EXPECT_FALSE(Sgp8SimpleDrag(std::nextafter(0.00216, 1.0)));
+    EXPECT_FALSE(Sgp8SimpleDrag(std::nextafter(-0.00216, -1.0)));
+}
+
+TEST(Sgp8, FittedDragAgreesWithTheDerivativesOfItsOwnRates)
+{
+    // The fit n(t) = n0 + xnd (1 - (1 - gamma t)^p), e(t) = e0 + ed (1 - (1 - gamma t)^q)
+    // is built from analytic second and third derivatives of the drag rates. Here they
+    // are taken numerically instead: the first derivatives dn/dt, de/dt and dw/dt of the
+    // set-up, evaluated along the path of the elements, differenced over +-h.
+    TLEElements el = Parse(WithType(k88888Line1, '4'), k88888Line2);
+    Sgp8State s;
+    Sgp8Init(s, el);
+    el.bstar *= 3.0 * 2.16e-3 / std::fabs(s.xndtn * 1440.0); // well inside the fitted branch
+    Sgp8Init(s, el);
+    ASSERT_FALSE(s.isimp);
+
+    const MeanMotionRecord mm0 = s.mm;
+    // The rates for the elements moved to mean motion n, eccentricity e and perigee w;
+    // the semi-major axis follows n^(-2/3), as the derivatives assume.
+    auto rates = [&](double n, double e, double w) {
+        MeanMotionRecord mm = mm0;
+        mm.xnodp = n;
+        mm.aodp = mm0.aodp * std::pow(mm0.xnodp / n, 2.0 / 3.0);
+        mm.eosq = e * e;
+        mm.betao2 = 1.0 - mm.eosq;
+        mm.betao = std::sqrt(mm.betao2);
+        TLEElements moved = el;
+        moved.eccentricity = e;
+        moved.argPerigee = w;
+        return Sgp8FirstDerivatives(moved, mm);
+    };
+    const Sgp8DragRates r0 = rates(mm0.xnodp, el.eccentricity, el.argPerigee);
+    EXPECT_NEAR(r0.ndot, s.xndt, 1e-12 * std::fabs(s.xndt));
+    EXPECT_NEAR(r0.edot, s.edot, 1e-12 * std::fabs(s.edot));
+
+    const double h = 10.0; // minutes: truncation (h / T)^2 about 1e-5, rounding far below
+    // First pass on the straight path: the second derivatives.
+    auto along = [&](double t, double n2, double e2, double w2) {
+        return rates(mm0.xnodp + r0.ndot * t + 0.5 * n2 * t * t,
+                     el.eccentricity + r0.edot * t + 0.5 * e2 * t * t,
+                     el.argPerigee + r0.omegaDot * t + 0.5 * w2 * t * t);
+    };
+    Sgp8DragRates plus = along(h, 0, 0, 0), minus = along(-h, 0, 0, 0);
+    const double n2 = (plus.ndot - minus.ndot) / (2.0 * h);
+    const double e2 = (plus.edot - minus.edot) / (2.0 * h);
+    const double w2 = (plus.omegaDot - minus.omegaDot) / (2.0 * h);
+    // Second pass on the curved path: the third derivative of n.
+    plus = along(h, n2, e2, w2);
+    minus = along(-h, n2, e2, w2);
+    const double n3 = (plus.ndot - 2.0 * r0.ndot + minus.ndot) / (h * h);
+
+    const double g = s.gamma, p = s.pp, q = s.qq;
+    const double fitN1 = s.xnd * p * g;
+    const double fitN2 = -s.xnd * p * (p - 1.0) * g * g;
+    const double fitN3 = s.xnd * p * (p - 1.0) * (p - 2.0) * g * g * g;
+    const double fitE1 = s.ed * q * g;
+    const double fitE2 = -s.ed * q * (q - 1.0) * g * g;
+    EXPECT_NEAR(fitN1, s.xndt, 1e-9 * std::fabs(s.xndt));
+    EXPECT_NEAR(fitE1, s.edot, 1e-9 * std::fabs(s.edot));
+    EXPECT_NEAR(fitN2, n2, 1e-4 * std::fabs(n2));
+    EXPECT_NEAR(fitE2, e2, 1e-4 * std::fabs(e2));
+    EXPECT_NEAR(fitN3, n3, 1e-4 * std::fabs(n3));
+}
+
+TEST(Sgp8, InclinationsNearRetrogradeAreRefusedWithTheirCause)
+{
+    // Before the fix 88888 failed from 179.9 degrees under SGP8 and 179.99 under SDP8
+    // with "Error - orbit convergence failed.": the orientation's square root got a
+    // negative argument. A set is now either computed within the orbit's radius or
+    // refused with a message that names the inclination.
+    const char* inclinations[] = {"179.0000", "179.9000", "179.9900", "180.0000"};
+    for (const char model : {'4', '5'})
+    {
+        for (const char* inclination : inclinations)
+        {
+            SCOPED_TRACE(testing::Message() << "type " << model << ", " << inclination);
+            NoradSat sat;
+            ASSERT_TRUE(sat.SetTLELines("RETRO", WithType(k88888Line1, model),
+                                        TleTest::WithColumns(k88888Line2, 9, inclination)));
+            TestSupport::LogCapture log;
+            if (sat.CalcOrbit(0.0, 1440.0, 1.0))
+            {
+                EXPECT_EQ(sat.modelError, 0);
+                for (size_t i = 0; i < sat.t.size(); ++i)
+                {
+                    const double r = std::sqrt(sat.x[i] * sat.x[i] + sat.y[i] * sat.y[i] +
+                                               sat.z[i] * sat.z[i]);
+                    ASSERT_GT(r, 6500.0) << "at " << sat.t[i];
+                    ASSERT_LT(r, 7000.0) << "at " << sat.t[i];
+                }
+            }
+            else
+            {
+                EXPECT_TRUE(log.Contains(
+                    wxLOG_Error,
+                    "Error - inclination too near 180 degrees for the SGP8 and SDP8 models."))
+                    << log.Dump();
+            }
+            EXPECT_FALSE(log.Contains(wxLOG_Error, "convergence failed")) << log.Dump();
+        }
+    }
 }
