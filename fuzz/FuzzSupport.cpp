@@ -3,11 +3,14 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace FuzzSupport
@@ -57,6 +60,35 @@ void RemoveFolder()
         ::rmdir(Folder().c_str());
 }
 
+// Folders of runs that ended without their exit handler (a crash, a
+// time-out, a kill): named by a process that no longer exists.
+void RemoveStaleFolders(const std::string& base)
+{
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = "pelorin-fuzz-";
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string folder = base + "/" + name;
+        if (DIR* inner = ::opendir(folder.c_str()))
+        {
+            while (const dirent* file = ::readdir(inner))
+                if (file->d_name[0] != '.')
+                    ::unlink((folder + "/" + file->d_name).c_str());
+            ::closedir(inner);
+        }
+        ::rmdir(folder.c_str());
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 void Init()
@@ -81,7 +113,8 @@ void Init()
         base = tmp;
     else if (::access(base.c_str(), W_OK) != 0)
         base = "/tmp";
-    std::string pattern = base + "/pelorin-fuzz-XXXXXX";
+    RemoveStaleFolders(base);
+    std::string pattern = base + "/pelorin-fuzz-" + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
     {
         std::perror("mkdtemp");
