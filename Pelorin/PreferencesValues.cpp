@@ -66,8 +66,8 @@ bool NamelessEntry(const wxString& line)
 }
 
 // Whether the line opens a group for the toolkit's parser, and then the
-// group's path as it resolves it ("/a/../b" is "b"; names compare without
-// case), in lower case, empty for the root.
+// group's path as it resolves it ("a/../b" is "b", "a/./.." is "a/...";
+// names compare without case), in lower case, empty for the root.
 bool GroupHeader(const wxString& line, wxString& key)
 {
     size_t at = FirstNonSpace(line);
@@ -94,12 +94,16 @@ bool GroupHeader(const wxString& line, wxString& key)
             part += c;
             continue;
         }
+        // As the toolkit splits paths: a "." is skipped but stays in front
+        // of what follows ("./.." is a name "...").
+        if (part == ".")
+            continue;
         if (part == "..")
         {
             if (!parts.empty())
                 parts.pop_back();
         }
-        else if (!part.empty() && part != ".")
+        else if (!part.empty())
         {
             parts.push_back(part.Lower());
         }

@@ -72,9 +72,10 @@ TEST(PreferencesValues, LinesTheParserAssertsOnAreMendedAndEveryOtherLineKept)
         {" \\ = 1\n\\=2\na\\==3\n", "\\=2\na\\==3\n"}, // a name that comes out empty
         // A group opened again: its lines join the first header's.
         {"[A]\nx=1\n[B]\ny=2\n[a]\nz=3\n", "[A]\nx=1\nz=3\n[B]\ny=2\n"},
-        {"[a/b]\nx=1\n[a]\n[c/../a/./b]\ny=2\n", "[a/b]\nx=1\ny=2\n[a]\n"},
+        {"[a/b]\nx=1\n[a]\n[c/../A/b]\ny=2\n", "[a/b]\nx=1\ny=2\n[a]\n"},
         {"r=1\n[]\ns=2\n[x]\n[/]\nt=3", "r=1\n[]\ns=2\n[/]\nt=3\n[x]"},
         {"[x\n[x\n", "[x\n[x\n"}, // no closing bracket: no group
+        {"[a/...]\nx=1\n[a/./..]\ny=2\n", "[a/...]\nx=1\ny=2\n"}, // found by fuzzing
     };
     for (const auto& c : cases)
     {
