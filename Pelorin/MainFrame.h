@@ -25,6 +25,7 @@
 
 #include <memory>
 
+class CitySelectDlg;
 class wxButton;
 class wxCheckBox;
 class wxFileHistory;
@@ -206,6 +207,8 @@ public:
     // The terrain height of the site from the ITU-R grid into the altitude:
     // offered in a question after prefix when ask, else taken (never below 0).
     void GetITUTopo(bool ask, const wxString& prefix);
+    // The place chosen in a city picker becomes the named site.
+    void TakePickedPlace(const CitySelectDlg& picker);
     // Degrees, minutes and seconds rounded to whole minutes (30 seconds and
     // more round up, 60 minutes carry into the degrees).
     static void RoundToWholeMinutes(double& degrees, double& minutes, double& seconds);

@@ -76,6 +76,18 @@ void MainFrame::OnITUTopo(wxCommandEvent&)
     m_HelpContextId = 0;
 }
 
+void MainFrame::TakePickedPlace(const CitySelectDlg& picker)
+{
+    m_Latitude = picker.lat;
+    m_Longitude = picker.lon;
+    m_SiteName = picker.name;
+    m_PrevLongitude = m_Longitude;
+    m_PrevLatitude = m_Latitude;
+    m_SiteIsDefault = false;
+    SplitSiteCoordinates();
+    UpdateSiteLabel();
+}
+
 void MainFrame::OnCity(wxCommandEvent& event)
 {
     ClearStatus("MainFrame::OnCity");
@@ -98,14 +110,7 @@ void MainFrame::OnCity(wxCommandEvent& event)
             picker.fileName = qzFileCommon::GetFullName(path);
             if (picker.ShowModal() == wxID_OK && picker.selected)
             {
-                m_Latitude = picker.lat;
-                m_Longitude = picker.lon;
-                m_SiteName = picker.name;
-                m_PrevLongitude = m_Longitude;
-                m_PrevLatitude = m_Latitude;
-                m_SiteIsDefault = false;
-                SplitSiteCoordinates();
-                UpdateSiteLabel();
+                TakePickedPlace(picker);
                 TransferDataFromWindow();
                 if (m_Topo->loaded)
                 {
@@ -146,14 +151,7 @@ void MainFrame::OnUserCity(wxCommandEvent& event)
             picker.fileName = qzFileCommon::GetFullName(path);
             if (picker.ShowModal() == wxID_OK && picker.selected)
             {
-                m_Latitude = picker.lat;
-                m_Longitude = picker.lon;
-                m_SiteName = picker.name;
-                m_PrevLongitude = m_Longitude;
-                m_PrevLatitude = m_Latitude;
-                m_SiteIsDefault = false;
-                SplitSiteCoordinates();
-                UpdateSiteLabel();
+                TakePickedPlace(picker);
                 if (picker.alt > -9999)
                 {
                     m_AltitudeM = picker.alt;
