@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -132,6 +133,15 @@ void HorizonList::Clear()
 {
     points.clear();
     count = 0;
+    m_listedSpan = std::numeric_limits<double>::quiet_NaN();
+}
+
+double HorizonList::OpenGap() const
+{
+    // Listed azimuths only increase; anything else leaves the gap unknown.
+    if (!(m_listedSpan >= 0))
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::max(0.0, 360.0 - m_listedSpan);
 }
 
 void HorizonList::AddPoint(const HorizonPoint& point)
@@ -255,6 +265,9 @@ void HorizonList::Normalise(bool toRange360)
 {
     if (points.empty())
         return;
+
+    if (std::isnan(m_listedSpan))
+        m_listedSpan = points.back().azimuth - points.front().azimuth;
 
     const double lo = toRange360 ? 0.0 : -180.0;
     const double hi = lo + 360.0;

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <limits>
 #include <list>
 
 // The horizon file dialog's default extension, filter and title.
@@ -42,10 +43,19 @@ public:
     void Clear();
     void AddPoint(const HorizonPoint& point);
 
+    // Degrees from the last point as listed back round to the first (0 when
+    // the list goes once round or more); NaN when the listed order is not
+    // known. Taken by the first Normalise after Clear, from the order the
+    // points were added in.
+    double OpenGap() const;
+
     // The sort order of Normalise: smaller azimuth first.
     static bool CompareAzimuth(const HorizonPoint& a, const HorizonPoint& b);
 
     std::list<HorizonPoint> points; // file order while reading, then by azimuth
     unsigned count = 0;             // number of points; 0: no profile loaded
     bool range360 = true;           // the range of the last normalisation
+
+private:
+    double m_listedSpan = std::numeric_limits<double>::quiet_NaN(); // last minus first, as listed
 };

@@ -196,7 +196,7 @@ std::vector<double> AzimuthImages(double azimuth, double left, double right)
     return images;
 }
 
-ProfileRun ProfileRunAround(const std::vector<double>& sortedAzimuths)
+ProfileRun ProfileRunAround(const std::vector<double>& sortedAzimuths, double openGap)
 {
     ProfileRun run;
     const std::size_t n = sortedAzimuths.size();
@@ -220,8 +220,9 @@ ProfileRun ProfileRunAround(const std::vector<double>& sortedAzimuths)
             next = step;
         }
     }
-    // Steps that differ only by rounding count as equal.
-    run.closed = !(widest > next + 1e-9);
+    // Steps that differ only by rounding count as equal; azimuths are kept
+    // to 1e-4 degree, so the listed gap matches its step to about that.
+    run.closed = !(widest > next + 1e-9) || openGap < widest - 1e-3;
     run.first = run.closed ? 0 : after;
     return run;
 }

@@ -8,6 +8,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <limits>
 #include <vector>
 
 namespace ChartLayout
@@ -85,13 +86,17 @@ std::vector<double> AzimuthImages(double azimuth, double left, double right);
 // order within one turn; the gap from each point to the next, and from the
 // last back round to the first, is a step. The widest step is left open when
 // it is wider than every other one (a building from -10 to 10 covers only
-// its 20 degrees); otherwise the profile closes round the whole horizon.
+// its 20 degrees) and it is the profile's own gap, from its last point as
+// listed back round to its first (openGap degrees; NaN when not known);
+// otherwise the profile closes round the whole horizon. So uneven steps of a
+// profile listed all the way round never leave a hole.
 // first: the index the profile starts at (just after the open step, or 0).
 struct ProfileRun
 {
     std::size_t first = 0;
     bool closed = false;
 };
-ProfileRun ProfileRunAround(const std::vector<double>& sortedAzimuths);
+ProfileRun ProfileRunAround(const std::vector<double>& sortedAzimuths,
+                            double openGap = std::numeric_limits<double>::quiet_NaN());
 
 } // namespace ChartLayout

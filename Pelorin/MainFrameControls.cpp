@@ -52,7 +52,13 @@ void MainFrame::CreateControls()
 
     m_StatusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_DEFAULT_STYLE, "statusBar");
     // The chart-size field is 80 pixels, or wider where the font needs it.
-    const int sizeWidth = std::max(80, m_StatusBar->GetTextExtent("(8888,8888)").GetWidth() + 16);
+    // The size grip takes a square of the bar's height from the last field
+    // while the window is not maximised: that room comes on top.
+    const wxSize text = m_StatusBar->GetTextExtent("(8888,8888)");
+    const int gripRoom = m_StatusBar->HasFlag(wxSTB_SIZEGRIP)
+                             ? std::max(m_StatusBar->GetSize().GetHeight(), 2 * text.GetHeight())
+                             : 0;
+    const int sizeWidth = std::max(80, text.GetWidth() + 16) + gripRoom;
     const int widths[4] = {-1, 150, 200, sizeWidth};
     const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     m_StatusBar->SetFieldsCount(4, widths);

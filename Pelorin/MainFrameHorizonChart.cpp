@@ -195,11 +195,13 @@ void MainFrame::DrawNorthMarks(double declination)
     const int markX = p.currentPixelX;
     const int markY = p.currentPixelY;
     wxRect magneticBox = p.TextBox("MN");
-    if (magneticBox.Intersects(trueBox))
+    // Two pixels or half a blank apart at least, or the two read as one
+    // word ("MNTN").
+    const int gap = std::max(2, p.GetTextWidth(" ") / 2);
+    if (magneticBox.Intersects(trueBox.Inflate(gap, 0)))
     {
         // Too close to the true-north text: the magnetic one goes on the far
         // side of its mark, clear of the other.
-        const int gap = std::max(1, p.GetTextWidth(" ") / 2);
         const int trueCentre = trueBox.GetLeft() + trueBox.GetWidth() / 2;
         const bool west = markX < trueCentre || (markX == trueCentre && declination < 0);
         if (west)

@@ -135,7 +135,7 @@ void MainFrame::DrawHorizon()
     sorted.reserve(m_Horizon.points.size());
     for (const HorizonPoint& q : m_Horizon.points)
         sorted.push_back(q.azimuth);
-    const ChartLayout::ProfileRun run = ChartLayout::ProfileRunAround(sorted);
+    const ChartLayout::ProfileRun run = ChartLayout::ProfileRunAround(sorted, m_Horizon.OpenGap());
     std::vector<PlotPoint> profile;
     try
     {

@@ -497,6 +497,38 @@ namespace
 
 // Which azimuths (every 5 degrees, probed between the grid lines) the
 // horizon profile fills low above the horizon.
+TEST_F(ChartsTest, TheNorthTextsNeverTouch)
+{
+    // Before: when the boxes of "TN" and "MN" only met, the two were drawn
+    // side by side with no gap and read as one word, "MNTN".
+    SetView(View::Horizon);
+    f->m_PlotPanel->SetSize(0, 0, 1024, 700);
+    PlotPanel& p = *f->m_PlotPanel;
+    f->m_Latitude = 50;
+    int seen = 0;
+    for (double lon = -30; lon <= 30; lon += 0.5)
+    {
+        f->m_Longitude = lon;
+        f->RedrawPlot();
+        const PlotPanel::DrawnText* tn = nullptr;
+        const PlotPanel::DrawnText* mn = nullptr;
+        for (const PlotPanel::DrawnText& t : p.drawnTexts)
+        {
+            if (t.text == "TN")
+                tn = &t;
+            else if (t.text == "MN")
+                mn = &t;
+        }
+        ASSERT_TRUE(tn && mn) << lon;
+        // At least one clear column between the two boxes.
+        EXPECT_FALSE(mn->box.Intersects(tn->box.Inflate(1, 0)))
+            << "longitude " << lon << ": TN at " << tn->box.GetLeft() << ".." << tn->box.GetRight()
+            << ", MN at " << mn->box.GetLeft() << ".." << mn->box.GetRight();
+        ++seen;
+    }
+    EXPECT_GT(seen, 100);
+}
+
 class ProfileFillTest : public ChartsTest
 {
 protected:
@@ -540,6 +572,10 @@ TEST_F(ProfileFillTest, TheGapBackToTheFirstPointIsFilledOnlyWhenNoWiderThanTheS
         {"-10..10", {-10, 0, 10}, Range(-10, 10)},
         {"170..190", {170, 180, 190}, Range(170, 190)},
         {"0..360 with a point at 0", {}, Range(-180, 180)},
+        // Before: the one step wider than the others (140..180) was left open.
+        {"-180..180 with uneven steps",
+         {-180, -150, -120, -90, -60, -30, 0, 30, 60, 75, 110, 140, 180},
+         Range(-180, 180)},
     };
     for (const auto& c : cases)
     {

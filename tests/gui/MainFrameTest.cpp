@@ -132,6 +132,18 @@ TEST_F(MainFrameTest, StartsAtTheDefaultsWithoutPreferences)
     EXPECT_GE(f.m_PlotPanel->GetMinSize().GetHeight(), 324);
 }
 
+TEST_F(MainFrameTest, TheChartSizeFieldHoldsFourDigitSizesBesideTheSizeGrip)
+{
+    // Before: the grip of a window that is not maximised took the end of the
+    // field, and a chart 1000 pixels or more tall showed "(1423,1...".
+    MainFrame& f = *m_frame;
+    ASSERT_FALSE(f.IsMaximized());
+    wxRect field;
+    ASSERT_TRUE(f.m_StatusBar->GetFieldRect(3, field));
+    const int grip = f.m_StatusBar->HasFlag(wxSTB_SIZEGRIP) ? f.m_StatusBar->GetSize().GetHeight() : 0;
+    EXPECT_GE(field.GetWidth() - grip, f.m_StatusBar->GetTextExtent("(8888,8888)").GetWidth());
+}
+
 TEST_F(MainFrameTest, DefaultColoursLeaveTheNorthMarksAlone)
 {
     MainFrame& f = *m_frame;

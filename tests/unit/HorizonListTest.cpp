@@ -228,6 +228,38 @@ TEST_F(HorizonFile, EmptyOrMissingFiles)
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - File not found:\n" + missing)) << log.Dump();
 }
 
+TEST_F(HorizonFile, TheOpenGapRunsFromTheLastListedPointBackToTheFirst)
+{
+    // The charts leave a profile open only across this gap; before, the
+    // widest step anywhere was taken for it, so a profile listed all the way
+    // round with one wider step (140 to 180 here) was drawn with a hole.
+    const struct
+    {
+        const char* name;
+        const char* text;
+        double gap;
+    } cases[] = {
+        {"all the way round, uneven steps",
+         "-180 4.5 Hangar\n-150 6\n-120 5\n-90 4\n-60 3\n-30 4\n0 5\n30 6\n60 9.5\n75 7\n\n"
+         "110 2\n140 5.5 Ridge\n180 4.5\n",
+         0},
+        {"a building across north", "-10 10\n0 12\n10 10\n", 340},
+        {"every ten degrees from 5", "5 3\n15 3\n25 3\n355 3\n", 10},
+        {"more than one turn", "0 1\n200 1\n400 1\n", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        EXPECT_NEAR(list.OpenGap(), c.gap, 1e-9);
+        // Later normalisations keep it, though they reorder the points.
+        list.Normalise(false);
+        EXPECT_NEAR(list.OpenGap(), c.gap, 1e-9);
+    }
+    list.Clear();
+    EXPECT_TRUE(std::isnan(list.OpenGap()));
+}
+
 TEST(HorizonList, NormaliseSwitchesRangesAndAddsOneEndPoint)
 {
     HorizonList list;
