@@ -254,14 +254,20 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
     EXPECT_LE(f->GetMinSize().GetHeight(), 768);
     f->Show();
     PumpEvents(300);
-    if (s.maximised && !f->IsMaximized())
+    // The screen the window must fit: a window manager maximises it to the
+    // display's client area.
+    wxSize screen(s.width, s.height);
+    if (s.maximised && f->IsMaximized())
+        screen = wxDisplay(0u).GetClientArea().GetSize();
+    else if (s.maximised)
     {
         // Without a window manager (as under a bare Xvfb) nothing maximises
-        // the window: it takes the display's client area, as maximised.
+        // the window: it takes the display's client area (no larger than the
+        // screen pictured), as it would maximised.
         std::cout << "[ NOTE     ] " << name
                   << ": no window manager maximised the window; sized to the display's "
                      "client area\n";
-        f->SetSize(wxDisplay(0u).GetClientArea());
+        f->SetSize(wxDisplay(0u).GetClientArea().Intersect(wxRect(screen)));
         PumpEvents(200);
     }
 
@@ -284,8 +290,8 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
     // The window fits the screen; the chart takes the room beside the
     // control panel and below the menus, down to the status bar.
     const wxSize frame = f->GetSize();
-    EXPECT_LE(frame.GetWidth(), s.width);
-    EXPECT_LE(frame.GetHeight(), s.height);
+    EXPECT_LE(frame.GetWidth(), screen.GetWidth());
+    EXPECT_LE(frame.GetHeight(), screen.GetHeight());
     if (!s.maximised)
     {
         EXPECT_EQ(frame, wxSize(s.width, s.height));
