@@ -314,7 +314,7 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
                  {"sky-azel", f->m_ZenithAzElRadio, true},
                  {"sky-x-over-y", f->m_ZenithXOverYRadio, true},
                  {"sky-y-over-x", f->m_ZenithYOverXRadio, true}};
-    // The sanitizer build pictures the two charts the issue is about.
+    // The sanitizer build pictures the horizon chart and the Az-El chart.
     const int viewCount = ChartTextChecks::SanitizedBuild ? 2 : 4;
     wxImage previous;
     for (int v = 0; v < viewCount; ++v)
@@ -350,9 +350,16 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CommonScreens, WindowScreenshotsTest,
-                         ::testing::Values(Screen{1024, 768, false}, Screen{1280, 960, false},
-                                           Screen{1366, 768, false}, Screen{1920, 1080, true}),
+// The sanitizer build, about four times slower, pictures the smallest and
+// the largest screen.
+std::vector<Screen> Screens()
+{
+    if (ChartTextChecks::SanitizedBuild)
+        return {{1024, 768, false}, {1920, 1080, true}};
+    return {{1024, 768, false}, {1280, 960, false}, {1366, 768, false}, {1920, 1080, true}};
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonScreens, WindowScreenshotsTest, ::testing::ValuesIn(Screens()),
                          [](const ::testing::TestParamInfo<Screen>& info)
                          {
                              return std::to_string(info.param.width) + "x" +
