@@ -2,19 +2,15 @@
 // the header lines, the information block, the north legend, the TN and MN
 // texts and the axis titles share a pixel, and none leaves the panel; on the
 // full-sky charts the compass words and the rim numbers stay on the panel.
-// Also the main window through the real window manager at common screen
-// sizes, as pictures for a person to look at.
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
+#include "tests/gui/ChartTextChecks.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/display.h>
+#include <wx/image.h>
 
-#include <map>
 #include <vector>
 
 using namespace TestSupport;
@@ -72,36 +68,6 @@ const ViewCase kViews[] = {{"horizon", false, false, false},
                            {"sky-x-over-y", true, true, true},
                            {"sky-y-over-x", true, true, false}};
 
-bool StartsWith(const wxString& text, const char* start)
-{
-    return text.StartsWith(start);
-}
-
-// The texts whose boxes must stay apart.
-bool LaidOutText(const MainFrame& f, const wxString& t)
-{
-    static const char* const starts[] = {
-        "Latitude:",        "Site Altitude:",  "Site Name:",        "Antenna Limits",
-        "       Azimuth:",  "       Elevation:", "       X Limits:", "       Y Limits:",
-        "Time (UTC):",      "Satellite: ",     "Horizon File:",     "Zenith Sky Plot:",
-        "MN = Magnetic",    "TN = True North", "Satellite Azimuth", "Satellite Elevation"};
-    for (const char* s : starts)
-        if (StartsWith(t, s))
-            return true;
-    return t == f.m_Title || t == f.m_VersionText || t == "TN" || t == "MN" ||
-           t == "X over Y mount" || t == "Y over X mount";
-}
-
-// Compass words and the grid numbers of the full-sky chart.
-bool RimText(const wxString& t)
-{
-    if (t == "North" || t == "East" || t == "South" || t == "West")
-        return true;
-    const wxString s = wxString(t).Trim(true).Trim(false);
-    double v = 0;
-    return !s.empty() && s.ToCDouble(&v);
-}
-
 class ChartTextLayoutTest : public ::testing::Test
 {
 protected:
@@ -129,49 +95,37 @@ TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
     // text of the list are left out.
     f->m_ShowTimeLabels = false;
     f->m_ShowHorizonLabels = false;
-    int failures = 0;
+    // The sanitizer build is about four times slower: there it draws every
+    // third size (a different third in each view, so each size is drawn in
+    // some view and each view meets every width and every height).
+    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 3 : 1;
+    int faults = 0;
     const int maxReported = 25;
     PlotPanel& p = *f->m_PlotPanel;
-    for (const ViewCase& view : kViews)
+    for (int v = 0; v < 4; ++v)
     {
+        const ViewCase& view = kViews[v];
         f->m_ZenithView = view.zenith;
         f->m_XYView = view.xy;
         f->m_XOverY = view.xOverY;
-        for (int width = 600; width <= 1900 && failures < maxReported; width += 100)
-            for (int height = 500; height <= 1200 && failures < maxReported; height += 20)
+        for (int w = 0; w <= 13 && faults < maxReported; ++w)
+            for (int h = 0; h <= 35 && faults < maxReported; ++h)
             {
+                if ((v + w + h) % sampleEvery != 0)
+                    continue;
+                const int width = 600 + 100 * w;
+                const int height = 500 + 20 * h;
                 p.SetSize(0, 0, width, height);
                 f->RedrawPlot();
-                const wxRect panel(0, 0, width, height);
-                std::vector<const PlotPanel::DrawnText*> laidOut;
-                for (const PlotPanel::DrawnText& t : p.drawnTexts)
-                {
-                    const bool checked = LaidOutText(*f, t.text);
-                    if (checked)
-                        laidOut.push_back(&t);
-                    if ((checked || (view.zenith && RimText(t.text))) && !panel.Contains(t.box))
-                    {
-                        ++failures;
-                        ADD_FAILURE() << view.name << " " << width << "x" << height << ": \""
-                                      << t.text << "\" leaves the panel";
-                    }
-                }
-                for (std::size_t i = 0; i < laidOut.size(); ++i)
-                    for (std::size_t j = i + 1; j < laidOut.size(); ++j)
-                        if (laidOut[i]->box.Intersects(laidOut[j]->box))
-                        {
-                            ++failures;
-                            ADD_FAILURE() << view.name << " " << width << "x" << height
-                                          << ": \"" << laidOut[i]->text << "\" and \""
-                                          << laidOut[j]->text << "\" overlap";
-                        }
+                ASSERT_EQ(p.bitmap->GetSize(), wxSize(width, height));
                 // Every text of the list is there (none dropped to make room).
-                const std::size_t expected = view.zenith ? 16 : 14;
-                if (laidOut.size() != expected)
+                for (const std::string& fault : ChartTextChecks::Faults(
+                         *f, std::string(view.name) + " " + std::to_string(width) +
+                                 "x" + std::to_string(height),
+                         view.zenith ? 16 : 14))
                 {
-                    ++failures;
-                    ADD_FAILURE() << view.name << " " << width << "x" << height << ": "
-                                  << laidOut.size() << " texts";
+                    ++faults;
+                    ADD_FAILURE() << fault;
                 }
             }
     }
@@ -211,68 +165,6 @@ TEST_F(ChartTextLayoutTest, RecordedBoxesHoldTheDrawnText)
         EXPECT_EQ(outside, 0) << angle;
         p.Clear(*wxWHITE);
     }
-}
-
-// The main window at common screen sizes, through the window manager when
-// there is one: pictures of both charts with a pass, a profile and labels.
-TEST_F(ChartTextLayoutTest, PicturesOfTheWindowAtCommonScreenSizes)
-{
-    // The window fits a 1024 x 768 screen (its minimum was 1141 pixels wide).
-    EXPECT_LE(f->GetMinSize().GetWidth(), 1024);
-    EXPECT_LE(f->GetMinSize().GetHeight(), 768);
-    EXPECT_LE(f->m_PlotPanel->GetMinSize().GetWidth(), 520);
-
-    const struct
-    {
-        int width, height;
-        bool maximise;
-    } screens[] = {{1024, 768, false}, {1280, 960, false}, {1366, 768, false}, {1920, 1080, true}};
-    const wxRect display = wxDisplay(0u).GetGeometry();
-    for (const auto& s : screens)
-        for (const ViewCase& view : {kViews[0], kViews[1]})
-        {
-            SCOPED_TRACE(::testing::Message() << s.width << "x" << s.height << " " << view.name);
-            if (s.width > display.GetWidth() || s.height > display.GetHeight())
-                continue;
-            // A window of its own for each picture, sized before it is shown.
-            MainFrame* w = new MainFrame;
-            SetUpStation(*w, 24);
-            w->m_BackgroundType = 1;
-            w->m_ZenithView = view.zenith;
-            w->m_XYView = view.xy;
-            w->SetSize(0, 0, s.width, s.height);
-            if (s.maximise)
-                w->Maximize(true);
-            w->Show();
-            PumpEvents(600);
-            // Showing takes the view from the view buttons.
-            w->m_ZenithView = view.zenith;
-            w->m_XYView = view.xy;
-            w->RedrawPlot();
-            w->Update();
-            PumpEvents(300);
-            const wxRect rect = w->GetScreenRect().Intersect(display);
-            wxBitmap picture(rect.GetWidth(), rect.GetHeight());
-            {
-                wxScreenDC screen;
-                wxMemoryDC memory(picture);
-                memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(),
-                            rect.GetY());
-            }
-            const wxString path = wxString::Format("%s/window-%dx%d-%s.png", OutputDir(),
-                                                   s.width, s.height, view.name);
-            EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
-            // The chart as the window drew it, whatever the screen shows.
-            const wxBitmap& b = *w->m_PlotPanel->bitmap;
-            EXPECT_TRUE(b.GetSubBitmap(wxRect(0, 0, b.GetWidth(), b.GetHeight()))
-                            .SaveFile(wxString::Format("%s/window-%dx%d-%s-chart.png", OutputDir(),
-                                                       s.width, s.height, view.name),
-                                      wxBITMAP_TYPE_PNG));
-            // The chart takes the room beside the control panel.
-            EXPECT_GE(w->m_PlotPanel->GetSize().GetWidth(), 500);
-            w->Destroy();
-            PumpEvents(50);
-        }
 }
 
 } // namespace

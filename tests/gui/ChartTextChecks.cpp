@@ -1,0 +1,61 @@
+#include "tests/gui/ChartTextChecks.h"
+
+#include "Pelorin/MainFrame.h"
+
+namespace ChartTextChecks
+{
+
+bool LaidOutText(const MainFrame& f, const wxString& text)
+{
+    static const char* const starts[] = {
+        "Latitude:",        "Site Altitude:",  "Site Name:",        "Antenna Limits",
+        "       Azimuth:",  "       Elevation:", "       X Limits:", "       Y Limits:",
+        "Time (UTC):",      "Satellite: ",     "Horizon File:",     "Zenith Sky Plot:",
+        "MN = Magnetic",    "TN = True North", "Satellite Azimuth", "Satellite Elevation"};
+    for (const char* s : starts)
+        if (text.StartsWith(s))
+            return true;
+    return text == f.m_Title || text == f.m_VersionText || text == "TN" || text == "MN" ||
+           text == "X over Y mount" || text == "Y over X mount";
+}
+
+bool RimText(const wxString& text)
+{
+    if (text == "North" || text == "East" || text == "South" || text == "West")
+        return true;
+    const wxString s = wxString(text).Trim(true).Trim(false);
+    double v = 0;
+    return !s.empty() && s.ToCDouble(&v);
+}
+
+std::vector<std::string> Faults(const MainFrame& f, const std::string& where, int expectedCount)
+{
+    std::vector<std::string> faults;
+    const PlotPanel& p = *f.m_PlotPanel;
+    if (!p.bitmap)
+    {
+        faults.push_back(where + ": no chart drawn");
+        return faults;
+    }
+    const wxRect panel(wxPoint(0, 0), p.bitmap->GetSize());
+    std::vector<const PlotPanel::DrawnText*> laidOut;
+    for (const PlotPanel::DrawnText& t : p.drawnTexts)
+    {
+        const bool checked = LaidOutText(f, t.text);
+        if (checked)
+            laidOut.push_back(&t);
+        if ((checked || (f.m_ZenithView && RimText(t.text))) && !panel.Contains(t.box))
+            faults.push_back(where + ": \"" + t.text.utf8_string() + "\" leaves the panel");
+    }
+    for (std::size_t i = 0; i < laidOut.size(); ++i)
+        for (std::size_t j = i + 1; j < laidOut.size(); ++j)
+            if (laidOut[i]->box.Intersects(laidOut[j]->box))
+                faults.push_back(where + ": \"" + laidOut[i]->text.utf8_string() + "\" and \"" +
+                                 laidOut[j]->text.utf8_string() + "\" overlap");
+    if (expectedCount >= 0 && laidOut.size() != static_cast<std::size_t>(expectedCount))
+        faults.push_back(where + ": " + std::to_string(laidOut.size()) + " texts, not " +
+                         std::to_string(expectedCount));
+    return faults;
+}
+
+} // namespace ChartTextChecks

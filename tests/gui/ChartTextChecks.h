@@ -1,0 +1,38 @@
+// Where a chart put its texts, from the boxes the canvas records: the texts
+// of the layout (the title, the header lines, the information block, the
+// north legend, the TN and MN texts and both axis titles) share no pixel and
+// none leaves the panel; on the full-sky charts the compass words and the
+// rim numbers stay on the panel too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class MainFrame;
+
+namespace ChartTextChecks
+{
+
+// Under the sanitizers every drawing takes about four times as long: the
+// long chart tests draw a subsample there.
+#ifdef PELORIN_TEST_SANITIZED
+constexpr bool SanitizedBuild = true;
+#else
+constexpr bool SanitizedBuild = false;
+#endif
+
+// Whether the text is one of the layout's texts, which must stay apart.
+bool LaidOutText(const MainFrame& f, const wxString& text);
+// The compass words and the grid numbers of the full-sky chart.
+bool RimText(const wxString& text);
+
+// What is wrong with the texts of the chart last drawn on f's panel, one
+// line a fault, each starting with `where`; empty when nothing is. With
+// expectedCount at 0 or more, that many layout texts must have been drawn
+// (none dropped to make room).
+std::vector<std::string> Faults(const MainFrame& f, const std::string& where,
+                                int expectedCount = -1);
+
+} // namespace ChartTextChecks

@@ -1,0 +1,370 @@
+// The main window as a user meets it on common screens: started from its
+// preferences (an earth station with a long name; the window's size, or
+// maximised on the largest screen), an ISS element set and a labelled horizon
+// profile loaded through the File menu, horizon and time labels on, each
+// view chosen with its radio button. Pictures of the whole window and of the
+// chart alone go to build/test-output for a person to look at; the window
+// must fit the screen, the chart must take the room beside the controls and
+// its texts must neither overlap nor leave the panel.
+#include "Common/TLETrackSetDlg.h"
+#include "Pelorin/MainFrame.h"
+#include "tests/gui/ChartTextChecks.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/radiobut.h>
+
+#include <dlfcn.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace TestSupport;
+
+namespace
+{
+
+// The few toolkit calls the pictures need, looked up at run time: the
+// program itself never calls the toolkit directly, so its headers are not
+// among the build's.
+struct Toolkit
+{
+    using Draw = void (*)(void* widget, void* cairo);
+    using Translate = int (*)(void* from, void* to, int x, int y, int* toX, int* toY);
+    using Extent = int (*)(void* widget);
+    using Settings = void* (*)();
+    using Property = void (*)(void* object, const char* name, ...);
+    Draw draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    Translate translate =
+        reinterpret_cast<Translate>(dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
+    Extent width = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    Extent height =
+        reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    Settings settings = reinterpret_cast<Settings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    Property get = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    Property set = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    bool Ok() const { return draw && translate && width && height && settings && get && set; }
+};
+
+const Toolkit& Gtk()
+{
+    static const Toolkit toolkit;
+    return toolkit;
+}
+
+// The window with its menus, controls, chart and status bar as the toolkit
+// paints them, drawn into a bitmap of its own: a copy read back from the X
+// server can still hold an earlier state of the window.
+wxImage PaintWindow(wxWindow& window)
+{
+    void* widget = window.GetHandle();
+    const int width = Gtk().width(widget);
+    const int height = Gtk().height(widget);
+    if (width < 1 || height < 1)
+        return wxImage();
+    wxBitmap picture(width, height, 24);
+    {
+        wxMemoryDC memory(picture);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        Gtk().draw(widget, memory.GetHandle());
+    }
+    return picture.ConvertToImage();
+}
+
+// Where the chart panel's drawing starts in the window's picture.
+wxPoint ChartOrigin(MainFrame& f)
+{
+    int x = 0;
+    int y = 0;
+    Gtk().translate(f.m_PlotPanel->GetHandle(), f.GetHandle(), 0, 0, &x, &y);
+    // The sunken border lies inside the panel's widget, round its drawing.
+    const wxSize border = (f.m_PlotPanel->GetSize() - f.m_PlotPanel->GetClientSize()) / 2;
+    return wxPoint(x, y) + wxPoint(border.GetWidth(), border.GetHeight());
+}
+
+// The share of the chart's pixels (every third one each way) that the
+// window's picture shows unchanged at the chart's place.
+double ShareShown(const wxImage& window, const wxImage& chart, const wxPoint& at)
+{
+    int same = 0;
+    int all = 0;
+    for (int y = 0; y < chart.GetHeight(); y += 3)
+        for (int x = 0; x < chart.GetWidth(); x += 3)
+        {
+            ++all;
+            const int wx = at.x + x;
+            const int wy = at.y + y;
+            if (wx < window.GetWidth() && wy < window.GetHeight() &&
+                window.GetRed(wx, wy) == chart.GetRed(x, y) &&
+                window.GetGreen(wx, wy) == chart.GetGreen(x, y) &&
+                window.GetBlue(wx, wy) == chart.GetBlue(x, y))
+                ++same;
+        }
+    return all > 0 ? double(same) / all : 0;
+}
+
+// Answers the dialogs the loads open: each file dialog with the next path,
+// the track settings with OK (the element set's epoch, 24 hours, a label a
+// minute). Any other dialog is a failure.
+class LoadAnswers : public wxModalDialogHook
+{
+public:
+    explicit LoadAnswers(std::vector<wxString> paths) : m_paths(std::move(paths)) { Register(); }
+    ~LoadAnswers() override { Unregister(); }
+    bool AllUsed() const { return m_paths.empty(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            if (m_paths.empty())
+            {
+                ADD_FAILURE() << "one file dialog too many: " << files->GetMessage();
+                return wxID_CANCEL;
+            }
+            // GTK's chooser takes a name in only as its main loop runs.
+            PumpEvents(20);
+            files->SetPath(m_paths.front());
+            m_paths.erase(m_paths.begin());
+            for (int i = 0; i < 100 && files->GetPath().empty(); ++i)
+                PumpEvents(20);
+            return wxID_OK;
+        }
+        if (dynamic_cast<TLETrackSetDlg*>(dialog))
+            return wxID_OK;
+        ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<wxString> m_paths;
+};
+
+// A profile as a survey gives it: a tree line and buildings with names,
+// a gap where nothing was measured.
+const char* const HorizonProfile = "; Goonhilly, west antenna, surveyed 2024\n"
+                                   "-180 4.5 Hangar\n"
+                                   "-150 6\n"
+                                   "-120 3.5 Wood\n"
+                                   "-90 8 Mast\n"
+                                   "-60 5\n"
+                                   "-30 2.5\n"
+                                   "0 3 Farm\n"
+                                   "30 4\n"
+                                   "60 9.5 Control building\n"
+                                   "75 7\n"
+                                   "\n"
+                                   "110 2\n"
+                                   "140 5.5 Ridge\n"
+                                   "180 4.5\n";
+
+struct Screen
+{
+    int width, height;
+    bool maximised;
+};
+
+void PrintTo(const Screen& s, std::ostream* out)
+{
+    *out << s.width << "x" << s.height << (s.maximised ? " maximised" : "");
+}
+
+void Click(wxWindow* control, wxEventType type)
+{
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(1);
+    control->ProcessWindowEvent(event);
+    PumpEvents(30);
+}
+
+class WindowScreenshotsTest : public ::testing::TestWithParam<Screen>
+{
+protected:
+    // A box just ticked fades in over a fifth of a second: the pictures show
+    // every control in its end state at once.
+    static void SetUpTestSuite()
+    {
+        if (!Gtk().Ok())
+            return;
+        Gtk().get(Gtk().settings(), "gtk-enable-animations", &s_animations, nullptr);
+        Gtk().set(Gtk().settings(), "gtk-enable-animations", 0, nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        if (Gtk().Ok())
+            Gtk().set(Gtk().settings(), "gtk-enable-animations", s_animations, nullptr);
+    }
+    static inline int s_animations = 1;
+
+    void SetUp() override
+    {
+        m_cwd = wxGetCwd();
+        const Screen& s = GetParam();
+        WriteFile(m_files.File("goonhilly-horizon.txt"), HorizonProfile);
+        ASSERT_TRUE(wxMkdir(m_config.Path() + "/Pelorin"));
+        WriteFile(m_config.File("Pelorin/Pelorin.ini"),
+                  "[INIT]\nLAST_X=" + std::to_string(s.width) + "\nLAST_Y=" +
+                      std::to_string(s.height) + "\nMAX=" + (s.maximised ? "1" : "0") +
+                      "\nSAT_PATH=" + m_files.Path().utf8_string() + "\nLAST_PATH=" +
+                      m_files.Path().utf8_string() +
+                      "\n[DEFAULT]\nLAT=50.048\nLON=-5.182\nALTM=100\n"
+                      "NAME=Goonhilly Satellite Earth Station GHY\n");
+    }
+    void TearDown() override
+    {
+        if (f)
+            f->Destroy();
+        PumpEvents(20);
+        // The file dialogs moved into the folder that is going now.
+        wxSetWorkingDirectory(m_cwd);
+    }
+
+    TempDir m_files;
+    TempDir m_config;
+    ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
+    wxString m_cwd;
+    MainFrame* f = nullptr;
+};
+
+TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
+{
+    ASSERT_TRUE(Gtk().Ok()) << "the toolkit's drawing calls were not found";
+    const Screen& s = GetParam();
+    const wxRect display = wxDisplay(0u).GetGeometry();
+    if (s.width > display.GetWidth() || s.height > display.GetHeight())
+        GTEST_SKIP() << "the display is smaller than " << s.width << "x" << s.height;
+    const wxString name = wxString::Format("window-%dx%d", s.width, s.height);
+
+    f = new MainFrame;
+    // The window fits a 1024 x 768 screen (its minimum was 1141 pixels wide).
+    EXPECT_LE(f->GetMinSize().GetWidth(), 1024);
+    EXPECT_LE(f->GetMinSize().GetHeight(), 768);
+    f->Show();
+    PumpEvents(300);
+    // The screen the window must fit: a window manager maximises it to the
+    // display's client area.
+    wxSize screen(s.width, s.height);
+    if (s.maximised && f->IsMaximized())
+        screen = wxDisplay(0u).GetClientArea().GetSize();
+    else if (s.maximised)
+    {
+        // Without a window manager (as under a bare Xvfb) nothing maximises
+        // the window: it takes the display's client area (no larger than the
+        // screen pictured), as it would maximised.
+        std::cout << "[ NOTE     ] " << name
+                  << ": no window manager maximised the window; sized to the display's "
+                     "client area\n";
+        f->SetSize(wxDisplay(0u).GetClientArea().Intersect(wxRect(screen)));
+        PumpEvents(200);
+    }
+
+    LoadAnswers answers({DataDir() + "/tlecmd/one.tle", m_files.File("goonhilly-horizon.txt")});
+    for (int command : {ID_LOAD_TLE, ID_LOAD_HORIZON})
+    {
+        wxCommandEvent load(wxEVT_MENU, command);
+        f->ProcessWindowEvent(load);
+        PumpEvents(50);
+    }
+    EXPECT_TRUE(answers.AllUsed());
+    ASSERT_TRUE(f->m_TrackPresent) << "no ISS pass";
+    ASSERT_FALSE(f->m_Labels.m_List.empty()) << "no time labels";
+    ASSERT_GT(f->m_Horizon.count, 0u) << "no horizon profile";
+    f->m_ShowHorizonLabelsCheck->SetValue(true);
+    Click(f->m_ShowHorizonLabelsCheck, wxEVT_CHECKBOX);
+    EXPECT_TRUE(f->m_ShowHorizonLabels);
+    EXPECT_TRUE(f->m_ShowTimeLabels);
+
+    // The window fits the screen; the chart takes the room beside the
+    // control panel and below the menus, down to the status bar.
+    const wxSize frame = f->GetSize();
+    EXPECT_LE(frame.GetWidth(), screen.GetWidth());
+    EXPECT_LE(frame.GetHeight(), screen.GetHeight());
+    if (!s.maximised)
+    {
+        EXPECT_EQ(frame, wxSize(s.width, s.height));
+    }
+    const wxRect chart = f->m_PlotPanel->GetRect();
+    const wxRect controls = f->m_ControlPanel->GetRect();
+    const wxSize client = f->GetClientSize();
+    EXPECT_GE(chart.GetLeft(), controls.GetRight());
+    EXPECT_EQ(chart.GetRight(), client.GetWidth() - 1);
+    EXPECT_GE(chart.GetWidth(), f->m_PlotPanel->GetMinSize().GetWidth());
+    EXPECT_GE(chart.GetHeight(), client.GetHeight() - 4);
+    EXPECT_GE(chart.GetHeight(), 324);
+
+    const struct
+    {
+        const char* name;
+        wxRadioButton* radio;
+        bool zenith;
+    } views[] = {{"horizon", f->m_HorizonPlotRadio, false},
+                 {"sky-azel", f->m_ZenithAzElRadio, true},
+                 {"sky-x-over-y", f->m_ZenithXOverYRadio, true},
+                 {"sky-y-over-x", f->m_ZenithYOverXRadio, true}};
+    // The sanitizer build pictures the horizon chart and the Az-El chart.
+    const int viewCount = ChartTextChecks::SanitizedBuild ? 2 : 4;
+    wxImage previous;
+    for (int v = 0; v < viewCount; ++v)
+    {
+        SCOPED_TRACE(views[v].name);
+        views[v].radio->SetValue(true);
+        Click(views[v].radio, wxEVT_RADIOBUTTON);
+        ASSERT_EQ(f->m_ZenithView, views[v].zenith);
+        f->Update();
+        PumpEvents(50);
+
+        const wxBitmap& b = *f->m_PlotPanel->bitmap;
+        EXPECT_EQ(b.GetSize(), f->m_PlotPanel->GetClientSize()) << "the chart is not the panel's";
+        const wxImage drawn = b.GetSubBitmap(wxRect(b.GetSize())).ConvertToImage();
+        const wxImage window = PaintWindow(*f);
+        ASSERT_TRUE(window.IsOk());
+        EXPECT_GE(window.GetWidth(), frame.GetWidth() - 2);
+        const wxString base = OutputDir() + "/" + name + "-" + views[v].name;
+        EXPECT_TRUE(window.SaveFile(base + ".png", wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(drawn.SaveFile(base + "-chart.png", wxBITMAP_TYPE_PNG));
+        // The window's picture shows this view's chart, not the one before
+        // (the two X/Y views share most of their pixels).
+        EXPECT_GE(ShareShown(window, drawn, ChartOrigin(*f)), 0.99);
+        if (previous.IsOk())
+        {
+            EXPECT_LT(ShareShown(window, previous, ChartOrigin(*f)), 0.99);
+        }
+        previous = drawn;
+
+        for (const std::string& fault :
+             ChartTextChecks::Faults(*f, (name + " " + views[v].name).utf8_string()))
+            ADD_FAILURE() << fault;
+    }
+}
+
+// The sanitizer build, about four times slower, pictures the smallest and
+// the largest screen.
+std::vector<Screen> Screens()
+{
+    if (ChartTextChecks::SanitizedBuild)
+        return {{1024, 768, false}, {1920, 1080, true}};
+    return {{1024, 768, false}, {1280, 960, false}, {1366, 768, false}, {1920, 1080, true}};
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonScreens, WindowScreenshotsTest, ::testing::ValuesIn(Screens()),
+                         [](const ::testing::TestParamInfo<Screen>& info)
+                         {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) +
+                                    (info.param.maximised ? "Maximised" : "");
+                         });
+
+} // namespace
