@@ -195,9 +195,8 @@ void MainFrame::DrawNorthMarks(double declination)
     const int markX = p.currentPixelX;
     const int markY = p.currentPixelY;
     wxRect magneticBox = p.TextBox("MN");
-    // Two pixels or half a blank apart at least, or the two read as one
-    // word ("MNTN").
-    const int gap = std::max(2, p.GetTextWidth(" ") / 2);
+    // A blank apart at least, or the two read as one word ("MNTN").
+    const int gap = std::max(2, p.GetTextWidth(" "));
     if (magneticBox.Intersects(trueBox.Inflate(gap, 0)))
     {
         // Too close to the true-north text: the magnetic one goes on the far
