@@ -19,44 +19,83 @@ constexpr double kSiderealRotation = 1436.0681833333333; // minutes
 
 } // namespace
 
-void CalcAzEl(double satLatitude, double satLongitude, double satDistance, double obsLatitude,
-              double obsLongitude, double obsHeight, double& azimuth, double& elevation)
+AzElStation::AzElStation(double obsLatitude, double obsLongitude, double obsHeight)
+    : m_Longitude(obsLongitude), m_Refracted(false), m_RefractionHeight(0.0), m_RefractionLimit(0.0)
 {
-    double phiS = std::fmod(satLatitude, 360.0) * kDegToRad;
-    double phiO = std::fmod(obsLatitude, 360.0) * kDegToRad;
-    double dLambda = std::fmod(satLongitude - obsLongitude, 360.0) * kDegToRad;
+    const double phiO = std::fmod(obsLatitude, 360.0) * kDegToRad;
+    m_SinLatitude = std::sin(phiO);
+    m_CosLatitude = std::cos(phiO);
+    const double n = kWgs84A / std::sqrt(1.0 - kWgs84E2 * m_SinLatitude * m_SinLatitude);
+    const double h = obsHeight;
+    m_EquatorialTerm = (n + h) * m_CosLatitude;
+    m_PolarTerm = (n * kWgs84OneMinusE2 + h) * m_SinLatitude;
 
-    double sinPhiO = std::sin(phiO);
-    double cosPhiO = std::cos(phiO);
-    double n = kWgs84A / std::sqrt(1.0 - kWgs84E2 * sinPhiO * sinPhiO);
-    double h = obsHeight;
+    // ITU-R P.834: the elevation below which nothing is refracted.
+    const double hr = h < 0.0 ? 0.0 : h;
+    if (hr <= 3.0)
+    {
+        const double thetaM = -0.875 * std::sqrt(hr);
+        m_Refracted = true;
+        m_RefractionHeight = hr;
+        m_RefractionLimit =
+            thetaM - 1.0 / (1.314 + 0.6437 * thetaM + 0.02869 * thetaM * thetaM +
+                            hr * (0.2305 + 0.09428 * thetaM + 0.01096 * thetaM * thetaM) +
+                            0.008583 * hr * hr);
+    }
+}
 
-    double rCosPhiS = satDistance * std::cos(phiS);
-    double a = std::cos(dLambda) * rCosPhiS - (n + h) * cosPhiO;
-    double east = std::sin(dLambda) * rCosPhiS;
-    double d = satDistance * std::sin(phiS) - (n * kWgs84OneMinusE2 + h) * sinPhiO;
-    double north = d * cosPhiO - a * sinPhiO;
-    double up = d * sinPhiO + a * cosPhiO;
+AzElSatellite::AzElSatellite(double satLatitude, double satLongitude, double satDistance)
+    : longitude(satLongitude)
+{
+    const double phiS = std::fmod(satLatitude, 360.0) * kDegToRad;
+    distanceCos = satDistance * std::cos(phiS);
+    distanceSin = satDistance * std::sin(phiS);
+}
 
-    azimuth = ArcTan2(east, north) * kRadToDeg;
+void AzElStation::Look(const AzElSatellite& sat, double& azimuth, double& elevation) const
+{
+    Look(sat, azimuth, elevation, false);
+}
+
+void AzElStation::LookAbove(const AzElSatellite& sat, double& azimuth, double& elevation) const
+{
+    Look(sat, azimuth, elevation, true);
+}
+
+void AzElStation::Look(const AzElSatellite& sat, double& azimuth, double& elevation,
+                       bool onlyAbove) const
+{
+    const double dLambda = std::fmod(sat.longitude - m_Longitude, 360.0) * kDegToRad;
+
+    const double rCosPhiS = sat.distanceCos;
+    const double a = std::cos(dLambda) * rCosPhiS - m_EquatorialTerm;
+    const double east = std::sin(dLambda) * rCosPhiS;
+    const double d = sat.distanceSin - m_PolarTerm;
+    const double north = d * m_CosLatitude - a * m_SinLatitude;
+    const double up = d * m_SinLatitude + a * m_CosLatitude;
+
     double el = ArcTan2(up, std::sqrt(north * north + east * east)) * kRadToDeg;
     if (el > 90.0)
         el -= 360.0;
 
     // ITU-R P.834: apparent elevation from the geometric one.
-    double hr = h < 0.0 ? 0.0 : h;
-    if (hr <= 3.0)
+    if (m_Refracted && el >= m_RefractionLimit)
     {
-        double thetaM = -0.875 * std::sqrt(hr);
-        double limit = thetaM - 1.0 / (1.314 + 0.6437 * thetaM + 0.02869 * thetaM * thetaM +
-                                       hr * (0.2305 + 0.09428 * thetaM + 0.01096 * thetaM * thetaM) +
-                                       0.008583 * hr * hr);
-        if (el >= limit)
-            el += 1.0 / (1.728 + 0.5411 * el + 0.03723 * el * el +
-                         hr * (0.1815 + 0.06272 * el + 0.0138 * el * el) +
-                         hr * hr * (0.01727 + 0.008288 * el));
+        const double hr = m_RefractionHeight;
+        el += 1.0 / (1.728 + 0.5411 * el + 0.03723 * el * el +
+                     hr * (0.1815 + 0.06272 * el + 0.0138 * el * el) +
+                     hr * hr * (0.01727 + 0.008288 * el));
     }
     elevation = el;
+    if (!onlyAbove || el >= 0.0)
+        azimuth = ArcTan2(east, north) * kRadToDeg;
+}
+
+void CalcAzEl(double satLatitude, double satLongitude, double satDistance, double obsLatitude,
+              double obsLongitude, double obsHeight, double& azimuth, double& elevation)
+{
+    AzElStation(obsLatitude, obsLongitude, obsHeight)
+        .Look(satLatitude, satLongitude, satDistance, azimuth, elevation);
 }
 
 AzElTrack::AzElTrack() : maxElevation(0.0), belowHorizon(true), gapMarker{0.0, -90.0} {}
@@ -75,7 +114,7 @@ void AzElTrack::Clear()
 }
 
 bool AzElTrack::Calc(NoradSat& sat, double obsLatitude, double obsLongitude, double obsHeight,
-                     double t0, double t1, double step)
+                     double t0, double t1, double step, OrbitRunCache* orbits)
 {
     Clear();
     // departure: every run starts as below the horizon, so a pass that opens
@@ -84,35 +123,54 @@ bool AzElTrack::Calc(NoradSat& sat, double obsLatitude, double obsLongitude, dou
     if (!sat.valid)
         return false;
     sat.ClearOrbit();
-    if (!sat.CalcOrbit(t0, t1, step))
+    if (!(orbits ? orbits->CalcOrbit(sat, t0, t1, step) : sat.CalcOrbit(t0, t1, step)))
         return false;
 
+    const AzElStation station(obsLatitude, obsLongitude, obsHeight);
     const size_t count = sat.t.size();
+    // The same kept run as the last time: only the station moved.
+    const unsigned long long run = orbits ? orbits->RunNumber() : 0;
+    const bool reuse = run != 0 && run == m_SamplesRun && m_Samples.size() == count;
+    if (!reuse)
+    {
+        m_SamplesRun = 0;
+        m_Samples.clear();
+        if (run != 0)
+            m_Samples.reserve(count);
+    }
     points.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
-        double x = sat.x[i];
-        double y = sat.y[i];
-        double z = sat.z[i];
-        double rxy = std::sqrt(x * x + y * y);
-        // departure: latitude in [-90, 90] (a point straight over the south
-        // pole stays at -90 rather than turning into +90).
-        double latitude = ArcTan2(z, rxy) * kRadToDeg;
-        if (latitude > 180.0)
-            latitude -= 360.0;
-        double longitude = ArcTan2(y, x) * kRadToDeg;
-        if (longitude > 180.0)
-            longitude -= 360.0;
-        longitude -= sat.gmstAtEpoch + sat.t[i] / kSiderealRotation * 360.0;
-        longitude = std::fmod(longitude, 360.0);
-        if (longitude < 0.0)
-            longitude += 360.0;
-        double distance = std::sqrt(x * x + y * y + z * z);
+        AzElSatellite sample;
+        if (reuse)
+            sample = m_Samples[i];
+        else
+        {
+            double x = sat.x[i];
+            double y = sat.y[i];
+            double z = sat.z[i];
+            double rxy = std::sqrt(x * x + y * y);
+            // departure: latitude in [-90, 90] (a point straight over the south
+            // pole stays at -90 rather than turning into +90).
+            double latitude = ArcTan2(z, rxy) * kRadToDeg;
+            if (latitude > 180.0)
+                latitude -= 360.0;
+            double longitude = ArcTan2(y, x) * kRadToDeg;
+            if (longitude > 180.0)
+                longitude -= 360.0;
+            longitude -= sat.gmstAtEpoch + sat.t[i] / kSiderealRotation * 360.0;
+            longitude = std::fmod(longitude, 360.0);
+            if (longitude < 0.0)
+                longitude += 360.0;
+            double distance = std::sqrt(x * x + y * y + z * z);
+            sample = AzElSatellite(latitude, longitude, distance);
+            if (run != 0)
+                m_Samples.push_back(sample);
+        }
 
         double azimuth = 0.0;
         double elevation = 0.0;
-        CalcAzEl(latitude, longitude, distance, obsLatitude, obsLongitude, obsHeight, azimuth,
-                 elevation);
+        station.LookAbove(sample, azimuth, elevation);
         if (azimuth > 180.0)
             azimuth -= 360.0;
         if (i == 0 || elevation > maxElevation)
@@ -128,6 +186,8 @@ bool AzElTrack::Calc(NoradSat& sat, double obsLatitude, double obsLongitude, dou
             belowHorizon = true;
         }
     }
+    if (run != 0)
+        m_SamplesRun = run;
     name = sat.name;
     return true;
 }

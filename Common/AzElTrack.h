@@ -8,6 +8,7 @@
 #include <vector>
 
 class NoradSat;
+class OrbitRunCache;
 
 struct AzElPoint
 {
@@ -22,6 +23,46 @@ struct AzElPoint
 void CalcAzEl(double satLatitude, double satLongitude, double satDistance,
               double obsLatitude, double obsLongitude, double obsHeight, double& azimuth,
               double& elevation);
+
+// The terms of CalcAzEl that depend on the satellite's position alone (its
+// arguments as there), which a new station leaves as they are.
+struct AzElSatellite
+{
+    AzElSatellite() = default;
+    AzElSatellite(double satLatitude, double satLongitude, double satDistance);
+    double longitude = 0.0;   // degrees, as given
+    double distanceCos = 0.0; // distance times the cosine of the latitude, km
+    double distanceSin = 0.0; // and times its sine
+};
+
+// The terms of CalcAzEl that depend on the station alone, worked out once
+// for the samples of a whole run. Look gives CalcAzEl's results bit for bit.
+class AzElStation
+{
+public:
+    AzElStation(double obsLatitude, double obsLongitude, double obsHeight);
+    void Look(const AzElSatellite& sat, double& azimuth, double& elevation) const;
+    // As Look, but the azimuth is worked out only for an elevation at or
+    // above 0 (else it is left as it was): a pass needs none below it.
+    void LookAbove(const AzElSatellite& sat, double& azimuth, double& elevation) const;
+    void Look(double satLatitude, double satLongitude, double satDistance, double& azimuth,
+              double& elevation) const
+    {
+        Look(AzElSatellite(satLatitude, satLongitude, satDistance), azimuth, elevation);
+    }
+
+private:
+    void Look(const AzElSatellite& sat, double& azimuth, double& elevation, bool onlyAbove) const;
+
+    double m_Longitude;   // degrees
+    double m_SinLatitude; // of the geodetic latitude
+    double m_CosLatitude;
+    double m_EquatorialTerm;   // (N + h) cos(latitude), km
+    double m_PolarTerm;        // (N (1 - e^2) + h) sin(latitude), km
+    bool m_Refracted;          // stations up to 3 km high
+    double m_RefractionHeight; // km, 0..3
+    double m_RefractionLimit;  // the lowest elevation refracted, degrees
+};
 
 class AzElTrack
 {
@@ -39,7 +80,15 @@ public:
 
     // Propagates sat afresh over t0..t1 (minutes since epoch) at step and
     // fills the track. Returns false when sat is not valid or the run fails.
+    // With orbits, the samples come from it when it holds a run of the same
+    // elements and samples (sat is left as the propagation leaves it).
     bool Calc(NoradSat& sat, double obsLatitude, double obsLongitude, double obsHeight, double t0,
-              double t1, double step);
+              double t1, double step, OrbitRunCache* orbits = nullptr);
     void Clear();
+
+private:
+    // The satellite's terms of each sample of the kept run of the orbits
+    // last given (its RunNumber), for the next station.
+    std::vector<AzElSatellite> m_Samples;
+    unsigned long long m_SamplesRun = 0;
 };

@@ -67,3 +67,31 @@ public:
     // The element epoch as a UTC time point; not-a-date-time when not valid.
     boost::posix_time::ptime GetEpoch(bool roundToSecond) const;
 };
+
+// The orbit of the last clean run (every sample propagated without a code),
+// kept for a later run of the same elements over the same samples: a new
+// station moves no satellite, so a site change need not propagate again.
+class OrbitRunCache
+{
+public:
+    // Leaves sat exactly as sat.CalcOrbit(t0, t1, step) would, copying the
+    // kept run when it matches sat's elements and the samples, and keeping
+    // sat's run when it was clean. A run that logs is never kept, so each
+    // repeat logs again.
+    bool CalcOrbit(NoradSat& sat, double t0, double t1, double step);
+    void Clear();
+    // A number of the kept run, unique among all caches (terms worked out
+    // from it may be kept under it); 0 while none is kept.
+    unsigned long long RunNumber() const { return m_Kept ? m_RunNumber : 0; }
+
+private:
+    bool Matches(const NoradSat& sat, double t0, double t1, double step) const;
+
+    bool m_Kept = false;
+    unsigned long long m_RunNumber = 0;
+    TLEElements m_Elements{};
+    double m_T0 = 0.0;
+    double m_T1 = 0.0;
+    double m_Step = 0.0;
+    NoradSat m_Orbit; // only the orbit's members are used
+};

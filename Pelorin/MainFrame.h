@@ -377,5 +377,9 @@ private:
     // Queues the recalculation command behind the event being handled.
     void QueueCalc();
 
+    // ---- The pass's propagated orbits (MainFramePass.cpp)
+    OrbitRunCache m_TrackOrbit; // of the chart track's last clean run
+    OrbitRunCache m_LabelOrbit; // of the labels' last clean run
+
     wxDECLARE_EVENT_TABLE();
 };

@@ -24,12 +24,14 @@ bool MainFrame::CalcTrack(NoradSat& sat, bool& aboveHorizon)
         {
             const double t1 = m_TrackHours * 60.0 + t0 + m_TrackMinutes;
             const double labelStep = m_LabelStepMinutes + m_LabelStepSeconds / 60.0;
-            computed =
-                m_Track.Calc(sat, m_Latitude, m_Longitude, m_AltitudeKm, t0, t1, TrackSampleStep);
+            // A site change propagates nothing: the orbits of the last runs
+            // serve while the elements and the window stay.
+            computed = m_Track.Calc(sat, m_Latitude, m_Longitude, m_AltitudeKm, t0, t1,
+                                    TrackSampleStep, &m_TrackOrbit);
             if (computed && !m_Track.points.empty() && m_Track.maxElevation > 0.0)
             {
                 computed = m_Labels.CalcPass(sat, m_Latitude, m_Longitude, m_AltitudeKm, t0, t1,
-                                             labelStep);
+                                             labelStep, &m_LabelOrbit);
                 aboveHorizon = computed && !m_Labels.m_List.empty();
             }
         }

@@ -221,14 +221,14 @@ void ZOVAzElLabels::Clear()
 }
 
 bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, double altitudeKm,
-                             double t0, double t1, double step)
+                             double t0, double t1, double step, OrbitRunCache* orbits)
 {
     Clear();
     if (!sat.valid)
         return false;
     sat.ClearOrbit();
     m_LabelStep = step;
-    if (!sat.CalcOrbit(t0, t1, step))
+    if (!(orbits ? orbits->CalcOrbit(sat, t0, t1, step) : sat.CalcOrbit(t0, t1, step)))
         return false;
 
     // departure: each text names the UTC second nearest the instant whose angles
@@ -237,6 +237,17 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
     const double epochSeconds = EpochSeconds(sat);
     const double g0 = sat.gmstAtEpoch;
     const size_t count = std::min({sat.t.size(), sat.x.size(), sat.y.size(), sat.z.size()});
+    const AzElStation station(latitude, longitude, altitudeKm);
+    // The same kept run as the last time: only the site moved.
+    const unsigned long long run = orbits ? orbits->RunNumber() : 0;
+    const bool reuse = run != 0 && run == m_SamplesRun && m_Samples.size() == count;
+    if (!reuse)
+    {
+        m_SamplesRun = 0;
+        m_Samples.clear();
+        if (run != 0)
+            m_Samples.resize(count);
+    }
     for (size_t i = 0; i < count; ++i)
     {
         const double x = sat.x[i];
@@ -246,24 +257,33 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
         if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(t)))
             continue;
 
-        // ArcTan2 gives 0..360 degrees: fold into (-90, 90] and (-180, 180].
-        double phi = ArcTan2(z, std::sqrt(x * x + y * y)) * kRadToDeg;
-        while (phi > 90.0)
-            phi -= 180.0;
-        while (phi <= -90.0)
-            phi += 180.0;
-        double lambda = ArcTan2(y, x) * kRadToDeg;
-        if (lambda > 180.0)
-            lambda -= 360.0;
-        // Earth-fixed longitude in [0, 360); fmod keeps a long window cheap.
-        lambda = std::fmod(lambda - g0 - t / kSiderealDay * 360.0, 360.0);
-        if (lambda < 0.0)
-            lambda += 360.0;
-        const double radius = std::sqrt(x * x + y * y + z * z);
+        AzElSatellite sample;
+        if (reuse)
+            sample = m_Samples[i];
+        else
+        {
+            // ArcTan2 gives 0..360 degrees: fold into (-90, 90] and (-180, 180].
+            double phi = ArcTan2(z, std::sqrt(x * x + y * y)) * kRadToDeg;
+            while (phi > 90.0)
+                phi -= 180.0;
+            while (phi <= -90.0)
+                phi += 180.0;
+            double lambda = ArcTan2(y, x) * kRadToDeg;
+            if (lambda > 180.0)
+                lambda -= 360.0;
+            // Earth-fixed longitude in [0, 360); fmod keeps a long window cheap.
+            lambda = std::fmod(lambda - g0 - t / kSiderealDay * 360.0, 360.0);
+            if (lambda < 0.0)
+                lambda += 360.0;
+            const double radius = std::sqrt(x * x + y * y + z * z);
+            sample = AzElSatellite(phi, lambda, radius);
+            if (run != 0)
+                m_Samples[i] = sample;
+        }
 
         double az = 0.0;
         double el = 0.0;
-        CalcAzEl(phi, lambda, radius, latitude, longitude, altitudeKm, az, el);
+        station.LookAbove(sample, az, el);
         if (latitude < 0.0 && az > 180.0)
             az -= 360.0;
         if (el >= 0.0)
@@ -279,6 +299,8 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
             m_List.push_back(std::move(label));
         }
     }
+    if (run != 0)
+        m_SamplesRun = run;
     m_SatName = sat.name;
     return true;
 }

@@ -20,6 +20,7 @@
 #include <wx/filefn.h>
 
 #include <cmath>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <regex>
@@ -698,3 +699,61 @@ TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
 }
 
 } // namespace
+
+TEST(AzElLabels, KeptOrbitsGiveTheLabelsOfAFreshRun)
+{
+    // One label list and one cache through site changes, a step change and
+    // another epoch, as the main window runs them: each list must equal a
+    // fresh one bit for bit, times included.
+    const Site kHigh = {"Sydney 2.9 km", -33.8688, 151.2093, 2.9};
+    const Site kEquator = {"Equator", 0.0, 151.2093, 0.0};
+    const struct
+    {
+        const char* what;
+        const char* epochField;
+        double step;
+        Site site;
+    } runs[] = {
+        {"first", "", 1.0, kSydney},
+        {"site change", "", 1.0, kLondon},
+        {"height change", "", 1.0, kHigh},
+        {"step change", "", 0.5, kHigh},
+        {"another epoch", "08265.51782528", 0.5, kHigh},
+        {"site change again", "08265.51782528", 0.5, kEquator},
+        {"back", "", 1.0, kSydney},
+    };
+    OrbitRunCache orbits;
+    ZOVAzElLabels labels;
+    NoradSat sat;
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.what);
+        ASSERT_TRUE(sat.SetTLE(IssTle(run.epochField)));
+        const Site& s = run.site;
+        ASSERT_TRUE(labels.CalcPass(sat, s.latitude, s.longitude, s.altitudeKm, 0.5, 1440.5,
+                                    run.step, &orbits));
+
+        NoradSat freshSat;
+        ASSERT_TRUE(freshSat.SetTLE(IssTle(run.epochField)));
+        ZOVAzElLabels fresh;
+        ASSERT_TRUE(
+            fresh.CalcPass(freshSat, s.latitude, s.longitude, s.altitudeKm, 0.5, 1440.5, run.step));
+        EXPECT_EQ(labels.m_SatName, fresh.m_SatName);
+        EXPECT_EQ(labels.m_LabelStep, fresh.m_LabelStep);
+        ASSERT_EQ(labels.m_List.size(), fresh.m_List.size());
+        ASSERT_FALSE(labels.m_List.empty());
+        int differing = 0;
+        auto f = fresh.m_List.begin();
+        for (const AzElLabel& label : labels.m_List)
+        {
+            if (std::memcmp(&label.m_Az, &f->m_Az, sizeof(double)) != 0 ||
+                std::memcmp(&label.m_El, &f->m_El, sizeof(double)) != 0 ||
+                label.m_Time != f->m_Time)
+                ++differing;
+            ++f;
+        }
+        EXPECT_EQ(differing, 0);
+        ASSERT_EQ(sat.t.size(), freshSat.t.size());
+        EXPECT_EQ(std::memcmp(sat.x.data(), freshSat.x.data(), sat.x.size() * sizeof(double)), 0);
+    }
+}

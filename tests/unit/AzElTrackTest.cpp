@@ -1,4 +1,5 @@
 #include "Common/AzElTrack.h"
+#include "Common/MathHelpers.h"
 #include "Common/NoradSat.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/TleTestLines.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace TestSupport;
 using namespace TleTest;
@@ -58,6 +60,69 @@ TLEData Tle88888()
     d.line2 = kLine2_88888;
     return d;
 }
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// CalcAzEl as it was written before its station terms were worked out once
+// per run: the results must not move by a bit.
+void FormerCalcAzEl(double satLatitude, double satLongitude, double satDistance, double obsLatitude,
+                    double obsLongitude, double obsHeight, double& azimuth, double& elevation)
+{
+    constexpr double kDegToRad = 0.017453292519943278;
+    constexpr double kRadToDeg = 57.29577951308238;
+    double phiS = std::fmod(satLatitude, 360.0) * kDegToRad;
+    double phiO = std::fmod(obsLatitude, 360.0) * kDegToRad;
+    double dLambda = std::fmod(satLongitude - obsLongitude, 360.0) * kDegToRad;
+    double sinPhiO = std::sin(phiO);
+    double cosPhiO = std::cos(phiO);
+    double n = 6378.137 / std::sqrt(1.0 - 0.0066943799901413165 * sinPhiO * sinPhiO);
+    double h = obsHeight;
+    double rCosPhiS = satDistance * std::cos(phiS);
+    double a = std::cos(dLambda) * rCosPhiS - (n + h) * cosPhiO;
+    double east = std::sin(dLambda) * rCosPhiS;
+    double d = satDistance * std::sin(phiS) - (n * 0.9933056200098587 + h) * sinPhiO;
+    double north = d * cosPhiO - a * sinPhiO;
+    double up = d * sinPhiO + a * cosPhiO;
+    azimuth = ArcTan2(east, north) * kRadToDeg;
+    double el = ArcTan2(up, std::sqrt(north * north + east * east)) * kRadToDeg;
+    if (el > 90.0)
+        el -= 360.0;
+    double hr = h < 0.0 ? 0.0 : h;
+    if (hr <= 3.0)
+    {
+        double thetaM = -0.875 * std::sqrt(hr);
+        double limit =
+            thetaM - 1.0 / (1.314 + 0.6437 * thetaM + 0.02869 * thetaM * thetaM +
+                            hr * (0.2305 + 0.09428 * thetaM + 0.01096 * thetaM * thetaM) +
+                            0.008583 * hr * hr);
+        if (el >= limit)
+            el += 1.0 / (1.728 + 0.5411 * el + 0.03723 * el * el +
+                         hr * (0.1815 + 0.06272 * el + 0.0138 * el * el) +
+                         hr * hr * (0.01727 + 0.008288 * el));
+    }
+    elevation = el;
+}
+
+struct Station
+{
+    const char* name;
+    double latitude, longitude, height;
+};
+// Heights either side of the refraction's 3 km and below sea level; a
+// latitude past a whole turn takes CalcAzEl's fmod.
+const Station kStations[] = {
+    {"Canberra", -35.3, 149.1, 0.6},
+    {"London", 51.4779, -0.0015, 0.046},
+    {"equator", 0.0, 10.0, 0.0},
+    {"south pole", -90.0, 0.0, 2.835},
+    {"3 km", 40.0, -75.0, 3.0},
+    {"3.5 km", 40.0, -75.0, 3.5},
+    {"below sea level", 31.5, 35.5, -0.4},
+    {"past a turn", 400.0, -200.0, 0.1},
+};
 
 } // namespace
 
@@ -284,4 +349,106 @@ TEST(AzElTrack, EarlyStoppedOrbitAddsAtMostOneMarker)
     EXPECT_TRUE(last.azimuth == 0.0 && last.elevation == -90.0);
     for (size_t i = 1; i < track.points.size(); ++i)
         EXPECT_FALSE(track.points[i].elevation == -90.0 && track.points[i - 1].elevation == -90.0);
+}
+
+TEST(CalcAzEl, StationTermsKeptForARunGiveTheFormerBits)
+{
+    // Every sample of a day of 88888 and of the deep-space 11801, from
+    // stations of every kind: the station's terms worked out once give the
+    // same azimuth and elevation to the last bit as the former formula.
+    for (const auto& lines :
+         {std::make_pair(kLine1_88888, kLine2_88888), std::make_pair(kLine1_11801, kLine2_11801)})
+    {
+        NoradSat sat;
+        TLEData tle;
+        tle.line1 = lines.first;
+        tle.line2 = lines.second;
+        ASSERT_TRUE(sat.SetTLE(tle));
+        ASSERT_TRUE(sat.CalcOrbit(0.0, 1440.0, 1.0));
+        for (const Station& s : kStations)
+        {
+            SCOPED_TRACE(s.name);
+            const AzElStation station(s.latitude, s.longitude, s.height);
+            int differing = 0;
+            for (size_t i = 0; i < sat.t.size(); ++i)
+            {
+                const double x = sat.x[i], y = sat.y[i], z = sat.z[i];
+                const double satLat = std::atan2(z, std::hypot(x, y)) / kDeg;
+                const double satLon = std::atan2(y, x) / kDeg + i;
+                const double r = std::sqrt(x * x + y * y + z * z);
+                double az = 0, el = 0, kept = 0, keptEl = 0, former = 0, formerEl = 0;
+                CalcAzEl(satLat, satLon, r, s.latitude, s.longitude, s.height, az, el);
+                station.Look(AzElSatellite(satLat, satLon, r), kept, keptEl);
+                FormerCalcAzEl(satLat, satLon, r, s.latitude, s.longitude, s.height, former,
+                               formerEl);
+                // Below the horizon the azimuth is left as it was.
+                double above = -1.0, aboveEl = 0.0;
+                station.LookAbove(AzElSatellite(satLat, satLon, r), above, aboveEl);
+                if (!SameBits(az, former) || !SameBits(el, formerEl) || !SameBits(kept, former) ||
+                    !SameBits(keptEl, formerEl) || !SameBits(aboveEl, formerEl) ||
+                    !SameBits(above, formerEl >= 0.0 ? former : -1.0))
+                    ++differing;
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+TEST(AzElTrack, KeptOrbitsGiveTheTrackOfAFreshRun)
+{
+    // One track and one cache through site changes, a step change and other
+    // elements, as the main window runs them: each run must equal a fresh
+    // track at that site bit for bit; terms kept from one satellite must
+    // never serve another over the same samples.
+    const struct
+    {
+        const char* what;
+        bool deep;
+        double step;
+        Station station;
+    } runs[] = {
+        {"first", false, 0.1, kStations[0]},
+        {"site change", false, 0.1, kStations[1]},
+        {"height change", false, 0.1, {"London 3.5 km", 51.4779, -0.0015, 3.5}},
+        {"step change", false, 1.0, kStations[1]},
+        {"other elements", true, 1.0, kStations[1]},
+        {"site change, deep", true, 1.0, kStations[4]},
+        {"back", false, 0.1, kStations[6]},
+        {"the north pole", false, 0.1, {"north pole", 90.0, 0.0, 0.0}},
+        {"up again", false, 0.1, kStations[0]},
+    };
+    OrbitRunCache orbits;
+    AzElTrack track;
+    NoradSat sat;
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.what);
+        TLEData tle;
+        tle.line1 = run.deep ? kLine1_11801 : kLine1_88888;
+        tle.line2 = run.deep ? kLine2_11801 : kLine2_88888;
+        tle.name = run.deep ? "11801" : "88888";
+        ASSERT_TRUE(sat.SetTLE(tle));
+        const Station& s = run.station;
+        ASSERT_TRUE(
+            track.Calc(sat, s.latitude, s.longitude, s.height, 0.25, 1440.25, run.step, &orbits));
+
+        NoradSat freshSat;
+        ASSERT_TRUE(freshSat.SetTLE(tle));
+        AzElTrack fresh;
+        ASSERT_TRUE(
+            fresh.Calc(freshSat, s.latitude, s.longitude, s.height, 0.25, 1440.25, run.step));
+        EXPECT_EQ(track.name, fresh.name);
+        EXPECT_TRUE(SameBits(track.maxElevation, fresh.maxElevation));
+        EXPECT_EQ(track.belowHorizon, fresh.belowHorizon);
+        ASSERT_EQ(track.points.size(), fresh.points.size());
+        int differing = 0;
+        for (size_t i = 0; i < track.points.size(); ++i)
+            if (!SameBits(track.points[i].azimuth, fresh.points[i].azimuth) ||
+                !SameBits(track.points[i].elevation, fresh.points[i].elevation))
+                ++differing;
+        EXPECT_EQ(differing, 0);
+        ASSERT_EQ(sat.x.size(), freshSat.x.size());
+        EXPECT_TRUE(SameBits(sat.x.back(), freshSat.x.back()));
+        EXPECT_TRUE(SameBits(sat.t.back(), freshSat.t.back()));
+    }
 }

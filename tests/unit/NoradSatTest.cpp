@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace TestSupport;
@@ -429,4 +430,124 @@ TEST(NoradSat, NonFiniteResultsAreNeverStored)
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Ephem: SGP , Error: -6\n"
                                           "Error - orbit convergence failed."))
         << log.Dump();
+}
+
+namespace
+{
+// Every member a run sets, bit for bit.
+void ExpectSameOrbit(const NoradSat& a, const NoradSat& b)
+{
+    EXPECT_EQ(a.orbitComputed, b.orbitComputed);
+    EXPECT_EQ(a.modelError, b.modelError);
+    EXPECT_EQ(a.modelName, b.modelName);
+    EXPECT_EQ(std::memcmp(&a.gmstAtEpoch, &b.gmstAtEpoch, sizeof(double)), 0);
+    for (auto member : {&NoradSat::x, &NoradSat::y, &NoradSat::z, &NoradSat::t, &NoradSat::vx,
+                        &NoradSat::vy, &NoradSat::vz})
+    {
+        const std::vector<double>& va = a.*member;
+        const std::vector<double>& vb = b.*member;
+        ASSERT_EQ(va.size(), vb.size());
+        EXPECT_TRUE(va.empty() ||
+                    std::memcmp(va.data(), vb.data(), va.size() * sizeof(double)) == 0);
+    }
+}
+} // namespace
+
+TEST(OrbitRunCache, EveryRunLeavesTheSatelliteAsAFreshPropagation)
+{
+    // One cache through a sequence of runs: each must leave the satellite as
+    // its own propagation would, whether the kept run served or not.
+    const TLEData nearEarth = Tle(kLine1_88888, kLine2_88888);
+    const TLEData deep = Tle(kLine1_11801, kLine2_11801);
+    const struct
+    {
+        const char* what;
+        const TLEData* tle;
+        double t0, t1, step;
+    } runs[] = {
+        {"first run", &nearEarth, 0.5, 1440.5, 0.1},
+        {"the same again", &nearEarth, 0.5, 1440.5, 0.1},
+        {"another step", &nearEarth, 0.5, 1440.5, 1.0},
+        {"another end", &nearEarth, 0.5, 1440.0, 1.0},
+        {"another start", &nearEarth, 0.0, 1440.0, 1.0},
+        {"other elements, same samples", &deep, 0.0, 1440.0, 1.0},
+        {"back to the first", &nearEarth, 0.5, 1440.5, 0.1},
+        {"the same again", &nearEarth, 0.5, 1440.5, 0.1},
+    };
+    OrbitRunCache cache;
+    NoradSat sat;
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.what);
+        ASSERT_TRUE(sat.SetTLE(*run.tle));
+        NoradSat fresh;
+        ASSERT_TRUE(fresh.SetTLE(*run.tle));
+        ASSERT_TRUE(fresh.CalcOrbit(run.t0, run.t1, run.step));
+        // The satellite holds another run's orbit when asked.
+        sat.x.assign(3, 1.0);
+        ASSERT_TRUE(cache.CalcOrbit(sat, run.t0, run.t1, run.step));
+        ExpectSameOrbit(sat, fresh);
+        EXPECT_NE(cache.RunNumber(), 0u);
+    }
+}
+
+TEST(OrbitRunCache, ElementsChangedInPlaceArePropagatedAgain)
+{
+    // The kept run is matched by the elements themselves, not by the
+    // satellite or its lines: an edited field must not be served the old run.
+    OrbitRunCache cache;
+    NoradSat sat;
+    ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+    ASSERT_TRUE(cache.CalcOrbit(sat, 0.0, 720.0, 1.0));
+    const unsigned long long first = cache.RunNumber();
+    const double firstX = sat.x.back();
+
+    sat.elements.meanAnomaly += 1e-9;
+    NoradSat fresh;
+    ASSERT_TRUE(fresh.SetTLE(Tle(kLine1_88888, kLine2_88888)));
+    fresh.elements = sat.elements;
+    ASSERT_TRUE(fresh.CalcOrbit(0.0, 720.0, 1.0));
+    ASSERT_TRUE(cache.CalcOrbit(sat, 0.0, 720.0, 1.0));
+    ExpectSameOrbit(sat, fresh);
+    EXPECT_NE(sat.x.back(), firstX);
+    EXPECT_NE(cache.RunNumber(), first);
+
+    // A satellite that is not valid fails as CalcOrbit does, however well
+    // its elements match.
+    sat.valid = false;
+    EXPECT_FALSE(cache.CalcOrbit(sat, 0.0, 720.0, 1.0));
+    EXPECT_TRUE(sat.x.empty());
+    EXPECT_FALSE(sat.orbitComputed);
+}
+
+TEST(OrbitRunCache, RunsThatLogAreNeverKept)
+{
+    // A warning or an error is logged by every run that meets it; a kept run
+    // would drop it silently at the next site change.
+    const struct
+    {
+        const char* what;
+        TLEData tle;
+        double t1, step;
+        bool computed;
+    } cases[] = {
+        {"perigee warning", WithType('1', WithColumns(kLine1_88888, 34, " .90000000")), 1440.0,
+         10.0, true},
+        {"negative major axis", WithType('1', WithColumns(kLine1_88888, 34, "-.90000000")), 20000.0,
+         100.0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OrbitRunCache cache;
+        NoradSat sat;
+        ASSERT_TRUE(sat.SetTLE(c.tle));
+        for (int repeat = 0; repeat < 2; ++repeat)
+        {
+            LogCapture log;
+            EXPECT_EQ(cache.CalcOrbit(sat, 0.0, c.t1, c.step), c.computed);
+            EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+            EXPECT_EQ(cache.RunNumber(), 0u);
+        }
+    }
 }
