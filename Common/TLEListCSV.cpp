@@ -21,14 +21,38 @@ namespace
 
 // A CSV cell without the white space around it and, when it is then
 // written in double quotes, without them (a doubled quote inside stands for
-// one): ` "1998-067A"` reads as 1998-067A. The text is left in scratch.
+// one): ` "1998-067A"` reads as 1998-067A. In place: a name may be
+// megabytes long.
+void Unquote(wxString& cell)
+{
+    TrimValue(cell);
+    if (cell.length() < 2 || cell[0] != '"' || cell.Last() != '"')
+        return;
+    cell.erase(cell.length() - 1);
+    cell.erase(0, 1);
+    const std::size_t first = cell.find(L"\"\"");
+    if (first == wxString::npos)
+        return;
+    // Each doubled quote as one, from the left, as Replace does.
+    const wchar_t* w = cell.wc_str();
+    const std::size_t n = cell.length();
+    std::size_t out = first;
+    for (std::size_t i = first; i < n; ++i)
+    {
+        if (w[i] == L'"' && i + 1 < n && w[i + 1] == L'"')
+            ++i;
+        cell[out++] = w[i];
+        w = cell.wc_str();
+    }
+    cell.erase(out);
+}
+
+// The cell unquoted, the cell itself left as it was; the text is left in
+// scratch.
 const wxString& Unquoted(const wxString& cell, wxString& scratch)
 {
-    scratch = TrimmedValue(cell);
-    if (scratch.length() < 2 || scratch[0] != '"' || scratch.Last() != '"')
-        return scratch;
-    scratch = scratch.Mid(1, scratch.length() - 2);
-    scratch.Replace("\"\"", "\"");
+    scratch = cell;
+    Unquote(scratch);
     return scratch;
 }
 
@@ -63,9 +87,9 @@ bool TLEList::LoadCSVFile(wxString path)
         positions[key] = position;
         return position;
     };
-    auto cellOf = [&](const char* key, int row) -> const wxString* {
+    auto cellOf = [&](const char* key, int row) -> wxString* {
         const int position = column(key);
-        const std::vector<wxString>& cells = table.rows[static_cast<std::size_t>(row)];
+        std::vector<wxString>& cells = table.rows[static_cast<std::size_t>(row)];
         if (position < 0 || static_cast<std::size_t>(position) >= cells.size())
             return nullptr;
         return &cells[static_cast<std::size_t>(position)];
@@ -77,18 +101,21 @@ bool TLEList::LoadCSVFile(wxString path)
     for (int row = 0; row < rowCount && result; ++row)
     {
         OMMElements record;
-        const wxString* nameCell = cellOf("OBJECT_NAME", row);
+        wxString* nameCell = cellOf("OBJECT_NAME", row);
         if (!nameCell)
         {
             PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
             ++skippedRecords;
             continue;
         }
-        record.OBJECT_NAME = Unquoted(*nameCell, scratch);
+        // Each text cell is read once: it is unquoted in place and taken
+        // whole into the record, not copied.
+        Unquote(*nameCell);
+        record.OBJECT_NAME.swap(*nameCell);
         // The set as a message names it: its name, else its catalogue number.
         auto shownName = [&]() -> wxString {
             if (!IsBlank(record.OBJECT_NAME))
-                return record.OBJECT_NAME;
+                return Quoted(record.OBJECT_NAME); // cut as the message cuts it
             wxString number;
             if (const wxString* cell = cellOf("NORAD_CAT_ID", row))
                 number = Unquoted(*cell, number);
@@ -99,9 +126,12 @@ bool TLEList::LoadCSVFile(wxString path)
         // them is skipped without a message.
         bool complete = true;
         auto text = [&](const char* key, wxString& out) {
-            const wxString* cell = complete ? cellOf(key, row) : nullptr;
+            wxString* cell = complete ? cellOf(key, row) : nullptr;
             if (cell)
-                out = Unquoted(*cell, scratch);
+            {
+                Unquote(*cell);
+                out.swap(*cell);
+            }
             else
                 complete = false;
         };

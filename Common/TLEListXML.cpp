@@ -15,10 +15,31 @@ using namespace TLEListShared;
 namespace
 {
 
-// An element's text without the white space around it.
+// An element's text without the white space around it, decoded straight
+// into out.
+void ReadText(const pugi::xml_node& item, wxString& out)
+{
+    AssignUtf8(out, item.child_value());
+    TrimValue(out);
+}
+
 wxString Text(const pugi::xml_node& item)
 {
-    return TrimmedValue(FromUtf8(item.child_value()));
+    wxString text;
+    ReadText(item, text);
+    return text;
+}
+
+// Whether another segment of the "omm" element follows this one, in its
+// body or a later one.
+bool SegmentFollows(const pugi::xml_node& segment, const pugi::xml_node& body)
+{
+    if (segment.next_sibling("segment"))
+        return true;
+    for (pugi::xml_node later = body.next_sibling("body"); later; later = later.next_sibling("body"))
+        if (later.child("segment"))
+            return true;
+    return false;
 }
 
 // The set an element belongs to as a message names it: its OBJECT_NAME,
@@ -103,12 +124,14 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
                     }
                 }
             }
-            if (result)
+            if (result && SegmentFollows(segment, body))
             {
                 // the record goes on into the next segment, its name too
                 OMMElements set = record;
                 result = AddOMM(set, "TLEList::LoadXMLOMM");
             }
+            else if (result)
+                result = AddOMM(record, "TLEList::LoadXMLOMM");
         }
     }
     return result;
@@ -121,12 +144,20 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
     for (pugi::xml_node item = metadata.first_child(); item && result; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        const wxString text = Text(item);
         if (name == "OBJECT_NAME")
-            record.OBJECT_NAME = text;
-        else if (name == "OBJECT_ID")
-            record.OBJECT_ID = text;
-        else if (name == "CENTER_NAME")
+        {
+            ReadText(item, record.OBJECT_NAME);
+            continue;
+        }
+        if (name == "OBJECT_ID")
+        {
+            ReadText(item, record.OBJECT_ID);
+            continue;
+        }
+        if (name != "CENTER_NAME" && name != "TIME_SYSTEM" && name != "MEAN_ELEMENT_THEORY")
+            continue;
+        const wxString text = Text(item);
+        if (name == "CENTER_NAME")
         {
             if (text != L"EARTH")
             {

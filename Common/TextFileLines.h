@@ -36,6 +36,14 @@ public:
     // (as Next gave it).
     std::size_t Position() const { return m_next; }
     wxString LineAt(std::size_t position) const;
+    // As Next and LineAt, decoding into the given text: a line of many
+    // megabytes is written once, into out's own buffer, never copied.
+    void NextInto(wxString& out, bool& reachedEnd);
+    void LineAt(std::size_t position, wxString& out) const;
+
+    // Sets out to the UTF-8 text as wxString::FromUTF8 decodes it (empty
+    // when it is not UTF-8), writing nothing but out's own buffer.
+    static void AssignUtf8(wxString& out, const char* data, std::size_t length);
 
 private:
     enum class Form
@@ -50,6 +58,7 @@ private:
     };
     template <typename Text> void Split(const Text& text, std::size_t from);
     wxString Decode(std::size_t start, std::size_t length) const;
+    void Decode(std::size_t start, std::size_t length, wxString& out) const;
 
     std::string m_bytes;
     std::wstring m_wide;
