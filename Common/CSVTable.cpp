@@ -35,6 +35,8 @@ std::size_t TakeRange(wxString& line, std::size_t start, std::size_t end, std::s
     return rest;
 }
 
+// A cell still open from the line before (startInQuote) has the next part
+// appended to it.
 void TakeCell(wxString& line, std::size_t& used, bool startInQuote, wxString& cell)
 {
     const wchar_t* text = line.wc_str();
@@ -49,7 +51,13 @@ void TakeCell(wxString& line, std::size_t& used, bool startInQuote, wxString& ce
         else if (text[i] == L',' && !inQuote)
             break;
     }
-    used = TakeRange(line, start, i, i < length ? i + 1 : length, cell);
+    if (startInQuote)
+    {
+        cell.append(text + start, i - start);
+        used = i < length ? i + 1 : length;
+    }
+    else
+        used = TakeRange(line, start, i, i < length ? i + 1 : length, cell);
     if (i >= length && inQuote)
         cell += L'\n';
 }
@@ -113,7 +121,6 @@ bool CSVTable::Load(wxInputStream& stream)
         return false; // an empty file, or a single line without a line end
     ParseHeaderLine(line);
 
-    wxString piece;
     while (!lines.AtEnd())
     {
         lines.NextInto(line, reachedEnd);
@@ -132,8 +139,7 @@ bool CSVTable::Load(wxInputStream& stream)
                     break; // still open at the end of the file: the cell keeps its "\n"
                 lines.NextInto(line, reachedEnd);
                 used = 0;
-                TakeCell(line, used, true, piece);
-                cell += piece;
+                TakeCell(line, used, true, cell);
             }
         }
         if (!row.empty())
@@ -220,19 +226,27 @@ void CSVTable::ParseHeaderLine(wxString& line)
         // "OBJECT_NAME, EPOCH" names EPOCH: white space around a name is
         // not part of it.
         TrimName(name);
-        AddColumnName(name);
+        AddColumnNameTaking(name);
     }
 }
 
 void CSVTable::AddColumnName(const wxString& name)
 {
+    wxString taken(name);
+    AddColumnNameTaking(taken);
+}
+
+void CSVTable::AddColumnNameTaking(wxString& name)
+{
     // Each name's next number is kept, so that many equal (or empty) names
     // take linear time: every number below it is in use already, names
     // being only ever added.
+    MakeRoom(header);
     if (columnIndex.count(name) == 0)
     {
-        header.push_back(name);
-        columnIndex.emplace(name, static_cast<int>(header.size()) - 1);
+        header.emplace_back();
+        header.back().swap(name);
+        columnIndex.emplace(header.back(), static_cast<int>(header.size()) - 1);
         return;
     }
     wxString used;

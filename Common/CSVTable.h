@@ -41,6 +41,8 @@ public:
 private:
     // ParseHeader on a line it may take text from.
     void ParseHeaderLine(wxString& line);
+    // AddColumnName, the name taken (swapped out) rather than copied.
+    void AddColumnNameTaking(wxString& name);
     // The number last given to a repeated name, per name.
     std::map<wxString, int> m_nextNumber;
 };

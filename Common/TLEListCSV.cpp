@@ -97,7 +97,6 @@ bool TLEList::LoadCSVFile(wxString path)
     m_readingPath = path;
     bool result = true;
     const int rowCount = static_cast<int>(table.rows.size());
-    wxString scratch;
     for (int row = 0; row < rowCount && result; ++row)
     {
         OMMElements record;
@@ -112,14 +111,17 @@ bool TLEList::LoadCSVFile(wxString path)
         // whole into the record, not copied.
         Unquote(*nameCell);
         record.OBJECT_NAME.swap(*nameCell);
+        // Number cells are unquoted in place too, the catalogue number's
+        // once only: a message may name the set by it.
+        bool catalogueUnquoted = false;
         // The set as a message names it: its name, else its catalogue number.
         auto shownName = [&]() -> wxString {
             if (!IsBlank(record.OBJECT_NAME))
                 return Quoted(record.OBJECT_NAME); // cut as the message cuts it
             wxString number;
             if (const wxString* cell = cellOf("NORAD_CAT_ID", row))
-                number = Unquoted(*cell, number);
-            return number;
+                number = catalogueUnquoted ? *cell : Unquoted(*cell, number);
+            return Quoted(number);
         };
 
         // The columns in the order they are asked for; a row lacking one of
@@ -138,13 +140,16 @@ bool TLEList::LoadCSVFile(wxString path)
         auto number = [&](const char* key, double* d, int* i) {
             if (!complete || !result)
                 return;
-            const wxString* cell = cellOf(key, row);
+            wxString* cell = cellOf(key, row);
             if (!cell)
             {
                 complete = false;
                 return;
             }
-            const wxString& value = Unquoted(*cell, scratch);
+            Unquote(*cell);
+            if (i == &record.NORAD_CAT_ID)
+                catalogueUnquoted = true;
+            const wxString& value = *cell;
             const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
             if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
             {

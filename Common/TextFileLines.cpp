@@ -66,30 +66,33 @@ bool TextFileLines::Load(wxInputStream& stream)
     return ok;
 }
 
-template <typename Text> void TextFileLines::Split(const Text& text, std::size_t from)
+template <typename Text>
+TextFileLines::Span TextFileLines::Find(const Text& text, std::size_t from, std::size_t& next,
+                                       bool& unterminated)
 {
     const std::size_t n = text.size();
-    std::size_t start = from;
-    for (std::size_t i = from; i < n; ++i)
-    {
-        const auto c = text[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        m_spans.push_back(Span{start, i - start});
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    m_lastUnterminated = start < n;
-    if (m_lastUnterminated)
-        m_spans.push_back(Span{start, n - start});
+    std::size_t i = from;
+    while (i < n && text[i] != '\n' && text[i] != '\r')
+        ++i;
+    const Span span{from, i - from};
+    unterminated = i >= n;
+    if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
+        ++i;
+    next = unterminated ? n : i + 1;
+    return span;
+}
+
+TextFileLines::Span TextFileLines::Find(std::size_t from, std::size_t& next, bool& unterminated) const
+{
+    return m_form == Form::Wide ? Find(m_wide, from, next, unterminated)
+                                : Find(m_bytes, from, next, unterminated);
 }
 
 void TextFileLines::LoadBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_wide.clear();
-    m_spans.clear();
+    m_form = Form::Utf8;
     m_next = 0;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(m_bytes.data());
     const std::size_t n = m_bytes.size();
@@ -111,18 +114,15 @@ void TextFileLines::LoadBytes(std::string bytes)
     if (m_form == Form::Wide)
     {
         m_bytes.clear();
-        Split(m_wide, 0);
         return;
     }
-    std::size_t from = 0;
     if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
     {
         m_form = Form::Utf8;
-        from = 3;
+        m_next = 3;
     }
     else
         m_form = Platform::IsValidUtf8(m_bytes.data(), n) ? Form::Utf8 : Form::Windows1252;
-    Split(m_bytes, from);
 }
 
 wxString TextFileLines::Next(bool& reachedEnd)
@@ -134,28 +134,26 @@ wxString TextFileLines::Next(bool& reachedEnd)
 
 void TextFileLines::NextInto(wxString& out, bool& reachedEnd)
 {
-    if (m_next >= m_spans.size())
+    if (AtEnd())
     {
         reachedEnd = true;
         out.clear();
         return;
     }
-    const Span span = m_spans[m_next++];
-    reachedEnd = m_lastUnterminated && m_next == m_spans.size();
+    const Span span = Find(m_next, m_next, reachedEnd);
     Decode(span.start, span.length, out);
 }
 
 wxString TextFileLines::NextTrimmed(std::size_t limit, bool& reachedEnd, bool& cut, bool& empty)
 {
     cut = false;
-    if (m_next >= m_spans.size())
+    if (AtEnd())
     {
         reachedEnd = true;
         empty = true;
         return wxString();
     }
-    const Span span = m_spans[m_next++];
-    reachedEnd = m_lastUnterminated && m_next == m_spans.size();
+    const Span span = Find(m_next, m_next, reachedEnd);
     empty = span.length == 0;
     // Blanks and tabs are single units in every form read.
     auto blank = [this](std::size_t i) {
@@ -190,10 +188,15 @@ wxString TextFileLines::LineAt(std::size_t position) const
 
 void TextFileLines::LineAt(std::size_t position, wxString& out) const
 {
-    if (position >= m_spans.size())
+    if (position >= Size())
+    {
         out.clear();
-    else
-        Decode(m_spans[position].start, m_spans[position].length, out);
+        return;
+    }
+    std::size_t next = 0;
+    bool unterminated = false;
+    const Span span = Find(position, next, unterminated);
+    Decode(span.start, span.length, out);
 }
 
 wxString TextFileLines::Decode(std::size_t start, std::size_t length) const
