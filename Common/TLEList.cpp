@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -476,7 +477,9 @@ bool TLEList::AddOMM(OMMElements& record, const char* function)
         InvalidValueMessage(function, field, name, shown, m_readingPath);
         return false;
     }
-    NoradSat check; // it needs the name only for its messages
+    // it needs the name only for its messages
+    std::optional<NoradSat> own;
+    NoradSat& check = m_check ? *m_check : own.emplace();
     if (!check.SetTLELines(Quoted(name), line1, line2))
         return false;
     emplace_back();

@@ -4,6 +4,7 @@
 
 #include "Common/CSVTable.h"
 #include "Common/Log.h"
+#include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/TLEListShared.h"
 
@@ -94,6 +95,8 @@ bool TLEList::LoadCSVFile(wxString path)
             return nullptr;
         return &cells[static_cast<std::size_t>(position)];
     };
+    NoradSat check;
+    const ScopedSlot<NoradSat> checking(m_check, check);
     m_readingPath = path;
     bool result = true;
     const int rowCount = static_cast<int>(table.rows.size());

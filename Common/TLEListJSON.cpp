@@ -3,6 +3,7 @@
 #include "Common/TLEList.h"
 
 #include "Common/Log.h"
+#include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
 #include "Common/TLEListShared.h"
@@ -795,6 +796,8 @@ bool TLEList::LoadJSONFile(wxString path)
         return false;
     }
 
+    NoradSat check;
+    const ScopedSlot<NoradSat> checking(m_check, check);
     bool result = true;
     for (OMMElements& record : records)
         if (!(result = AddOMM(record, function)))

@@ -85,6 +85,20 @@ void AssignUtf8(wxString& out, const char* text);
 // empty ones).
 void MoveRecord(OMMElements& from, OMMElements& to);
 
+// Points a slot at a value for as long as it lives (a reader's scratch
+// objects).
+template <typename T> class ScopedSlot
+{
+public:
+    ScopedSlot(T*& slot, T& value) : m_slot(slot) { m_slot = &value; }
+    ~ScopedSlot() { m_slot = nullptr; }
+    ScopedSlot(const ScopedSlot&) = delete;
+    ScopedSlot& operator=(const ScopedSlot&) = delete;
+
+private:
+    T*& m_slot;
+};
+
 // Sorts as list.sort(TLEList::CompareNames) does (stable, CmpNoCase
 // order), but lowers each name once rather than at every comparison.
 void SortByName(TLEList& list);

@@ -3,6 +3,7 @@
 #include "Common/TLEList.h"
 
 #include "Common/Log.h"
+#include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/TLEListShared.h"
 
@@ -64,7 +65,11 @@ bool TLEList::LoadXMLFile(wxString path)
 {
     const char* const function = "TLEList::LoadXMLFile";
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(path.utf8_str().data());
+    // An element's text is kept in the element itself rather than in a
+    // child node of its own: half the nodes, and child_value() reads the
+    // same text.
+    const pugi::xml_parse_result parsed =
+        document.load_file(path.utf8_str().data(), pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed)
     {
         PZ_LOG_ERROR(kSource, function)("Error loading XML file:\n%s", path);
@@ -78,6 +83,8 @@ bool TLEList::LoadXMLFile(wxString path)
         ("XML file is not valid NDM format.\n%s\nType: %s\n", path, Quoted(rootName));
         return false;
     }
+    NoradSat check;
+    const ScopedSlot<NoradSat> checking(m_check, check);
     m_readingPath = path;
     bool result = true;
     for (pugi::xml_node omm = root.child("omm"); omm && result; omm = omm.next_sibling("omm"))
