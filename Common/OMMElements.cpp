@@ -565,7 +565,8 @@ bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2, 
 
         LineText l1;
         l1.Ascii("1 ", 2).Ascii(catalog).Part(classification, 0, 1).Char(' ');
-        l1.Part(launchYear, 0, 2).Part(launch, 0, 6).Char(' ').Part(TrimmedPart(r.EPOCH, 2, 2), 0, 2);
+        const wxString epochYear = TrimmedPart(r.EPOCH, 2, 2);
+        l1.Part(launchYear, 0, 2).Part(launch, 0, 6).Char(' ').Part(epochYear, 0, 2);
         l1.Integer(dayOfYear, 3, true).Char('.').Integer(fraction, 8, true).Char(' ');
         l1.Char(dotSign).Char('.').Integer(dotDigits, 8, true).Char(' ');
         l1.Ascii(ddotField).Char(' ').Ascii(bstarField).Char(' ');

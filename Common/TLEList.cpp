@@ -207,7 +207,9 @@ void SortByName(TLEList& list)
     lowered.reserve(total);
     std::vector<Key> keys;
     keys.reserve(list.size());
-    auto lower = [](wchar_t c) { return static_cast<wint_t>(std::towlower(static_cast<wint_t>(c))); };
+    auto lower = [](wchar_t c) {
+        return static_cast<wint_t>(std::towlower(static_cast<wint_t>(c)));
+    };
     for (auto it = list.begin(); it != list.end(); ++it)
     {
         const std::size_t start = lowered.size();

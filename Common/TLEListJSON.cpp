@@ -165,7 +165,8 @@ private:
     const LongString* CountString()
     {
         const std::size_t ordinal = strings++;
-        if (longStrings && nextLong < longStrings->size() && (*longStrings)[nextLong].ordinal == ordinal)
+        if (longStrings && nextLong < longStrings->size() &&
+            (*longStrings)[nextLong].ordinal == ordinal)
             return &(*longStrings)[nextLong++];
         return nullptr;
     }
@@ -414,8 +415,8 @@ bool PlainJSONString(const char* s, std::size_t n)
                 i += 4;
                 if (u >= 0xD800 && u <= 0xDBFF)
                 {
-                    if (i + 2 >= n || s[i + 1] != '\\' || s[i + 2] != 'u' || !Hex4(s, n, i + 3, low) ||
-                        low < 0xDC00 || low > 0xDFFF)
+                    if (i + 2 >= n || s[i + 1] != '\\' || s[i + 2] != 'u' ||
+                        !Hex4(s, n, i + 3, low) || low < 0xDC00 || low > 0xDFFF)
                         return false;
                     i += 6;
                 }
@@ -669,7 +670,8 @@ bool TLEList::LoadJSONFile(wxString path)
         // The set as the message names it: its name, else its catalogue number.
         auto shownName = [&]() {
             // cut as the message cuts it: a name may be megabytes long
-            return IsBlank(record.OBJECT_NAME) ? Quoted(text(kFirstNumber)) : Quoted(record.OBJECT_NAME);
+            return IsBlank(record.OBJECT_NAME) ? Quoted(text(kFirstNumber))
+                                               : Quoted(record.OBJECT_NAME);
         };
 
         // A number may also be written as a string holding it (Space-Track

@@ -37,7 +37,8 @@ bool SegmentFollows(const pugi::xml_node& segment, const pugi::xml_node& body)
 {
     if (segment.next_sibling("segment"))
         return true;
-    for (pugi::xml_node later = body.next_sibling("body"); later; later = later.next_sibling("body"))
+    for (pugi::xml_node later = body.next_sibling("body"); later;
+         later = later.next_sibling("body"))
         if (later.child("segment"))
             return true;
     return false;

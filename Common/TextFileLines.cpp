@@ -82,7 +82,8 @@ TextFileLines::Span TextFileLines::Find(const Text& text, std::size_t from, std:
     return span;
 }
 
-TextFileLines::Span TextFileLines::Find(std::size_t from, std::size_t& next, bool& unterminated) const
+TextFileLines::Span TextFileLines::Find(std::size_t from, std::size_t& next,
+                                       bool& unterminated) const
 {
     return m_form == Form::Wide ? Find(m_wide, from, next, unterminated)
                                 : Find(m_bytes, from, next, unterminated);

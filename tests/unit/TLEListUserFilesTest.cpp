@@ -383,8 +383,9 @@ TEST_F(UserFiles, LongNamesLoadWholeInEveryForm)
             text += piece;
         return text;
     };
-    const std::string json = repeat("Sat \\\"\\u00e9\\\" & co,"), csv = repeat("Sat \"\"\xC3\xA9\"\" & co,"),
-                      xml = repeat("Sat \"\xC3\xA9\" &amp; co,");
+    const std::string json = repeat("Sat \\\"\\u00e9\\\" & co,");
+    const std::string csv = repeat("Sat \"\"\xC3\xA9\"\" & co,");
+    const std::string xml = repeat("Sat \"\xC3\xA9\" &amp; co,");
     const std::string longMember = "\"COMMENT\":\"" + std::string(100000, 'c') + "\",\"" +
                                    std::string(70000, 'k') + "\":1,";
     const std::pair<const char*, std::string> files[] = {
@@ -410,7 +411,8 @@ TEST_F(UserFiles, LongNamesLoadWholeInEveryForm)
     }
 
     const std::string name = half.utf8_string();
-    ASSERT_TRUE(list.LoadFile(Write("long.tle", name + "\n" + kIss1 + "\n" + kIss2 + "\n"))) << log.Dump();
+    ASSERT_TRUE(list.LoadFile(Write("long.tle", name + "\n" + kIss1 + "\n" + kIss2 + "\n")))
+        << log.Dump();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_TRUE(list.front().name == half);
 }
@@ -442,7 +444,8 @@ TEST_F(UserFiles, JsonErrorsAfterLongStringsKeepTheParsersMessage)
         log.Clear();
         EXPECT_FALSE(list.LoadFile(Write("bad.json", text)));
         EXPECT_TRUE(log.Contains(wxLOG_Error, "Invalid JSON file.")) << log.Dump();
-        EXPECT_TRUE(log.Contains(wxString::FromUTF8(expected.substr(0, 120)))) << expected.substr(0, 300);
+        EXPECT_TRUE(log.Contains(wxString::FromUTF8(expected.substr(0, 120))))
+            << expected.substr(0, 300);
     }
 }
 
@@ -451,9 +454,9 @@ TEST_F(UserFiles, JsonErrorsAfterLongStringsKeepTheParsersMessage)
 TEST_F(UserFiles, NamesAlikeInTheirFirstCharactersSortAsBefore)
 {
     const std::string stem(40, 'a'), upper(40, 'A');
-    const std::string sets = upper + "b\n" + kIss1 + "\n" + kIss2 + "\n" + stem + "A\n" + kIss1 + "\n" +
-                             kIss2 + "\n" + upper + "\n" + kIss1 + "\n" + kIss2 + "\nZ\n" + kIss1 +
-                             "\n" + kIss2 + "\n" + stem + "\n" + kIss1 + "\n" + kIss2 + "\n";
+    std::string sets;
+    for (const std::string& name : {upper + "b", stem + "A", upper, std::string("Z"), stem})
+        sets += name + "\n" + kIss1 + "\n" + kIss2 + "\n";
     ASSERT_TRUE(list.LoadFile(Write("alike.tle", sets))) << log.Dump();
     std::vector<TLEData> expected(list.begin(), list.end());
     std::stable_sort(expected.begin(), expected.end(), TLEList::CompareNames);
