@@ -3,14 +3,41 @@
 #include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
 
+#include <algorithm>
+
 namespace
 {
 
 // The next cell of a line from position used on, as qzFileCommon::PopToken
 // with the comma, quotes kept and "\n" added when a quote is still open at
 // the end of the line; used moves past the cell and its comma. The line is
-// read in place rather than shortened cell by cell.
-wxString NextCell(const wxString& line, std::size_t& used, bool startInQuote)
+// read in place rather than shortened cell by cell. A long cell that is
+// most of what is left takes the line's own text, only the rest being
+// copied: a name of many megabytes is never copied.
+// Sets out to line's characters from start to end and returns rest: the
+// range takes the line's own text when it is long and most of the line,
+// the line then keeping only what follows from rest (and rest becoming 0).
+std::size_t TakeRange(wxString& line, std::size_t start, std::size_t end, std::size_t rest,
+                      wxString& out)
+{
+    const std::size_t kLong = 4096;
+    const std::size_t length = line.length();
+    if (end - start > kLong && end - start > length - rest)
+    {
+        wxString after(line.wc_str() + rest, length - rest);
+        line.erase(end);
+        line.erase(0, start);
+        out.swap(line);
+        line.swap(after);
+        return 0;
+    }
+    out.assign(line.wc_str() + start, end - start);
+    return rest;
+}
+
+// A cell still open from the line before (startInQuote) has the next part
+// appended to it.
+void TakeCell(wxString& line, std::size_t& used, bool startInQuote, wxString& cell)
 {
     const wchar_t* text = line.wc_str();
     const std::size_t length = line.length();
@@ -24,22 +51,22 @@ wxString NextCell(const wxString& line, std::size_t& used, bool startInQuote)
         else if (text[i] == L',' && !inQuote)
             break;
     }
-    wxString cell(text + start, i - start);
-    if (i < length)
-        used = i + 1;
-    else
+    if (startInQuote)
     {
-        used = length;
-        if (inQuote)
-            cell += L'\n';
+        cell.append(text + start, i - start);
+        used = i < length ? i + 1 : length;
     }
-    return cell;
+    else
+        used = TakeRange(line, start, i, i < length ? i + 1 : length, cell);
+    if (i >= length && inQuote)
+        cell += L'\n';
 }
 
-wxString TrimmedName(const wxString& name)
+void TrimName(wxString& name)
 {
     const wchar_t* w = name.wc_str();
-    std::size_t end = name.length();
+    const std::size_t size = name.length();
+    std::size_t end = size;
     auto blank = [](wchar_t c) {
         return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
     };
@@ -48,7 +75,26 @@ wxString TrimmedName(const wxString& name)
     std::size_t start = 0;
     while (start < end && blank(w[start]))
         ++start;
-    return wxString(w + start, end - start);
+    if (end < size)
+        name.erase(end);
+    if (start > 0)
+        name.erase(0, start);
+}
+
+// A row's cells are moved to a larger row by swapping: growing the vector
+// itself would copy each of them.
+void MakeRoom(std::vector<wxString>& row)
+{
+    if (row.size() < row.capacity())
+        return;
+    std::vector<wxString> larger;
+    larger.reserve(std::max<std::size_t>(8, 2 * row.size()));
+    for (wxString& cell : row)
+    {
+        larger.emplace_back();
+        larger.back().swap(cell);
+    }
+    row.swap(larger);
 }
 
 } // namespace
@@ -69,29 +115,32 @@ bool CSVTable::Load(wxInputStream& stream)
     lines.Load(stream); // a read error ends the table quietly; what was read counts
 
     bool reachedEnd = false;
-    const wxString first = lines.Next(reachedEnd);
+    wxString line;
+    lines.NextInto(line, reachedEnd);
     if (reachedEnd)
         return false; // an empty file, or a single line without a line end
-    ParseHeader(first);
+    ParseHeaderLine(line);
 
     while (!lines.AtEnd())
     {
-        wxString line = lines.Next(reachedEnd);
+        lines.NextInto(line, reachedEnd);
         std::size_t used = 0;
         std::vector<wxString> row;
         row.reserve(header.size());
         while (used < line.length())
         {
-            wxString cell = NextCell(line, used, false);
+            MakeRoom(row);
+            row.emplace_back();
+            wxString& cell = row.back();
+            TakeCell(line, used, false, cell);
             while (!cell.empty() && cell.Last() == L'\n')
             {
                 if (lines.AtEnd())
                     break; // still open at the end of the file: the cell keeps its "\n"
-                line = lines.Next(reachedEnd);
+                lines.NextInto(line, reachedEnd);
                 used = 0;
-                cell += NextCell(line, used, true);
+                TakeCell(line, used, true, cell);
             }
-            row.push_back(std::move(cell));
         }
         if (!row.empty())
         {
@@ -125,55 +174,86 @@ bool CSVTable::GetCell(const wxString& name, int row, wxString& cell) const
     return true;
 }
 
-void CSVTable::ParseHeader(wxString line)
+void CSVTable::ParseHeader(const wxString& line)
+{
+    wxString text(line);
+    ParseHeaderLine(text);
+}
+
+void CSVTable::ParseHeaderLine(wxString& line)
 {
     header.clear();
     columnIndex.clear();
     m_nextNumber.clear();
-    const wxUniChar quote('"');
-    wxString::const_iterator it = line.begin();
-    const wxString::const_iterator end = line.end();
-    while (it != end)
+    std::size_t i = 0;
+    wxString name;
+    while (i < line.length())
     {
-        wxString name;
-        bool inQuote = false;
-        wxUniChar previous(' ');
+        // The name's characters are taken in runs between its quotes.
+        const wchar_t* w = line.wc_str();
+        const std::size_t n = line.length();
+        name.clear();
+        bool inQuote = false, quoted = false;
+        wchar_t previous = L' ';
+        const std::size_t start = i;
+        std::size_t run = i;
+        std::size_t end = n; // of the last run
         bool finished = false;
-        while (it != end && !finished)
+        while (i < n && !finished)
         {
-            const wxUniChar c = *it;
-            ++it;
-            if (c == quote)
+            const wchar_t c = w[i];
+            ++i;
+            if (c == L'"')
             {
-                if (!inQuote && previous == quote)
-                    name += quote;
+                name.append(w + run, i - 1 - run);
+                if (!inQuote && previous == L'"')
+                    name += L'"';
                 inQuote = !inQuote;
+                quoted = true;
+                run = i;
             }
-            else if (c == ',' && !inQuote)
+            else if (c == L',' && !inQuote)
+            {
+                end = i - 1;
                 finished = true;
-            else
-                name += c;
+            }
             previous = c;
         }
+        if (quoted)
+            name.append(w + run, end - run);
+        else
+            i = TakeRange(line, start, end, i, name); // a name of many megabytes is not copied
         // "OBJECT_NAME, EPOCH" names EPOCH: white space around a name is
         // not part of it.
-        AddColumnName(TrimmedName(name));
+        TrimName(name);
+        AddColumnNameTaking(name);
     }
 }
 
-void CSVTable::AddColumnName(wxString name)
+void CSVTable::AddColumnName(const wxString& name)
+{
+    wxString taken(name);
+    AddColumnNameTaking(taken);
+}
+
+void CSVTable::AddColumnNameTaking(wxString& name)
 {
     // Each name's next number is kept, so that many equal (or empty) names
     // take linear time: every number below it is in use already, names
     // being only ever added.
-    wxString used = name;
-    if (columnIndex.count(used) != 0)
+    MakeRoom(header);
+    if (columnIndex.count(name) == 0)
     {
-        int& next = m_nextNumber[name];
-        do
-            used = wxString::Format("%s(%d)", name, ++next);
-        while (columnIndex.count(used) != 0);
+        header.emplace_back();
+        header.back().swap(name);
+        columnIndex.emplace(header.back(), static_cast<int>(header.size()) - 1);
+        return;
     }
+    wxString used;
+    int& next = m_nextNumber[name];
+    do
+        used = wxString::Format("%s(%d)", name, ++next);
+    while (columnIndex.count(used) != 0);
     header.push_back(used);
     columnIndex[used] = static_cast<int>(header.size()) - 1;
 }

@@ -34,11 +34,15 @@ public:
     // otherwise.
     bool GetCell(const wxString& name, int row, wxString& cell) const;
     // Names lose the white space around them.
-    void ParseHeader(wxString line);
+    void ParseHeader(const wxString& line);
     // Adds the name, made unique with "(1)", "(2)", ... when already there.
-    void AddColumnName(wxString name);
+    void AddColumnName(const wxString& name);
 
 private:
+    // ParseHeader on a line it may take text from.
+    void ParseHeaderLine(wxString& line);
+    // AddColumnName, the name taken (swapped out) rather than copied.
+    void AddColumnNameTaking(wxString& name);
     // The number last given to a repeated name, per name.
     std::map<wxString, int> m_nextNumber;
 };

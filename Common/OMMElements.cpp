@@ -326,29 +326,34 @@ bool LibraryEpochShape(const wxString& text)
 
 const wchar_t* const kBlanks = L" \t\r\n\v\f";
 
-// White space off both ends, in place; nothing is copied when there is none.
-void Trim(wxString& text)
+// The bounds of a text without the white space at its ends, found without
+// copying it.
+void TrimmedBounds(const wxString& text, std::size_t& start, std::size_t& length)
 {
     const wchar_t* w = text.wc_str();
-    const std::size_t n = text.length();
     auto blank = [](wchar_t c) { return c != L'\0' && std::wcschr(kBlanks, c) != nullptr; };
-    std::size_t end = n;
+    std::size_t end = text.length();
     while (end > 0 && blank(w[end - 1]))
         --end;
-    std::size_t start = 0;
+    start = 0;
     while (start < end && blank(w[start]))
         ++start;
-    if (end < n)
-        text.erase(end);
-    if (start > 0)
-        text.erase(0, start);
+    length = end - start;
 }
 
-wxString Trimmed(wxString text)
+// The characters [start, start + count) of the trimmed text, clipped to it.
+wxString TrimmedPart(const wxString& text, std::size_t start, std::size_t count)
 {
-    Trim(text);
-    return text;
+    std::size_t from = 0, length = 0;
+    TrimmedBounds(text, from, length);
+    if (start >= length)
+        return wxString();
+    return wxString(text.wc_str() + from + start, std::min(count, length - start));
 }
+
+// No epoch form read is longer than this: a longer text (a file may hold
+// megabytes in its place) is refused without being copied.
+const std::size_t kLongestEpoch = 30;
 
 // The two lines are assembled field by field: printf-style formatting of
 // every field costs more than the rest of loading a set. Numbers follow the
@@ -433,7 +438,11 @@ wxString OMMElements::CatalogField(int n)
 bool OMMElements::ReadEpoch(const wxString& epochText, int& year, int& dayOfYear,
                             long long& milliseconds)
 {
-    const wxString text = Trimmed(epochText);
+    std::size_t start = 0, length = 0;
+    TrimmedBounds(epochText, start, length);
+    if (length > kLongestEpoch)
+        return false;
+    const wxString text(epochText.wc_str() + start, length);
     std::int64_t ms = 0;
     if (ReadPlainEpoch(text, year, dayOfYear, ms) || ReadDayOfYearEpoch(text, year, dayOfYear, ms))
     {
@@ -464,13 +473,13 @@ bool OMMElements::ReadEpoch(const wxString& epochText, int& year, int& dayOfYear
     }
 }
 
-bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2)
+bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2)
 {
     wxString field;
-    return ToTLE(std::move(r), line1, line2, field);
+    return ToTLE(r, line1, line2, field);
 }
 
-bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2, wxString& field)
+bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2, wxString& field)
 {
     field.clear();
     auto Refuse = [&field](const char* name) {
@@ -479,16 +488,19 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2, wxStrin
     };
     try
     {
-        Trim(r.EPOCH);
-        Trim(r.OBJECT_ID);
-        if (r.CLASSIFICATION_TYPE.empty())
-            r.CLASSIFICATION_TYPE = " ";
-        wxString launch = r.OBJECT_ID.Mid(5, 6);
+        // The record's texts are read trimmed where they are, never copied:
+        // a file may hold megabytes in any of them.
+        const wxString classification =
+            r.CLASSIFICATION_TYPE.empty() ? wxString(" ") : r.CLASSIFICATION_TYPE.Left(1);
+        wxString launch = TrimmedPart(r.OBJECT_ID, 5, 6);
         while (launch.length() < 6)
             launch += ' ';
         // An empty designator is written as blanks, as the format allows.
-        const wxString launchYear = r.OBJECT_ID.empty() ? wxString("  ") : r.OBJECT_ID.Mid(2, 2);
-        if (r.EPOCH.empty())
+        std::size_t idStart = 0, idLength = 0, epochStart = 0, epochLength = 0;
+        TrimmedBounds(r.OBJECT_ID, idStart, idLength);
+        TrimmedBounds(r.EPOCH, epochStart, epochLength);
+        const wxString launchYear = idLength == 0 ? wxString("  ") : TrimmedPart(r.OBJECT_ID, 2, 2);
+        if (epochLength == 0)
             return Refuse("EPOCH");
 
         struct Number
@@ -520,7 +532,8 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2, wxStrin
         if (r.ELEMENT_SET_NO < 0)
             return Refuse("ELEMENT_SET_NO");
         // Angles as -360 to 360 (the OMM range) are written as 0 to 360.
-        for (double* angle : {&r.RA_OF_ASC_NODE, &r.ARG_OF_PERICENTER, &r.MEAN_ANOMALY})
+        double node = r.RA_OF_ASC_NODE, perigee = r.ARG_OF_PERICENTER, anomaly = r.MEAN_ANOMALY;
+        for (double* angle : {&node, &perigee, &anomaly})
             if (*angle < 0 || *angle >= 360)
             {
                 *angle = std::fmod(*angle, 360.0);
@@ -551,8 +564,9 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2, wxStrin
             catalog = Platform::FormatCStd("%d", r.NORAD_CAT_ID); // too wide: the checks refuse it
 
         LineText l1;
-        l1.Ascii("1 ", 2).Ascii(catalog).Part(r.CLASSIFICATION_TYPE, 0, 1).Char(' ');
-        l1.Part(launchYear, 0, 2).Part(launch, 0, 6).Char(' ').Part(r.EPOCH, 2, 2);
+        l1.Ascii("1 ", 2).Ascii(catalog).Part(classification, 0, 1).Char(' ');
+        const wxString epochYear = TrimmedPart(r.EPOCH, 2, 2);
+        l1.Part(launchYear, 0, 2).Part(launch, 0, 6).Char(' ').Part(epochYear, 0, 2);
         l1.Integer(dayOfYear, 3, true).Char('.').Integer(fraction, 8, true).Char(' ');
         l1.Char(dotSign).Char('.').Integer(dotDigits, 8, true).Char(' ');
         l1.Ascii(ddotField).Char(' ').Ascii(bstarField).Char(' ');
@@ -564,8 +578,8 @@ bool OMMElements::ToTLE(OMMElements r, wxString& line1, wxString& line2, wxStrin
                               : static_cast<std::int64_t>(std::floor(std::max(eccentricity, -kDigitCap)));
         LineText l2;
         l2.Ascii("2 ", 2).Ascii(catalog).Char(' ').Fixed(r.INCLINATION, 8, 4).Char(' ');
-        l2.Fixed(r.RA_OF_ASC_NODE, 8, 4).Char(' ').Integer(eccentricityDigits, 7, true).Char(' ');
-        l2.Fixed(r.ARG_OF_PERICENTER, 8, 4).Char(' ').Fixed(r.MEAN_ANOMALY, 8, 4).Char(' ');
+        l2.Fixed(node, 8, 4).Char(' ').Integer(eccentricityDigits, 7, true).Char(' ');
+        l2.Fixed(perigee, 8, 4).Char(' ').Fixed(anomaly, 8, 4).Char(' ');
         l2.Fixed(r.MEAN_MOTION, 11, 8).Integer(r.REV_AT_EPOCH, 5, false);
 
         line1 = l1.WithChecksum();

@@ -32,7 +32,7 @@ public:
     // (not finite, an exponent out of the field's reach, a negative or too
     // large catalogue number). A value merely wider than its field gives a
     // longer line, which the line checks then refuse.
-    static bool ToTLE(OMMElements record, wxString& line1, wxString& line2);
+    static bool ToTLE(const OMMElements& record, wxString& line1, wxString& line2);
     // As above; on false, field names the value that could not be written
     // ("EPOCH", "ECCENTRICITY", ...), for the readers' message. Values the
     // lines cannot hold are refused rather than written as something else:
@@ -40,7 +40,8 @@ public:
     // 1957 to 2056 (the two-digit year); a negative eccentricity, mean
     // motion, revolution or element set number. The three angles of the
     // orbit's orientation are brought into [0, 360) first.
-    static bool ToTLE(OMMElements record, wxString& line1, wxString& line2, wxString& field);
+    static bool ToTLE(const OMMElements& record, wxString& line1, wxString& line2,
+                      wxString& field);
 
     // The EPOCH forms read: "2008-09-20T12:25:40.104192" (a fraction of any
     // length up to ten digits, or none), "2024-01-15" (a date only), and the

@@ -5,6 +5,7 @@
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
 #include "Common/TLEListShared.h"
+#include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
 
 #include <wx/file.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,44 +53,66 @@ wxString Quoted(const wxString& text)
     return text.Left(kQuotedTextLimit) + "...";
 }
 
-wxString TrimmedValue(wxString text)
+namespace
 {
-    const wchar_t* w = text.wc_str();
-    std::size_t end = text.length();
-    auto blank = [](wchar_t c) {
-        return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
-    };
-    while (end > 0 && blank(w[end - 1]))
-        --end;
-    std::size_t start = 0;
-    while (start < end && blank(w[start]))
-        ++start;
-    if (start == 0 && end == text.length())
-        return text; // moved, not copied
-    return wxString(w + start, end - start);
+
+bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
 }
 
-wxString OneLineName(const wxString& name)
+} // namespace
+
+void TrimValue(wxString& text)
 {
-    if (name.find_first_of(L"\r\n") == wxString::npos)
-        return name;
-    wxString line;
-    line.reserve(name.length());
+    const wchar_t* w = text.wc_str();
+    const std::size_t size = text.length();
+    std::size_t end = size;
+    while (end > 0 && IsSpace(w[end - 1]))
+        --end;
+    std::size_t start = 0;
+    while (start < end && IsSpace(w[start]))
+        ++start;
+    if (end < size)
+        text.erase(end);
+    if (start > 0)
+        text.erase(0, start);
+}
+
+wxString TrimmedValue(wxString text)
+{
+    TrimValue(text);
+    return text;
+}
+
+void MakeOneLine(wxString& name)
+{
+    const std::size_t first = name.find_first_of(L"\r\n");
+    if (first == wxString::npos)
+        return;
+    // Rewritten in place: each break becomes one blank, CR LF included.
     const wchar_t* w = name.wc_str();
     const std::size_t n = name.length();
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t out = first;
+    for (std::size_t i = first; i < n; ++i)
     {
-        if (w[i] == L'\r' && i + 1 < n && w[i + 1] == L'\n')
+        wchar_t c = w[i];
+        if (c == L'\r' && i + 1 < n && w[i + 1] == L'\n')
             ++i;
-        line += (w[i] == L'\r' || w[i] == L'\n') ? L' ' : w[i];
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+        name[out++] = c;
+        w = name.wc_str();
     }
-    return line;
+    name.erase(out);
 }
 
 bool IsBlank(const wxString& text)
 {
-    for (wxUniChar c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+    const wchar_t* w = text.wc_str();
+    const std::size_t n = text.length();
+    for (std::size_t i = 0; i < n; ++i)
+        if (w[i] != L' ' && w[i] != L'\t' && w[i] != L'\r' && w[i] != L'\n')
             return false;
     return true;
 }
@@ -136,7 +160,28 @@ bool OpenQuietly(wxFile& file, const wxString& path)
 
 wxString FromUtf8(const char* text)
 {
-    return Platform::FromUtf8(text, std::strlen(text));
+    wxString out;
+    AssignUtf8(out, text);
+    return out;
+}
+
+void AssignUtf8(wxString& out, const char* text)
+{
+    TextFileLines::AssignUtf8(out, text, std::strlen(text));
+}
+
+void MoveRecord(OMMElements& from, OMMElements& to)
+{
+    wxString name, id, epoch, classification;
+    name.swap(from.OBJECT_NAME);
+    id.swap(from.OBJECT_ID);
+    epoch.swap(from.EPOCH);
+    classification.swap(from.CLASSIFICATION_TYPE);
+    to = from;
+    to.OBJECT_NAME.swap(name);
+    to.OBJECT_ID.swap(id);
+    to.EPOCH.swap(epoch);
+    to.CLASSIFICATION_TYPE.swap(classification);
 }
 
 // CmpNoCase compares character by character through towlower, an embedded
@@ -144,23 +189,38 @@ wxString FromUtf8(const char* text)
 // as comparing the lowered texts.
 void SortByName(TLEList& list)
 {
+    if (list.size() < 2)
+        return;
+    // The first characters of each name are lowered once; names alike that
+    // far are compared on, lowering as they go, so that a name of many
+    // megabytes is never copied.
+    const std::size_t kKeyLength = 24;
     struct Key
     {
-        std::size_t start, length;
+        std::size_t start, length; // of the lowered start, at most kKeyLength
         TLEList::iterator record;
     };
+    std::size_t total = 0;
+    for (const TLEData& record : list)
+        total += std::min(record.name.length(), kKeyLength);
     std::vector<wchar_t> lowered;
+    lowered.reserve(total);
     std::vector<Key> keys;
     keys.reserve(list.size());
+    auto lower = [](wchar_t c) {
+        return static_cast<wint_t>(std::towlower(static_cast<wint_t>(c)));
+    };
     for (auto it = list.begin(); it != list.end(); ++it)
     {
         const std::size_t start = lowered.size();
-        for (wxString::const_iterator c = it->name.begin(); c != it->name.end(); ++c)
-            lowered.push_back(static_cast<wchar_t>(std::towlower(static_cast<wint_t>((*c).GetValue()))));
-        keys.push_back(Key{start, lowered.size() - start, it});
+        const wchar_t* name = it->name.wc_str();
+        const std::size_t length = std::min(it->name.length(), kKeyLength);
+        for (std::size_t i = 0; i < length; ++i)
+            lowered.push_back(static_cast<wchar_t>(lower(name[i])));
+        keys.push_back(Key{start, length, it});
     }
     const wchar_t* text = lowered.data();
-    std::stable_sort(keys.begin(), keys.end(), [text](const Key& a, const Key& b) {
+    std::stable_sort(keys.begin(), keys.end(), [text, &lower](const Key& a, const Key& b) {
         const std::size_t n = std::min(a.length, b.length);
         for (std::size_t i = 0; i < n; ++i)
         {
@@ -169,7 +229,21 @@ void SortByName(TLEList& list)
             if (x != y)
                 return x < y;
         }
-        return a.length < b.length;
+        if (a.length < kKeyLength || b.length < kKeyLength)
+            return a.length < b.length;
+        const wxString& nameA = a.record->name;
+        const wxString& nameB = b.record->name;
+        const wchar_t* wa = nameA.wc_str();
+        const wchar_t* wb = nameB.wc_str();
+        const std::size_t m = std::min(nameA.length(), nameB.length());
+        for (std::size_t i = kKeyLength; i < m; ++i)
+        {
+            const wint_t x = lower(wa[i]);
+            const wint_t y = lower(wb[i]);
+            if (x != y)
+                return x < y;
+        }
+        return nameA.length() < nameB.length();
     });
     // Moving each record to the end in key order leaves the list sorted.
     for (const Key& k : keys)
@@ -201,7 +275,11 @@ void TLEList::Clear()
 
 void TLEList::Add(TLEData record)
 {
-    push_back(std::move(record));
+    // swapped in: the toolkit's strings are copied when moved
+    emplace_back();
+    back().name.swap(record.name);
+    back().line1.swap(record.line1);
+    back().line2.swap(record.line2);
 }
 
 bool TLEList::CompareNames(const TLEData& a, const TLEData& b)
@@ -376,15 +454,17 @@ bool TLEList::AddOMM(OMMElements& record, const char* function)
     // has a name line for every set and reads back whole.
     wxString name;
     name.swap(record.OBJECT_NAME);
-    if (name.find_first_of(L"\r\n") != wxString::npos)
-        name = OneLineName(name);
+    MakeOneLine(name);
     if (IsBlank(name))
-        name = TrimmedValue(OMMElements::CatalogField(record.NORAD_CAT_ID));
+    {
+        name = OMMElements::CatalogField(record.NORAD_CAT_ID);
+        TrimValue(name);
+    }
     if (!OMMElements::ToTLE(record, line1, line2, field))
     {
         wxString shown;
         if (field == "EPOCH")
-            shown = record.EPOCH;
+            shown = Quoted(record.EPOCH); // cut as the message cuts it
         else if (field == "NORAD_CAT_ID" || field == "REV_AT_EPOCH" || field == "ELEMENT_SET_NO" ||
                  field == "EPHEMERIS_TYPE")
             shown = wxString::Format("%d", field == "NORAD_CAT_ID"     ? record.NORAD_CAT_ID
@@ -399,7 +479,9 @@ bool TLEList::AddOMM(OMMElements& record, const char* function)
         InvalidValueMessage(function, field, name, shown, m_readingPath);
         return false;
     }
-    NoradSat check; // it needs the name only for its messages
+    // it needs the name only for its messages
+    std::optional<NoradSat> own;
+    NoradSat& check = m_check ? *m_check : own.emplace();
     if (!check.SetTLELines(Quoted(name), line1, line2))
         return false;
     emplace_back();

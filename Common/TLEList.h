@@ -10,6 +10,7 @@
 #include <list>
 
 class wxWindow;
+class NoradSat;
 class OMMElements;
 namespace pugi
 {
@@ -79,4 +80,7 @@ private:
     bool AddOMM(OMMElements& record, const char* function);
     // The path of the OMM file being read, for the invalid-value message.
     wxString m_readingPath;
+    // The set AddOMM checks the lines with while a reader runs: one for the
+    // whole file, its texts keeping their room from set to set.
+    NoradSat* m_check = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "Common/CSVTable.h"
 #include "Common/Log.h"
+#include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/TLEListShared.h"
 
@@ -21,14 +22,38 @@ namespace
 
 // A CSV cell without the white space around it and, when it is then
 // written in double quotes, without them (a doubled quote inside stands for
-// one): ` "1998-067A"` reads as 1998-067A. The text is left in scratch.
+// one): ` "1998-067A"` reads as 1998-067A. In place: a name may be
+// megabytes long.
+void Unquote(wxString& cell)
+{
+    TrimValue(cell);
+    if (cell.length() < 2 || cell[0] != '"' || cell.Last() != '"')
+        return;
+    cell.erase(cell.length() - 1);
+    cell.erase(0, 1);
+    const std::size_t first = cell.find(L"\"\"");
+    if (first == wxString::npos)
+        return;
+    // Each doubled quote as one, from the left, as Replace does.
+    const wchar_t* w = cell.wc_str();
+    const std::size_t n = cell.length();
+    std::size_t out = first;
+    for (std::size_t i = first; i < n; ++i)
+    {
+        if (w[i] == L'"' && i + 1 < n && w[i + 1] == L'"')
+            ++i;
+        cell[out++] = w[i];
+        w = cell.wc_str();
+    }
+    cell.erase(out);
+}
+
+// The cell unquoted, the cell itself left as it was; the text is left in
+// scratch.
 const wxString& Unquoted(const wxString& cell, wxString& scratch)
 {
-    scratch = TrimmedValue(cell);
-    if (scratch.length() < 2 || scratch[0] != '"' || scratch.Last() != '"')
-        return scratch;
-    scratch = scratch.Mid(1, scratch.length() - 2);
-    scratch.Replace("\"\"", "\"");
+    scratch = cell;
+    Unquote(scratch);
     return scratch;
 }
 
@@ -63,58 +88,71 @@ bool TLEList::LoadCSVFile(wxString path)
         positions[key] = position;
         return position;
     };
-    auto cellOf = [&](const char* key, int row) -> const wxString* {
+    auto cellOf = [&](const char* key, int row) -> wxString* {
         const int position = column(key);
-        const std::vector<wxString>& cells = table.rows[static_cast<std::size_t>(row)];
+        std::vector<wxString>& cells = table.rows[static_cast<std::size_t>(row)];
         if (position < 0 || static_cast<std::size_t>(position) >= cells.size())
             return nullptr;
         return &cells[static_cast<std::size_t>(position)];
     };
+    NoradSat check;
+    const ScopedSlot<NoradSat> checking(m_check, check);
     m_readingPath = path;
     bool result = true;
     const int rowCount = static_cast<int>(table.rows.size());
-    wxString scratch;
     for (int row = 0; row < rowCount && result; ++row)
     {
         OMMElements record;
-        const wxString* nameCell = cellOf("OBJECT_NAME", row);
+        wxString* nameCell = cellOf("OBJECT_NAME", row);
         if (!nameCell)
         {
             PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
             ++skippedRecords;
             continue;
         }
-        record.OBJECT_NAME = Unquoted(*nameCell, scratch);
+        // Each text cell is read once: it is unquoted in place and taken
+        // whole into the record, not copied.
+        Unquote(*nameCell);
+        record.OBJECT_NAME.swap(*nameCell);
+        // Number cells are unquoted in place too, the catalogue number's
+        // once only: a message may name the set by it.
+        bool catalogueUnquoted = false;
         // The set as a message names it: its name, else its catalogue number.
         auto shownName = [&]() -> wxString {
             if (!IsBlank(record.OBJECT_NAME))
-                return record.OBJECT_NAME;
+                return Quoted(record.OBJECT_NAME); // cut as the message cuts it
             wxString number;
             if (const wxString* cell = cellOf("NORAD_CAT_ID", row))
-                number = Unquoted(*cell, number);
-            return number;
+                number = catalogueUnquoted ? *cell : Unquoted(*cell, number);
+            return Quoted(number);
         };
 
         // The columns in the order they are asked for; a row lacking one of
         // them is skipped without a message.
         bool complete = true;
         auto text = [&](const char* key, wxString& out) {
-            const wxString* cell = complete ? cellOf(key, row) : nullptr;
+            wxString* cell = complete ? cellOf(key, row) : nullptr;
             if (cell)
-                out = Unquoted(*cell, scratch);
+            {
+                Unquote(*cell);
+                out.swap(*cell);
+            }
             else
                 complete = false;
         };
         auto number = [&](const char* key, double* d, int* i) {
             if (!complete || !result)
                 return;
-            const wxString* cell = cellOf(key, row);
+            wxString* cell = cellOf(key, row);
             if (!cell)
             {
                 complete = false;
                 return;
             }
-            const wxString& value = Unquoted(*cell, scratch);
+            Unquote(*cell);
+            if (i == &record.NORAD_CAT_ID)
+                catalogueUnquoted = true;
+            const wxString& value = *cell;
             const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
             if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
             {

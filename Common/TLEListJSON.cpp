@@ -3,9 +3,11 @@
 #include "Common/TLEList.h"
 
 #include "Common/Log.h"
+#include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
 #include "Common/TLEListShared.h"
+#include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
 #include "Common/zwxJSON.h"
 
@@ -16,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -61,6 +64,14 @@ int MemberIndex(std::string_view name)
     return found == index.end() ? -1 : found->second;
 }
 
+// A string of the text that the parser was given as "" (it would build two
+// copies of it, byte by byte): where its content lies in the text, and its
+// place among the text's strings, keys included.
+struct LongString
+{
+    std::size_t start, length, ordinal;
+};
+
 // Reads a JSON text whose top level should be an array of OMM objects
 // without building the document: of each element only the members above
 // are kept (a nested value in full, as the library's document builder
@@ -85,12 +96,17 @@ public:
     {
         bool isObject = false;
         const json* member[kMemberCount] = {};
+        // a member given to the parser as "": its text is read from here
+        const LongString* longText[kMemberCount] = {};
     };
 
     // Called with each element in order; returning false stops further
     // calls (the text is still read to its end, so a later syntax error is
     // still found).
     std::function<bool(const Element&)> onElement;
+    // The strings given to the parser as "" whose text a member may need,
+    // in the order of the text.
+    const std::vector<LongString>* longStrings = nullptr;
     Top top = Top::None;
     std::size_t elements = 0;
     bool failed = false;
@@ -101,7 +117,11 @@ public:
     bool number_integer(json::number_integer_t v) { return Value(json(v)); }
     bool number_unsigned(json::number_unsigned_t v) { return Value(json(v)); }
     bool number_float(json::number_float_t v, const std::string&) { return Value(json(v)); }
-    bool string(json::string_t& v) { return Value(json(std::move(v))); }
+    bool string(json::string_t& v)
+    {
+        const LongString* cut = CountString();
+        return Value(json(std::move(v)), cut);
+    }
     bool binary(json::binary_t& v) { return Value(json(json::binary_t(std::move(v)))); }
     bool start_object(std::size_t) { return Open(json::value_t::object); }
     bool start_array(std::size_t) { return Open(json::value_t::array); }
@@ -109,6 +129,7 @@ public:
     bool end_array() { return Close(); }
     bool key(json::string_t& name)
     {
+        CountString();
         if (top != Top::Array || !elementIsObject)
             return true;
         if (depth == 2)
@@ -137,6 +158,18 @@ private:
     // while a member is passed over.
     std::vector<json*> stack;
     json* nestedSlot = nullptr; // where the next value of an open object goes
+    const LongString* longText[kMemberCount] = {};
+    std::size_t strings = 0;  // the strings of the text so far, keys included
+    std::size_t nextLong = 0; // the next of longStrings
+
+    const LongString* CountString()
+    {
+        const std::size_t ordinal = strings++;
+        if (longStrings && nextLong < longStrings->size() &&
+            (*longStrings)[nextLong].ordinal == ordinal)
+            return &(*longStrings)[nextLong++];
+        return nullptr;
+    }
 
     void Hand(bool isObject)
     {
@@ -146,7 +179,10 @@ private:
             Element e;
             e.isObject = isObject;
             for (int i = 0; isObject && i < kMemberCount; ++i)
+            {
                 e.member[i] = present[i] ? &values[i] : nullptr;
+                e.longText[i] = present[i] ? longText[i] : nullptr;
+            }
             if (!onElement(e))
                 stopped = true;
         }
@@ -154,17 +190,19 @@ private:
             if (present[i])
             {
                 values[i] = json();
+                longText[i] = nullptr;
                 present[i] = false;
             }
         stack.clear();
     }
-    json* Keep(json&& value)
+    json* Keep(json&& value, const LongString* cut = nullptr)
     {
         if (depth == 2)
         {
             if (slot < 0)
                 return nullptr;
             present[slot] = true;
+            longText[slot] = cut;
             values[slot] = std::move(value);
             return &values[slot];
         }
@@ -179,14 +217,14 @@ private:
         *nestedSlot = std::move(value);
         return nestedSlot;
     }
-    bool Value(json&& value)
+    bool Value(json&& value, const LongString* cut = nullptr)
     {
         if (depth == 0)
             top = value.is_null() ? Top::Null : Top::Other;
         else if (top == Top::Array && depth == 1)
             Hand(false);
         else if (top == Top::Array && elementIsObject)
-            Keep(std::move(value));
+            Keep(std::move(value), cut);
         return true;
     }
     bool Open(json::value_t type)
@@ -319,6 +357,243 @@ void QuoteOverflowingMembers(std::string& bytes)
     }
 }
 
+// Strings longer than this are not given to the parser: it would copy each
+// byte into two buffers of its own, and a name may be megabytes long.
+const std::size_t kLongString = 65536;
+
+bool Hex4(const char* s, std::size_t n, std::size_t at, unsigned& value)
+{
+    if (at + 4 > n)
+        return false;
+    value = 0;
+    for (std::size_t i = at; i < at + 4; ++i)
+    {
+        const char c = s[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0)
+            return false;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return true;
+}
+
+// Whether the parser would take a string's content (between its quotes):
+// no control characters, UTF-8, only JSON's escapes, surrogates in pairs.
+// A string it would refuse is left to it, for its own message.
+bool PlainJSONString(const char* s, std::size_t n)
+{
+    if (!Platform::IsValidUtf8(s, n))
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20)
+            return false;
+        if (c != '\\')
+            continue;
+        if (++i >= n)
+            return false;
+        switch (s[i])
+        {
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
+                break;
+            case 'u':
+            {
+                unsigned u = 0, low = 0;
+                if (!Hex4(s, n, i + 1, u) || (u >= 0xDC00 && u <= 0xDFFF))
+                    return false;
+                i += 4;
+                if (u >= 0xD800 && u <= 0xDBFF)
+                {
+                    if (i + 2 >= n || s[i + 1] != '\\' || s[i + 2] != 'u' ||
+                        !Hex4(s, n, i + 3, low) || low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    i += 6;
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+// The text of a string PlainJSONString accepted, as the parser and
+// TextFileLines::AssignUtf8 would make it, written straight into out.
+void DecodeJSONString(const char* s, std::size_t n, wxString& out)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        characters += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+    out.clear();
+    out.reserve(characters);
+    wchar_t piece[4096];
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < n;)
+    {
+        std::uint32_t c = static_cast<unsigned char>(s[i]);
+        if (c == '\\')
+        {
+            const char e = s[i + 1];
+            i += 2;
+            switch (e)
+            {
+                case 'b': c = '\b'; break;
+                case 'f': c = '\f'; break;
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'u':
+                {
+                    unsigned u = 0, low = 0;
+                    Hex4(s, n, i, u);
+                    i += 4;
+                    if (u >= 0xD800 && u <= 0xDBFF)
+                    {
+                        Hex4(s, n, i + 2, low);
+                        i += 6;
+                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    c = u;
+                    break;
+                }
+                default: c = static_cast<unsigned char>(e); break; // " \ /
+            }
+        }
+        else if (c < 0x80)
+            ++i;
+        else if ((c & 0xE0) == 0xC0)
+        {
+            c = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            i += 2;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            c = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            i += 3;
+        }
+        else
+        {
+            c = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
+                (s[i + 3] & 0x3F);
+            i += 4;
+        }
+        piece[used++] = static_cast<wchar_t>(c);
+        if (used == sizeof piece / sizeof piece[0])
+        {
+            out.append(piece, used);
+            used = 0;
+        }
+    }
+    out.append(piece, used);
+}
+
+// Whether an element member of this name (its text between the quotes) is
+// one the reader keeps; a name with an escape may be, so it counts as kept.
+bool KeptMember(const char* s, std::size_t n)
+{
+    if (std::memchr(s, '\\', n))
+        return true;
+    return MemberIndex(std::string_view(s, n)) >= 0;
+}
+
+// Copies the text with each long string the parser would take given as ""
+// wherever its content cannot matter: outside the array's element objects,
+// as an element object's key, and within a member the reader passes over.
+// An element member's long string value is given as "" too, and listed,
+// to be read from the text itself. False, with nothing copied, when no
+// string was cut. A text the parser then refuses is to be parsed again as
+// it was, for the parser's own message.
+bool CutLongStrings(const std::string& bytes, std::string& cut, std::vector<LongString>& members)
+{
+    const std::size_t n = bytes.size();
+    const char* text = bytes.data();
+    long depth = 0;
+    char level1 = 0, level2 = 0; // the containers at depths 1 and 2
+    char last = 0;               // the last character outside strings, blanks aside
+    bool memberKept = true;      // the element member being read
+    std::size_t ordinal = 0, copied = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const char c = text[i];
+        if (c == '"')
+        {
+            std::size_t end = i + 1;
+            for (bool escaped = false; end < n; ++end)
+            {
+                if (escaped)
+                    escaped = false;
+                else if (text[end] == '\\')
+                    escaped = true;
+                else if (text[end] == '"')
+                    break;
+            }
+            if (end >= n)
+                break; // not closed: the parser refuses the text
+            const std::size_t start = i + 1, length = end - start;
+            const bool inElement = depth >= 2 && level1 == '[' && level2 == '{';
+            const bool isKey = inElement && depth == 2 && (last == '{' || last == ',');
+            if (isKey)
+                memberKept = KeptMember(text + start, length);
+            if (length > kLongString && !(inElement && depth > 2 && memberKept) &&
+                PlainJSONString(text + start, length))
+            {
+                cut.append(text + copied, start - copied);
+                copied = end; // the closing quote stays
+                if (inElement && depth == 2 && last == ':')
+                    members.push_back(LongString{start, length, ordinal});
+                any = true;
+            }
+            ++ordinal;
+            i = end;
+            last = '"';
+            continue;
+        }
+        switch (c)
+        {
+            case '[':
+            case '{':
+                ++depth;
+                if (depth == 1)
+                    level1 = c;
+                else if (depth == 2)
+                    level2 = c;
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            case ' ':
+            case '\t':
+            case '\r':
+            case '\n':
+                continue;
+            default:
+                break;
+        }
+        last = c;
+    }
+    if (!any)
+    {
+        members.clear();
+        return false;
+    }
+    cut.append(text + copied, n - copied);
+    return true;
+}
+
 } // namespace
 
 bool TLEList::LoadJSONFile(wxString path)
@@ -353,27 +628,50 @@ bool TLEList::LoadJSONFile(wxString path)
         wxString key, name, shown; // no key: not an object
     } refusal;
 
-    JSONArrayElements reader;
-    reader.onElement = [&](const JSONArrayElements::Element& object) -> bool {
+    // Long strings are read from the text itself, not by the parser.
+    std::string cut;
+    std::vector<LongString> longStrings;
+    const bool wasCut = CutLongStrings(bytes, cut, longStrings);
+
+    auto onElement = [&](const JSONArrayElements::Element& object) -> bool {
         if (!object.isObject)
         {
             refusal.any = true;
             return false;
         }
         // Strings lose the white space around them; other values read as
-        // their JSON text.
+        // their JSON text. Decoded straight into the record.
+        auto readText = [&](int member, wxString& out) {
+            out.clear();
+            const nlohmann::ordered_json* value = object.member[member];
+            if (!value)
+                return;
+            if (const LongString* text = object.longText[member])
+                DecodeJSONString(bytes.data() + text->start, text->length, out);
+            else if (value->is_string())
+            {
+                const std::string& bytes = value->get_ref<const std::string&>();
+                TextFileLines::AssignUtf8(out, bytes.data(), bytes.size());
+            }
+            else
+                out = qzJSON::ValueText(*value);
+            TrimValue(out);
+        };
         auto text = [&](int member) {
-            return object.member[member] ? TrimmedValue(qzJSON::ValueText(*object.member[member]))
-                                         : wxString();
+            wxString out;
+            readText(member, out);
+            return out;
         };
         OMMElements record;
-        record.OBJECT_NAME = text(kObjectName);
-        record.OBJECT_ID = text(kObjectId);
-        record.EPOCH = text(kEpoch);
-        record.CLASSIFICATION_TYPE = text(kClassification);
+        readText(kObjectName, record.OBJECT_NAME);
+        readText(kObjectId, record.OBJECT_ID);
+        readText(kEpoch, record.EPOCH);
+        readText(kClassification, record.CLASSIFICATION_TYPE);
         // The set as the message names it: its name, else its catalogue number.
         auto shownName = [&]() {
-            return IsBlank(record.OBJECT_NAME) ? text(kFirstNumber) : record.OBJECT_NAME;
+            // cut as the message cuts it: a name may be megabytes long
+            return IsBlank(record.OBJECT_NAME) ? Quoted(text(kFirstNumber))
+                                               : Quoted(record.OBJECT_NAME);
         };
 
         // A number may also be written as a string holding it (Space-Track
@@ -422,14 +720,24 @@ bool TLEList::LoadJSONFile(wxString path)
             }
             else if (it->is_string())
             {
-                shown = TrimmedValue(FromUtf8(it->get_ref<const std::string&>().c_str()));
+                // read as far as a first NUL, as from the parser's text
+                if (const LongString* text = object.longText[index])
+                {
+                    DecodeJSONString(bytes.data() + text->start, text->length, shown);
+                    const std::size_t nul = shown.find(L'\0');
+                    if (nul != wxString::npos)
+                        shown.erase(nul);
+                }
+                else
+                    AssignUtf8(shown, it->get_ref<const std::string&>().c_str());
+                TrimValue(shown);
                 state = integer ? ParseIntText(shown, whole) : ParseDoubleText(shown, number);
             }
             else
                 shown = FromUtf8(it->dump().c_str());
             if (state == ValueState::Invalid)
             {
-                refusal = Refusal{true, key, shownName(), shown};
+                refusal = Refusal{true, key, shownName(), Quoted(shown)};
                 return false;
             }
             return true;
@@ -445,22 +753,34 @@ bool TLEList::LoadJSONFile(wxString path)
                 return false;
         if (record.NORAD_CAT_ID < 0)
         {
-            refusal = Refusal{true, "NORAD_CAT_ID", shownName(), text(kFirstNumber)};
+            refusal = Refusal{true, "NORAD_CAT_ID", shownName(), Quoted(text(kFirstNumber))};
             return false;
         }
-        records.push_back(std::move(record));
+        records.emplace_back();
+        MoveRecord(record, records.back());
         return true;
     };
 
-    try
-    {
-        nlohmann::ordered_json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &reader);
-    }
-    catch (const std::exception& e)
-    {
-        reader.failed = true;
-        reader.error = e.what();
-    }
+    JSONArrayElements reader;
+    auto parse = [&](const std::string& text, const std::vector<LongString>* cutStrings) {
+        records.clear();
+        refusal = Refusal();
+        reader = JSONArrayElements();
+        reader.onElement = onElement;
+        reader.longStrings = cutStrings;
+        try
+        {
+            nlohmann::ordered_json::sax_parse(text.data(), text.data() + text.size(), &reader);
+        }
+        catch (const std::exception& e)
+        {
+            reader.failed = true;
+            reader.error = e.what();
+        }
+    };
+    parse(wasCut ? cut : bytes, wasCut ? &longStrings : nullptr);
+    if (reader.failed && wasCut)
+        parse(bytes, nullptr); // for the parser's own message on the text as it is
     if (reader.failed)
     {
         qzJSON::LogLibraryError(reader.error.c_str());
@@ -478,6 +798,8 @@ bool TLEList::LoadJSONFile(wxString path)
         return false;
     }
 
+    NoradSat check;
+    const ScopedSlot<NoradSat> checking(m_check, check);
     bool result = true;
     for (OMMElements& record : records)
         if (!(result = AddOMM(record, function)))

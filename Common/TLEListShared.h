@@ -28,11 +28,13 @@ enum class ValueState
 
 bool IsBlank(const wxString& text);
 // The text without the white space around it (blanks, tabs, line breaks):
-// OMM values are read so, whichever tool wrote them.
+// OMM values are read so, whichever tool wrote them. Trimmed in place: the
+// toolkit's strings are copied, not moved, and a name may be megabytes long.
+void TrimValue(wxString& text);
 wxString TrimmedValue(wxString text);
-// Each line break of a name (CR LF, CR or LF) as one blank, so that a saved
-// file keeps one name line per set.
-wxString OneLineName(const wxString& name);
+// Each line break of a name (CR LF, CR or LF) as one blank, in place, so
+// that a saved file keeps one name line per set.
+void MakeOneLine(wxString& name);
 // Whole-text numbers: blanks around them are allowed, nothing else; inf,
 // nan, 1e999 and "12abc" are not numbers.
 ValueState ParseDoubleText(const wxString& text, double& value);
@@ -76,6 +78,26 @@ inline constexpr IntKey kIntKeys[] = {
 // toolkit's own as well.
 bool OpenQuietly(wxFile& file, const wxString& path);
 wxString FromUtf8(const char* text);
+// out = FromUtf8(text), written straight into out.
+void AssignUtf8(wxString& out, const char* text);
+
+// to = from, the texts swapped across rather than copied (from keeps
+// empty ones).
+void MoveRecord(OMMElements& from, OMMElements& to);
+
+// Points a slot at a value for as long as it lives (a reader's scratch
+// objects).
+template <typename T> class ScopedSlot
+{
+public:
+    ScopedSlot(T*& slot, T& value) : m_slot(slot) { m_slot = &value; }
+    ~ScopedSlot() { m_slot = nullptr; }
+    ScopedSlot(const ScopedSlot&) = delete;
+    ScopedSlot& operator=(const ScopedSlot&) = delete;
+
+private:
+    T*& m_slot;
+};
 
 // Sorts as list.sort(TLEList::CompareNames) does (stable, CmpNoCase
 // order), but lowers each name once rather than at every comparison.

@@ -35,6 +35,16 @@ void TrimBlanks(wxString& text)
         text.erase(0, start);
 }
 
+// The texts are swapped into a new record: the toolkit's strings are copied
+// when moved, and a name may be megabytes long.
+void AddLines(TLEList& list, wxString& name, wxString& line1, wxString& line2)
+{
+    list.emplace_back();
+    list.back().name.swap(name);
+    list.back().line1.swap(line1);
+    list.back().line2.swap(line2);
+}
+
 } // namespace
 
 bool TLEList::LoadTLEFile(wxString path)
@@ -88,7 +98,7 @@ bool TLEList::LoadTLEFile(wxString path)
         {
             wxString number = name.Mid(2, 5);
             TrimBlanks(number);
-            Add(TLEData{std::move(number), std::move(name), std::move(line1)});
+            AddLines(*this, number, name, line1);
             continue;
         }
         if (reachedEnd)
@@ -124,10 +134,10 @@ bool TLEList::LoadTLEFile(wxString path)
         }
         if (nameCut)
         {
-            name = lines.LineAt(namePosition);
+            lines.LineAt(namePosition, name);
             TrimBlanks(name);
         }
-        Add(TLEData{std::move(name), std::move(line1), std::move(line2)});
+        AddLines(*this, name, line1, line2);
     }
     if (!empty())
         SortByName(*this);

@@ -3,6 +3,7 @@
 #include "Common/TLEList.h"
 
 #include "Common/Log.h"
+#include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/TLEListShared.h"
 
@@ -15,10 +16,32 @@ using namespace TLEListShared;
 namespace
 {
 
-// An element's text without the white space around it.
+// An element's text without the white space around it, decoded straight
+// into out.
+void ReadText(const pugi::xml_node& item, wxString& out)
+{
+    AssignUtf8(out, item.child_value());
+    TrimValue(out);
+}
+
 wxString Text(const pugi::xml_node& item)
 {
-    return TrimmedValue(FromUtf8(item.child_value()));
+    wxString text;
+    ReadText(item, text);
+    return text;
+}
+
+// Whether another segment of the "omm" element follows this one, in its
+// body or a later one.
+bool SegmentFollows(const pugi::xml_node& segment, const pugi::xml_node& body)
+{
+    if (segment.next_sibling("segment"))
+        return true;
+    for (pugi::xml_node later = body.next_sibling("body"); later;
+         later = later.next_sibling("body"))
+        if (later.child("segment"))
+            return true;
+    return false;
 }
 
 // The set an element belongs to as a message names it: its OBJECT_NAME,
@@ -43,7 +66,11 @@ bool TLEList::LoadXMLFile(wxString path)
 {
     const char* const function = "TLEList::LoadXMLFile";
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(path.utf8_str().data());
+    // An element's text is kept in the element itself rather than in a
+    // child node of its own: half the nodes, and child_value() reads the
+    // same text.
+    const pugi::xml_parse_result parsed =
+        document.load_file(path.utf8_str().data(), pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed)
     {
         PZ_LOG_ERROR(kSource, function)("Error loading XML file:\n%s", path);
@@ -57,6 +84,8 @@ bool TLEList::LoadXMLFile(wxString path)
         ("XML file is not valid NDM format.\n%s\nType: %s\n", path, Quoted(rootName));
         return false;
     }
+    NoradSat check;
+    const ScopedSlot<NoradSat> checking(m_check, check);
     m_readingPath = path;
     bool result = true;
     for (pugi::xml_node omm = root.child("omm"); omm && result; omm = omm.next_sibling("omm"))
@@ -103,12 +132,14 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
                     }
                 }
             }
-            if (result)
+            if (result && SegmentFollows(segment, body))
             {
                 // the record goes on into the next segment, its name too
                 OMMElements set = record;
                 result = AddOMM(set, "TLEList::LoadXMLOMM");
             }
+            else if (result)
+                result = AddOMM(record, "TLEList::LoadXMLOMM");
         }
     }
     return result;
@@ -121,12 +152,20 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
     for (pugi::xml_node item = metadata.first_child(); item && result; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        const wxString text = Text(item);
         if (name == "OBJECT_NAME")
-            record.OBJECT_NAME = text;
-        else if (name == "OBJECT_ID")
-            record.OBJECT_ID = text;
-        else if (name == "CENTER_NAME")
+        {
+            ReadText(item, record.OBJECT_NAME);
+            continue;
+        }
+        if (name == "OBJECT_ID")
+        {
+            ReadText(item, record.OBJECT_ID);
+            continue;
+        }
+        if (name != "CENTER_NAME" && name != "TIME_SYSTEM" && name != "MEAN_ELEMENT_THEORY")
+            continue;
+        const wxString text = Text(item);
+        if (name == "CENTER_NAME")
         {
             if (text != L"EARTH")
             {

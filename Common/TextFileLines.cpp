@@ -4,6 +4,8 @@
 
 #include <wx/stream.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -18,6 +20,16 @@ std::wstring DecodeUtf32(const unsigned char* s, std::size_t length, bool little
         out += (u <= 0x10FFFF && !(u >= 0xD800 && u < 0xE000)) ? wchar_t(u) : wchar_t(0xFFFD);
     }
     return out;
+}
+
+// Decoded in pieces, so that only out ever holds the whole text.
+void Assign1252(wxString& out, const char* data, std::size_t length)
+{
+    const std::size_t kPiece = 4096;
+    out.clear();
+    out.reserve(length + 1);
+    for (std::size_t i = 0; i < length; i += kPiece)
+        out += Platform::DecodeWindows1252(data + i, std::min(kPiece, length - i));
 }
 
 } // namespace
@@ -54,30 +66,34 @@ bool TextFileLines::Load(wxInputStream& stream)
     return ok;
 }
 
-template <typename Text> void TextFileLines::Split(const Text& text, std::size_t from)
+template <typename Text>
+TextFileLines::Span TextFileLines::Find(const Text& text, std::size_t from, std::size_t& next,
+                                       bool& unterminated)
 {
     const std::size_t n = text.size();
-    std::size_t start = from;
-    for (std::size_t i = from; i < n; ++i)
-    {
-        const auto c = text[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        m_spans.push_back(Span{start, i - start});
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    m_lastUnterminated = start < n;
-    if (m_lastUnterminated)
-        m_spans.push_back(Span{start, n - start});
+    std::size_t i = from;
+    while (i < n && text[i] != '\n' && text[i] != '\r')
+        ++i;
+    const Span span{from, i - from};
+    unterminated = i >= n;
+    if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
+        ++i;
+    next = unterminated ? n : i + 1;
+    return span;
+}
+
+TextFileLines::Span TextFileLines::Find(std::size_t from, std::size_t& next,
+                                       bool& unterminated) const
+{
+    return m_form == Form::Wide ? Find(m_wide, from, next, unterminated)
+                                : Find(m_bytes, from, next, unterminated);
 }
 
 void TextFileLines::LoadBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_wide.clear();
-    m_spans.clear();
+    m_form = Form::Utf8;
     m_next = 0;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(m_bytes.data());
     const std::size_t n = m_bytes.size();
@@ -99,43 +115,46 @@ void TextFileLines::LoadBytes(std::string bytes)
     if (m_form == Form::Wide)
     {
         m_bytes.clear();
-        Split(m_wide, 0);
         return;
     }
-    std::size_t from = 0;
     if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
     {
         m_form = Form::Utf8;
-        from = 3;
+        m_next = 3;
     }
     else
         m_form = Platform::IsValidUtf8(m_bytes.data(), n) ? Form::Utf8 : Form::Windows1252;
-    Split(m_bytes, from);
 }
 
 wxString TextFileLines::Next(bool& reachedEnd)
 {
-    if (m_next >= m_spans.size())
+    wxString line;
+    NextInto(line, reachedEnd);
+    return line;
+}
+
+void TextFileLines::NextInto(wxString& out, bool& reachedEnd)
+{
+    if (AtEnd())
     {
         reachedEnd = true;
-        return wxString();
+        out.clear();
+        return;
     }
-    const Span span = m_spans[m_next++];
-    reachedEnd = m_lastUnterminated && m_next == m_spans.size();
-    return Decode(span.start, span.length);
+    const Span span = Find(m_next, m_next, reachedEnd);
+    Decode(span.start, span.length, out);
 }
 
 wxString TextFileLines::NextTrimmed(std::size_t limit, bool& reachedEnd, bool& cut, bool& empty)
 {
     cut = false;
-    if (m_next >= m_spans.size())
+    if (AtEnd())
     {
         reachedEnd = true;
         empty = true;
         return wxString();
     }
-    const Span span = m_spans[m_next++];
-    reachedEnd = m_lastUnterminated && m_next == m_spans.size();
+    const Span span = Find(m_next, m_next, reachedEnd);
     empty = span.length == 0;
     // Blanks and tabs are single units in every form read.
     auto blank = [this](std::size_t i) {
@@ -163,33 +182,101 @@ wxString TextFileLines::NextTrimmed(std::size_t limit, bool& reachedEnd, bool& c
 
 wxString TextFileLines::LineAt(std::size_t position) const
 {
-    if (position >= m_spans.size())
-        return wxString();
-    return Decode(m_spans[position].start, m_spans[position].length);
+    wxString line;
+    LineAt(position, line);
+    return line;
+}
+
+void TextFileLines::LineAt(std::size_t position, wxString& out) const
+{
+    if (position >= Size())
+    {
+        out.clear();
+        return;
+    }
+    std::size_t next = 0;
+    bool unterminated = false;
+    const Span span = Find(position, next, unterminated);
+    Decode(span.start, span.length, out);
 }
 
 wxString TextFileLines::Decode(std::size_t start, std::size_t length) const
 {
+    wxString line;
+    Decode(start, length, line);
+    return line;
+}
+
+void TextFileLines::Decode(std::size_t start, std::size_t length, wxString& out) const
+{
     switch (m_form)
     {
         case Form::Wide:
-            return wxString(m_wide.data() + start, length);
+            out.assign(m_wide.data() + start, length);
+            return;
         case Form::Windows1252:
-            return Platform::DecodeWindows1252(m_bytes.data() + start, length);
+            Assign1252(out, m_bytes.data() + start, length);
+            return;
         case Form::Utf8:
         default:
         {
             const char* p = m_bytes.data() + start;
-            // most lines are plain ASCII: no conversion needed
-            bool ascii = true;
-            for (std::size_t i = 0; i < length && ascii; ++i)
-                ascii = static_cast<unsigned char>(p[i]) < 0x80;
-            if (ascii)
-                return Platform::FromUtf8(p, length);
-            wxString line = wxString::FromUTF8(p, length);
-            if (line.empty() && length > 0)
-                line = Platform::DecodeWindows1252(p, length); // invalid after a mark
-            return line;
+            AssignUtf8(out, p, length);
+            if (out.empty() && length > 0)
+                Assign1252(out, p, length); // invalid after a mark
+            return;
         }
     }
+}
+
+void TextFileLines::AssignUtf8(wxString& out, const char* data, std::size_t length)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
+    // The characters are gathered in a small buffer and appended piece by
+    // piece: no copy of the whole text is ever made.
+    wchar_t piece[4096];
+    std::size_t used = 0;
+    out.clear();
+    std::size_t characters = 0;
+    bool ascii = true;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        ascii = ascii && s[i] < 0x80;
+        characters += (s[i] & 0xC0) != 0x80;
+    }
+    if (!ascii && !Platform::IsValidUtf8(data, length))
+    {
+        out = wxString::FromUTF8(data, length);
+        return;
+    }
+    out.reserve(characters + 1); // room for one more: a CSV cell may take a line end
+    for (std::size_t i = 0; i < length;)
+    {
+        wxUint32 c = s[i];
+        if (c < 0x80)
+            ++i;
+        else if ((c & 0xE0) == 0xC0)
+        {
+            c = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            i += 2;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            c = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            i += 3;
+        }
+        else
+        {
+            c = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
+                (s[i + 3] & 0x3F);
+            i += 4;
+        }
+        piece[used++] = static_cast<wchar_t>(c);
+        if (used == sizeof piece / sizeof piece[0])
+        {
+            out.append(piece, used);
+            used = 0;
+        }
+    }
+    out.append(piece, used);
 }

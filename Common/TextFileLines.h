@@ -22,7 +22,7 @@ public:
     void LoadBytes(std::string bytes);
 
     // True when no line is left, the last unterminated one included.
-    bool AtEnd() const { return m_next >= m_spans.size(); }
+    bool AtEnd() const { return m_next >= Size(); }
     // The next line. reachedEnd is true when the read hit the end of the
     // file: the line is then the file's last text without a line end (maybe
     // empty), or empty when nothing was left.
@@ -36,6 +36,14 @@ public:
     // (as Next gave it).
     std::size_t Position() const { return m_next; }
     wxString LineAt(std::size_t position) const;
+    // As Next and LineAt, decoding into the given text: a line of many
+    // megabytes is written once, into out's own buffer, never copied.
+    void NextInto(wxString& out, bool& reachedEnd);
+    void LineAt(std::size_t position, wxString& out) const;
+
+    // Sets out to the UTF-8 text as wxString::FromUTF8 decodes it (empty
+    // when it is not UTF-8), writing nothing but out's own buffer.
+    static void AssignUtf8(wxString& out, const char* data, std::size_t length);
 
 private:
     enum class Form
@@ -48,13 +56,19 @@ private:
     {
         std::size_t start, length;
     };
-    template <typename Text> void Split(const Text& text, std::size_t from);
+    std::size_t Size() const { return m_form == Form::Wide ? m_wide.size() : m_bytes.size(); }
+    // The line from position from on; next is where the line after it
+    // starts, unterminated whether the text ended first.
+    template <typename Text>
+    static Span Find(const Text& text, std::size_t from, std::size_t& next, bool& unterminated);
+    Span Find(std::size_t from, std::size_t& next, bool& unterminated) const;
     wxString Decode(std::size_t start, std::size_t length) const;
+    void Decode(std::size_t start, std::size_t length, wxString& out) const;
 
     std::string m_bytes;
     std::wstring m_wide;
     Form m_form = Form::Utf8;
-    std::vector<Span> m_spans; // every line; the last may lack a line end
-    bool m_lastUnterminated = false;
+    // Where the next line starts. Lines are found as they are taken, not
+    // listed beforehand: a file of millions of short lines costs no index.
     std::size_t m_next = 0;
 };

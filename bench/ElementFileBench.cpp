@@ -47,6 +47,7 @@ OMMElements Generated(int i)
 struct Catalogues
 {
     wxString folder, tle, json, csv, xml, twoLine, hugeName, hugeJson, hugeCsv, hugeXml;
+    wxString hugeNameSet, hugeLine1;
 
     Catalogues()
     {
@@ -63,6 +64,19 @@ struct Catalogues
             // a 20 MB name line: refused, in one pass over the file
             std::ofstream h(hugeName.fn_str());
             h << std::string(20 * 1024 * 1024, 'N') << "\n" << std::string(20 * 1024 * 1024, 'N') << "\n";
+        }
+        hugeNameSet = folder + "/huge-set.tle";
+        hugeLine1 = folder + "/huge-line1.tle";
+        {
+            // a set whose name line is 20 MB long: read whole; and a 20 MB
+            // line 1: refused
+            const char* const iss1 =
+                "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+            const char* const iss2 =
+                "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+            std::ofstream s(hugeNameSet.fn_str()), l(hugeLine1.fn_str());
+            s << std::string(20 * 1024 * 1024, 'N') << "\n" << iss1 << "\n" << iss2 << "\n";
+            l << "ISS\n1 " << std::string(20 * 1024 * 1024, 'X') << "\n" << iss2 << "\n";
         }
         std::ofstream t(tle.fn_str()), j(json.fn_str()), c(csv.fn_str()), x(xml.fn_str());
         std::ofstream w(twoLine.fn_str());
@@ -143,7 +157,8 @@ struct Catalogues
     }
     ~Catalogues()
     {
-        for (const wxString& f : {tle, json, csv, xml, twoLine, hugeName, hugeJson, hugeCsv, hugeXml})
+        for (const wxString& f : {tle, json, csv, xml, twoLine, hugeName, hugeJson, hugeCsv,
+                                  hugeXml, hugeNameSet, hugeLine1})
             wxRemoveFile(f);
         wxRmdir(folder);
     }
@@ -176,6 +191,8 @@ void BM_LoadOMMCSV(benchmark::State& state) { Load(state, Files().csv); }
 void BM_LoadOMMXML(benchmark::State& state) { Load(state, Files().xml); }
 void BM_LoadTwoLineText(benchmark::State& state) { Load(state, Files().twoLine); }
 void BM_LoadHugeNameLine(benchmark::State& state) { Load(state, Files().hugeName, true); }
+void BM_LoadHugeNameSet(benchmark::State& state) { Load(state, Files().hugeNameSet); }
+void BM_LoadHugeLine1(benchmark::State& state) { Load(state, Files().hugeLine1, true); }
 void BM_LoadHugeNameJSON(benchmark::State& state) { Load(state, Files().hugeJson); }
 void BM_LoadHugeNameCSV(benchmark::State& state) { Load(state, Files().hugeCsv); }
 void BM_LoadHugeNameXML(benchmark::State& state) { Load(state, Files().hugeXml); }
@@ -201,6 +218,8 @@ BENCHMARK(BM_LoadOMMCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOMMXML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTwoLineText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHugeNameLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeNameSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeLine1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHugeNameJSON)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHugeNameCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHugeNameXML)->Unit(benchmark::kMillisecond);

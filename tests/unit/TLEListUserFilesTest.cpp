@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -359,6 +362,109 @@ TEST_F(UserFiles, NamelessSetsAreNamedSoThatSavedFilesReadBack)
     TLEList back;
     ASSERT_TRUE(back.LoadFile(saved)) << log.Dump();
     EXPECT_EQ(Names(back), Names(list));
+}
+
+// ---- Long names ----------------------------------------------------------------------
+
+// Long names take paths of their own: decoded once into the string that
+// keeps them, a CSV cell taking its line's text, a JSON string read from
+// the text rather than by the parser. Each form must still give the name
+// whole, escapes, quotes and entities decoded, its line break a blank.
+TEST_F(UserFiles, LongNamesLoadWholeInEveryForm)
+{
+    const int kRepeats = 12000; // 168,000 characters each side of the break
+    wxString half;
+    for (int i = 0; i < kRepeats; ++i)
+        half += wxString::FromUTF8("Sat \"\xC3\xA9\" & co,");
+    const wxString expected = half + " " + half;
+    auto repeat = [&](const std::string& piece) {
+        std::string text;
+        for (int i = 0; i < kRepeats; ++i)
+            text += piece;
+        return text;
+    };
+    const std::string json = repeat("Sat \\\"\\u00e9\\\" & co,");
+    const std::string csv = repeat("Sat \"\"\xC3\xA9\"\" & co,");
+    const std::string xml = repeat("Sat \"\xC3\xA9\" &amp; co,");
+    const std::string longMember = "\"COMMENT\":\"" + std::string(100000, 'c') + "\",\"" +
+                                   std::string(70000, 'k') + "\":1,";
+    const std::pair<const char*, std::string> files[] = {
+        // the long name after a set of many strings, with a long member and a
+        // long key before it
+        {"json", "[" + JsonSet("ISS") + ",{" + longMember +
+                     JsonSet((json + "\\r\\n" + json).c_str()).substr(1) + "]"},
+        // (not through the helpers' formatting, which takes ASCII only)
+        {"csv", std::string(kCsvHeader) + "\"" + csv + "\r\n" + csv + "\"" + CsvRow("X").substr(1)},
+        {"xml", Ndm(XmlSet("@").replace(XmlSet("@").find('@'), 1, xml + "\r\n" + xml))},
+    };
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.first);
+        ASSERT_TRUE(list.LoadFile(Write((std::string("long.") + file.first).c_str(), file.second)))
+            << log.Dump();
+        ASSERT_EQ(list.size(), file.first == std::string("json") ? 2u : 1u);
+        const TLEData& set = list.back();
+        EXPECT_EQ(set.name.length(), expected.length());
+        EXPECT_TRUE(set.name == expected);
+        EXPECT_EQ(set.line1.Left(68), kIssBody1);
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    }
+
+    const std::string name = half.utf8_string();
+    ASSERT_TRUE(list.LoadFile(Write("long.tle", name + "\n" + kIss1 + "\n" + kIss2 + "\n")))
+        << log.Dump();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_TRUE(list.front().name == half);
+}
+
+// A JSON text with a long string that the parser refuses is refused with
+// the parser's own message on the text as it is, positions included.
+TEST_F(UserFiles, JsonErrorsAfterLongStringsKeepTheParsersMessage)
+{
+    const std::string name(100000, 'N');
+    const std::string texts[] = {
+        "[" + JsonSet(name.c_str()) + ",{\"OBJECT_NAME\":tru}]",   // a bad literal after it
+        "[" + JsonSet((name + "\\ud800").c_str()) + "]",            // a lone surrogate in it
+        "[" + JsonSet((name + "\\x").c_str()) + "]",                // a bad escape in it
+    };
+    for (const std::string& text : texts)
+    {
+        std::string expected;
+        try
+        {
+            const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
+            EXPECT_TRUE(parsed.is_null()); // not reached
+        }
+        catch (const std::exception& e)
+        {
+            expected = e.what();
+            expected.erase(0, expected.find(']') + 1); // as the message quotes it
+        }
+        ASSERT_FALSE(expected.empty());
+        log.Clear();
+        EXPECT_FALSE(list.LoadFile(Write("bad.json", text)));
+        EXPECT_TRUE(log.Contains(wxLOG_Error, "Invalid JSON file.")) << log.Dump();
+        EXPECT_TRUE(log.Contains(wxString::FromUTF8(expected.substr(0, 120))))
+            << expected.substr(0, 300);
+    }
+}
+
+// Names are sorted by their first characters lowered once, and further on
+// only where those agree: the order is still the case-blind one.
+TEST_F(UserFiles, NamesAlikeInTheirFirstCharactersSortAsBefore)
+{
+    const std::string stem(40, 'a'), upper(40, 'A');
+    std::string sets;
+    for (const std::string& name : {upper + "b", stem + "A", upper, std::string("Z"), stem})
+        sets += name + "\n" + kIss1 + "\n" + kIss2 + "\n";
+    ASSERT_TRUE(list.LoadFile(Write("alike.tle", sets))) << log.Dump();
+    std::vector<TLEData> expected(list.begin(), list.end());
+    std::stable_sort(expected.begin(), expected.end(), TLEList::CompareNames);
+    std::vector<wxString> sorted;
+    for (const TLEData& r : expected)
+        sorted.push_back(r.name);
+    EXPECT_EQ(Names(list), sorted);
+    EXPECT_EQ(Names(list), (std::vector<wxString>{upper, stem, stem + "A", upper + "b", "Z"}));
 }
 
 // ---- Saving ------------------------------------------------------------------------
