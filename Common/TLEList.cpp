@@ -79,12 +79,6 @@ void TrimValue(wxString& text)
         text.erase(0, start);
 }
 
-wxString TrimmedValue(wxString text)
-{
-    TrimValue(text);
-    return text;
-}
-
 void MakeOneLine(wxString& name)
 {
     const std::size_t first = name.find_first_of(L"\r\n");

@@ -31,7 +31,6 @@ bool IsBlank(const wxString& text);
 // OMM values are read so, whichever tool wrote them. Trimmed in place: the
 // toolkit's strings are copied, not moved, and a name may be megabytes long.
 void TrimValue(wxString& text);
-wxString TrimmedValue(wxString text);
 // Each line break of a name (CR LF, CR or LF) as one blank, in place, so
 // that a saved file keeps one name line per set.
 void MakeOneLine(wxString& name);
