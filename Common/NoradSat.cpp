@@ -205,7 +205,7 @@ bool NoradSat::SetTLELines(wxString satName, wxString tleLine1, wxString tleLine
     return valid;
 }
 
-bool NoradSat::SetTLE(TLEData tle)
+bool NoradSat::SetTLE(const TLEData& tle)
 {
     Reset();
     valid = false;

@@ -51,7 +51,7 @@ public:
     // The name is trimmed of blanks and tabs at both ends.
     bool SetTLELines(wxString name, wxString line1, wxString line2);
     // The name is taken as it stands.
-    bool SetTLE(TLEData tle);
+    bool SetTLE(const TLEData& tle);
     bool Decode();
     static wxString DecodeErrorText(int code);
     static wxString OrbitErrorText(int code);

@@ -251,7 +251,7 @@ wxString SatSelectDlg::RowText(long row, long column) const
         return wxString();
     const TLEData& record = *m_Records[static_cast<size_t>(index)];
     if (column == 0)
-        return record.name;
+        return ShownName(record.name);
     if (column == 1)
         return TLEList::GetDesignation(record);
     return wxString();

@@ -281,7 +281,7 @@ bool TLEList::CompareNames(const TLEData& a, const TLEData& b)
     return a.name.CmpNoCase(b.name) < 0;
 }
 
-wxString TLEList::GetDesignation(TLEData record)
+wxString TLEList::GetDesignation(const TLEData& record)
 {
     if (IsBlank(record.line1.Mid(9, 8)))
         return wxString(); // a blank designator, as the format allows

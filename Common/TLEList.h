@@ -43,7 +43,7 @@ public:
     // Names compared without regard to letter case.
     static bool CompareNames(const TLEData& a, const TLEData& b);
     // "1998-067A" from the designator columns of line 1 (pivot year 50).
-    static wxString GetDesignation(TLEData record);
+    static wxString GetDesignation(const TLEData& record);
 
     // Lets the user choose a file and reads it. True when it gave records.
     bool ChooseAndLoadFile(wxWindow* parent, wxString& folder);

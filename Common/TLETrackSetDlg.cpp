@@ -240,7 +240,7 @@ void TLETrackSetDlg::OnInitDialog(wxInitDialogEvent& event)
     NoradSat sat;
     if (sat.SetTLE(m_TLE))
     {
-        m_SatName = sat.name;
+        m_SatName = ShownName(sat.name);
         m_SatNumber = sat.catalogText;
         m_Designation = sat.designation;
         m_Ephemeris = NoradSat::ModelNames[sat.ChooseModel()];

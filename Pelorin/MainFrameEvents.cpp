@@ -105,7 +105,7 @@ void MainFrame::OnUpdateStatusBar(wxUpdateUIEvent& event)
         if (m_TLELoaded && !m_TLEFileName.empty())
             file = wxFileName(m_TLEFileName).GetFullName();
         m_StatusBar->SetStatusText(file, 2);
-        m_StatusBar->SetStatusText(m_TLELoaded ? m_TLE.name : wxString(), 1);
+        m_StatusBar->SetStatusText(m_TLELoaded ? ShownName(m_TLE.name) : wxString(), 1);
         wxString size;
         if (m_PlotPanel)
         {

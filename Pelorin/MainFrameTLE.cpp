@@ -87,7 +87,7 @@ void MainFrame::SelectTLE(TLEList& list)
         m_TrackMinutes = 0;
         m_LabelStepMinutes = 1;
         m_LabelStepSeconds = 0;
-        if (m_Sat.SetTLE(TLEData(m_TLE)))
+        if (m_Sat.SetTLE(m_TLE))
         {
             m_TLELoaded = true;
             m_TLEFileName = list.fileName;

@@ -661,3 +661,35 @@ TEST_F(ElementCommandsTest, DownloadOpensTheCataloguePage)
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Failed to open link in browser:\n" +
                                               MainFrame::TLEDownloadURL + "\n"));
 }
+
+TEST_F(ElementCommandsTest, AVeryLongNameIsShownCutAndKeptWhole)
+{
+    // Before: a name of megabytes went whole into the status bar, the chart
+    // and the dialogs, and laying it out froze the program for minutes.
+    LogCapture log;
+    const std::string name = std::string(150, 'A') + std::string(150, 'B');
+    ASSERT_TRUE(WriteFile(m_dir.File("long.tle"),
+                          name + "\n" + "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n" +
+                              "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n"));
+    DialogScript script;
+    wxString shownInDialog;
+    script.Then(ChooseFile(m_dir.File("long.tle")))
+        .Then(Drive<TLETrackSetDlg>([&](TLETrackSetDlg& dialog) {
+            shownInDialog = dialog.m_SatNameField->GetValue();
+            DialogDriver::Click(dialog.m_OKButton);
+        }));
+    Command(ID_LOAD_TLE);
+    ASSERT_TRUE(script.Finished()) << log.Dump();
+    MainFrame& f = *m_frame;
+    EXPECT_EQ(f.m_TLE.name, wxString(name)) << "the set keeps its whole name";
+    const wxString shown = wxString(name.substr(0, 200)) + "...";
+    EXPECT_EQ(shownInDialog, shown);
+    f.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_EQ(f.m_StatusBar->GetStatusText(1), shown);
+    f.RedrawPlot();
+    bool onChart = false;
+    for (const PlotPanel::DrawnText& t : f.m_PlotPanel->drawnTexts)
+        onChart = onChart || t.text == "Satellite: " + shown;
+    EXPECT_TRUE(onChart);
+    EXPECT_EQ(ShownName("ISS (ZARYA)"), "ISS (ZARYA)");
+}
