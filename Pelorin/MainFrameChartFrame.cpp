@@ -60,8 +60,16 @@ void MainFrame::DrawBackground()
     }
 }
 
+void MainFrame::InvalidateChartCache()
+{
+    m_KeptLimits = PlotPanel::KeptRasterOp();
+    if (m_PlotPanel)
+        m_PlotPanel->DropKeptWork();
+}
+
 void MainFrame::LoadBackBitmap()
 {
+    InvalidateChartCache();
     delete m_BackBitmap;
     m_BackBitmap = nullptr;
     if (m_BackFilename.empty())
