@@ -136,6 +136,14 @@ void PlotPanel::ResetBitmap()
                        bitmap->GetRefData()->GetRefCount() == m_bitmapRefs;
     if (again)
     {
+        // Selected anew, so that the toolkit forgets any picture it made of
+        // the bitmap's old drawing (a conversion after this redraw must see
+        // the new one).
+        dc->SelectObject(wxNullBitmap);
+        dc->SelectObject(*bitmap);
+        if (!dc->IsOk())
+            return;
+        m_bitmapRefs = bitmap->GetRefData()->GetRefCount();
         dc->DestroyClippingRegion();
         dc->SetLogicalFunction(wxCOPY);
         dc->SetTextBackground(*wxWHITE);
@@ -186,6 +194,7 @@ void PlotPanel::DropKeptWork()
     m_bitmapRefs = -1;
     m_keeping = nullptr;
     m_keptGridOp = KeptRasterOp();
+    m_keptGridLines = KeptRasterOp();
 }
 
 void PlotPanel::AddKey(std::string& key, const wxColour& colour)
@@ -748,13 +757,23 @@ void CombineThroughImages(const wxBitmap& scratchBitmap, const wxBitmap& chartBi
 bool PlotPanel::BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
                                   wxRasterOperationMode mode)
 {
+    if (!keepWork)
+    {
+        SetLogicalFunction(mode);
+        return false;
+    }
     if (m_chartDC)
         EndEmulatedRasterOp();
     const int width = bitmapRight + 1;
     const int height = bitmapBottom + 1;
-    cairo_surface_t* chart = directPixels && keepWork && dc ? ImageSurfaceOf(dc) : nullptr;
+    cairo_surface_t* chart = directPixels && dc ? ImageSurfaceOf(dc) : nullptr;
+    // Lines drawn in an opaque colour without anti-aliasing cover whole
+    // pixels with that colour: drawn on the scratch and copied, they give
+    // the chart the pixels it would have had. Anything else in plain copy
+    // mode is drawn directly, never kept.
+    const bool copyable = mode != wxCOPY || (pen.IsOk() && pen.GetColour().Alpha() == 255);
     const bool direct =
-        mode != wxCOPY && SurfaceHolds(chart, CAIRO_FORMAT_RGB24, wxRect(0, 0, width, height));
+        copyable && SurfaceHolds(chart, CAIRO_FORMAT_RGB24, wxRect(0, 0, width, height));
     if (direct && kept.valid && kept.mode == mode && kept.width == width &&
         kept.height == height && kept.key == key)
     {
@@ -769,7 +788,10 @@ bool PlotPanel::BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
     kept.valid = false;
     kept.where.clear();
     kept.drawn.clear();
-    SetLogicalFunction(mode);
+    if (mode == wxCOPY && direct)
+        BeginEmulatedRasterOp(wxCOPY);
+    else
+        SetLogicalFunction(mode);
     if (direct && m_chartDC)
     {
         kept.key = key;

@@ -143,6 +143,8 @@ public:
     // it, and true is returned: the caller draws nothing and must not call
     // SetLogicalFunction to end it. Otherwise false: the caller draws and
     // ends with SetLogicalFunction(wxCOPY), which keeps what was drawn.
+    // wxCOPY is for lines only (no text, nothing anti-aliased) in the
+    // canvas's pen colour: drawn through the scratch when that is opaque.
     bool BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
                            wxRasterOperationMode mode);
     // The bytes of a value, for building keys.
@@ -289,6 +291,7 @@ private:
     int m_bitmapRefs = 0;
     KeptRasterOp* m_keeping = nullptr; // the open emulation keeps into this
     KeptRasterOp m_keptGridOp;         // the ANDed part of the full-sky grids
+    KeptRasterOp m_keptGridLines;      // their lines in copy mode
 
     wxDECLARE_CLASS(PlotPanel);
     wxDECLARE_EVENT_TABLE();

@@ -6,6 +6,7 @@
 #include "Common/MathHelpers.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -261,14 +262,22 @@ void PlotPanel::DrawPolarGrid(double rimTickStep, double diameterTickStep, doubl
     }
     SelectBrush();
 
-    DrawPolarDiametersAndTicks(diameterTickStep);
-    DrawRimTicks(rimTickStep);
-
-    const int spokes = StepCount(0, spokeStep, 360, false, true);
-    for (int i = 0; i < spokes; ++i)
+    key = "polar lines";
+    AddGeometryKey(key);
+    for (double v : {rimTickStep, diameterTickStep, spokeStep})
+        AddKey(key, v);
+    if (!BeginKeptRasterOp(m_keptGridLines, key, wxCOPY))
     {
-        MoveTo(i * spokeStep, 0);
-        LineToPixel(polarCentreX, polarCentreY);
+        DrawPolarDiametersAndTicks(diameterTickStep);
+        DrawRimTicks(rimTickStep);
+
+        const int spokes = StepCount(0, spokeStep, 360, false, true);
+        for (int i = 0; i < spokes; ++i)
+        {
+            MoveTo(i * spokeStep, 0);
+            LineToPixel(polarCentreX, polarCentreY);
+        }
+        SetLogicalFunction(wxCOPY);
     }
     SelectBrush();
 }
@@ -287,6 +296,16 @@ void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, doubl
         SetLogicalFunction(wxCOPY);
     }
     SelectBrush();
+    key = "mount lines";
+    AddGeometryKey(key);
+    for (double v : {rimTickStep, diameterTickStep, lineStep})
+        AddKey(key, v);
+    AddKey(key, xOverY);
+    if (BeginKeptRasterOp(m_keptGridLines, key, wxCOPY))
+    {
+        SelectBrush();
+        return;
+    }
     DrawPolarDiametersAndTicks(diameterTickStep);
 
     double azimuth = 0;
@@ -319,6 +338,7 @@ void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, doubl
     }
 
     DrawRimTicks(rimTickStep);
+    SetLogicalFunction(wxCOPY);
     SelectBrush();
 }
 

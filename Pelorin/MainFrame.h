@@ -352,6 +352,7 @@ public:
     // changed wholesale (the options, a new background picture).
     void InvalidateChartCache();
     PlotPanel::KeptRasterOp m_KeptLimits; // the antenna-limit hatching
+    PlotPanel::KeptRasterOp m_KeptAxes;   // the horizon chart's axes and grid
 
     // ---- Start-up and site entries (MainFrameEvents.cpp, MainFrameSite.cpp)
     // Loads the height grid at the first show; a missing file is a status

@@ -63,6 +63,7 @@ void MainFrame::DrawBackground()
 void MainFrame::InvalidateChartCache()
 {
     m_KeptLimits = PlotPanel::KeptRasterOp();
+    m_KeptAxes = PlotPanel::KeptRasterOp();
     if (m_PlotPanel)
         m_PlotPanel->DropKeptWork();
 }
