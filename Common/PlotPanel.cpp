@@ -190,6 +190,7 @@ void PlotPanel::DropKeptWork()
 {
     m_extents.clear();
     m_scaledFonts.clear();
+    m_pixelHeights.clear();
     // The next reset makes a new bitmap and DC.
     m_bitmapRefs = -1;
     m_keeping = nullptr;

@@ -171,6 +171,9 @@ public:
     // The extent of a text in the DC's present font (kept per font and text).
     wxSize TextExtent(const wxString& text) const;
     int CharHeight() const; // the DC's present font
+    // The font's height in pixels, as wxFont::GetPixelSize gives it (which
+    // measures text each time; kept per font).
+    int PixelHeight(const wxFont& f) const;
     double GetTextWidthWorld(const wxString& text) const;
     void DrawText(const wxString& text);
     void DrawNumber(double value, int width, const wxString& conversion);
@@ -284,6 +287,8 @@ private:
         std::map<wxString, wxSize> extents;
     };
     mutable std::vector<FontExtents> m_extents;
+    // Fonts with their pixel heights (PixelHeight).
+    mutable std::vector<std::pair<wxFont, int>> m_pixelHeights;
     // Fonts this canvas scaled, with the height they were given.
     mutable std::vector<std::pair<wxFont, int>> m_scaledFonts;
     // The bitmap's reference count when it was made: more means someone

@@ -58,7 +58,7 @@ bool PlotPanel::SetFont(const wxFont& newFont)
     bold = font.GetNumericWeight() == wxFONTWEIGHT_BOLD;
     textAngle = 0;
     if (bitmapBottom > 0)
-        textSize = std::abs(font.GetPixelSize().GetHeight()) * 50.0 / bitmapBottom;
+        textSize = PixelHeight(font) * 50.0 / bitmapBottom;
     return true;
 }
 
@@ -124,6 +124,23 @@ wxSize PlotPanel::TextExtent(const wxString& text) const
         entry->extents.clear();
     entry->extents.emplace(text, extent);
     return extent;
+}
+
+int PlotPanel::PixelHeight(const wxFont& f) const
+{
+    if (!f.IsOk())
+        return 0;
+    if (!keepWork)
+        return std::abs(f.GetPixelSize().GetHeight());
+    for (const auto& known : m_pixelHeights)
+        if (known.first.IsSameAs(f))
+            return known.second;
+    const int h = std::abs(f.GetPixelSize().GetHeight());
+    const std::size_t kMaxFonts = 64;
+    if (m_pixelHeights.size() >= kMaxFonts)
+        m_pixelHeights.clear();
+    m_pixelHeights.emplace_back(f, h);
+    return h;
 }
 
 int PlotPanel::CharHeight() const

@@ -17,7 +17,7 @@ namespace
 // Height of a line of the current font in the current world units.
 double LineHeight(const PlotPanel& p)
 {
-    return p.dc->GetCharHeight() / p.yScale;
+    return p.CharHeight() / p.yScale;
 }
 
 void PutText(PlotPanel& p, double x, double y, const wxString& text, int alignH, int alignV,
