@@ -170,7 +170,16 @@ void PlotPanel::ResetBitmap()
     }
 
     SetShapeAntialiasing(dc, false);
-    dc->SetBackground(*wxWHITE_BRUSH);
+    if (m_resetFill.IsOk())
+    {
+        delete backgroundBrush;
+        backgroundBrush = new wxBrush(m_resetFill, wxBRUSHSTYLE_SOLID);
+        dc->SetBackground(*backgroundBrush);
+    }
+    else
+    {
+        dc->SetBackground(*wxWHITE_BRUSH);
+    }
     dc->Clear();
     dc->SetMapMode(wxMM_TEXT);
     bitmapRight = width - 1;
@@ -184,6 +193,20 @@ void PlotPanel::ResetBitmap()
     dc->SetTextForeground(*wxBLACK);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     ResetScale();
+}
+
+void PlotPanel::ResetBitmapTo(const wxColour& background)
+{
+    if (!keepWork || !background.IsOk() || background.Alpha() != 255)
+    {
+        ResetBitmap();
+        if (dc && dc->IsOk())
+            Clear(background);
+        return;
+    }
+    m_resetFill = background;
+    ResetBitmap();
+    m_resetFill = wxColour();
 }
 
 void PlotPanel::DropKeptWork()

@@ -42,6 +42,9 @@ public:
     // New bitmap and DC at the client size (at least 20 x 20), white, with
     // the default drawing state; everything drawn before is lost.
     virtual void ResetBitmap();
+    // ResetBitmap, then Clear(background), in one fill when the colour is
+    // opaque (the white beneath could not show).
+    void ResetBitmapTo(const wxColour& background);
 
     // ---- Frame and coordinates ---------------------------------------------
 
@@ -294,6 +297,7 @@ private:
     // The bitmap's reference count when it was made: more means someone
     // else holds it, and the next reset makes a new one.
     int m_bitmapRefs = 0;
+    wxColour m_resetFill; // what ResetBitmap fills the bitmap with; white unless set
     KeptRasterOp* m_keeping = nullptr; // the open emulation keeps into this
     KeptRasterOp m_keptGridOp;         // the ANDed part of the full-sky grids
     KeptRasterOp m_keptGridLines;      // their lines in copy mode

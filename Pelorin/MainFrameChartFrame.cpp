@@ -19,13 +19,13 @@ void MainFrame::RedrawPlot()
     if (m_PlotPanel)
     {
         wxBusyCursor busy(&Platform::BusyCursor());
-        m_PlotPanel->ResetBitmap();
+        // Filled with the chart's background colour.
+        m_PlotPanel->ResetBitmapTo(m_Colours[4]);
         // The bitmap takes the panel's present size: the fonts follow it on
         // every redraw, whichever command came after a resize.
         ScaleFonts();
         if (m_PlotPanel->dc && m_PlotPanel->dc->IsOk())
         {
-            m_PlotPanel->Clear(m_Colours[4]);
             if (m_ZenithView)
                 DrawZenithPlot();
             else
