@@ -124,25 +124,62 @@ void PlotPanel::ResetBitmap()
 {
     drawnTexts.clear();
     DropEmulatedRasterOp();
-    if (dc)
-        dc->SelectObject(wxNullBitmap);
-    delete bitmap;
-    bitmap = nullptr;
-    delete dc;
-    dc = nullptr;
+    m_keeping = nullptr;
 
     const wxSize client = GetClientSize();
     const int width = std::max(kMinBitmapSide, client.GetWidth());
     const int height = std::max(kMinBitmapSide, client.GetHeight());
-    bitmap = new wxBitmap(width, height, wxBITMAP_SCREEN_DEPTH);
-    dc = new wxMemoryDC();
-    if (bitmap->IsOk())
+    // The same size: the bitmap and its DC serve again (making them is
+    // slow), unless someone else holds the bitmap and expects it to stay.
+    const bool again = keepWork && bitmap && dc && dc->IsOk() && bitmap->GetRefData() &&
+                       bitmap->GetWidth() == width && bitmap->GetHeight() == height &&
+                       bitmap->GetRefData()->GetRefCount() == m_bitmapRefs;
+    if (again)
+    {
+        // Selected anew, so that the toolkit forgets any picture it made of
+        // the bitmap's old drawing (a conversion after this redraw must see
+        // the new one).
+        dc->SelectObject(wxNullBitmap);
         dc->SelectObject(*bitmap);
-    if (!dc->IsOk())
-        return;
+        if (!dc->IsOk())
+            return;
+        m_bitmapRefs = bitmap->GetRefData()->GetRefCount();
+        dc->DestroyClippingRegion();
+        dc->SetLogicalFunction(wxCOPY);
+        dc->SetTextBackground(*wxWHITE);
+        dc->ResetBoundingBox();
+    }
+    else
+    {
+        if (dc)
+            dc->SelectObject(wxNullBitmap);
+        delete bitmap;
+        bitmap = nullptr;
+        delete dc;
+        dc = nullptr;
+        // Measured extents belong to the DC they were measured on.
+        m_extents.clear();
+
+        bitmap = new wxBitmap(width, height, wxBITMAP_SCREEN_DEPTH);
+        dc = new wxMemoryDC();
+        if (bitmap->IsOk())
+            dc->SelectObject(*bitmap);
+        m_bitmapRefs = bitmap->GetRefData() ? bitmap->GetRefData()->GetRefCount() : 0;
+        if (!dc->IsOk())
+            return;
+    }
 
     SetShapeAntialiasing(dc, false);
-    dc->SetBackground(*wxWHITE_BRUSH);
+    if (m_resetFill.IsOk())
+    {
+        delete backgroundBrush;
+        backgroundBrush = new wxBrush(m_resetFill, wxBRUSHSTYLE_SOLID);
+        dc->SetBackground(*backgroundBrush);
+    }
+    else
+    {
+        dc->SetBackground(*wxWHITE_BRUSH);
+    }
     dc->Clear();
     dc->SetMapMode(wxMM_TEXT);
     bitmapRight = width - 1;
@@ -156,6 +193,86 @@ void PlotPanel::ResetBitmap()
     dc->SetTextForeground(*wxBLACK);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     ResetScale();
+}
+
+void PlotPanel::ResetBitmapTo(const wxColour& background)
+{
+    if (!keepWork || !background.IsOk() || background.Alpha() != 255)
+    {
+        ResetBitmap();
+        if (dc && dc->IsOk())
+            Clear(background);
+        return;
+    }
+    m_resetFill = background;
+    ResetBitmap();
+    m_resetFill = wxColour();
+}
+
+void PlotPanel::DropKeptWork()
+{
+    m_extents.clear();
+    m_scaledFonts.clear();
+    m_pixelHeights.clear();
+    // The next reset makes a new bitmap and DC.
+    m_bitmapRefs = -1;
+    m_keeping = nullptr;
+    m_keptGridOp = KeptRasterOp();
+    m_keptGridLines = KeptRasterOp();
+}
+
+void PlotPanel::AddKey(std::string& key, const wxColour& colour)
+{
+    AddKey(key, colour.IsOk());
+    if (colour.IsOk())
+        AddKey(key, static_cast<std::uint32_t>(colour.GetRGBA()));
+}
+
+void PlotPanel::AddKey(std::string& key, const wxPen& pen)
+{
+    AddKey(key, pen.IsOk());
+    if (!pen.IsOk())
+        return;
+    AddKey(key, pen.GetColour());
+    AddKey(key, pen.GetWidth());
+    AddKey(key, static_cast<int>(pen.GetStyle()));
+    AddKey(key, static_cast<int>(pen.GetCap()));
+    AddKey(key, static_cast<int>(pen.GetJoin()));
+}
+
+void PlotPanel::AddKey(std::string& key, const wxBrush& brush)
+{
+    AddKey(key, brush.IsOk());
+    if (!brush.IsOk())
+        return;
+    AddKey(key, brush.GetColour());
+    AddKey(key, static_cast<int>(brush.GetStyle()));
+}
+
+void PlotPanel::AddGeometryKey(std::string& key) const
+{
+    for (int v : {bitmapRight, bitmapBottom, plotLeft, plotRight, plotTop, plotBottom,
+                  polarCentreX, polarCentreY, polarRadius, markerSize})
+        AddKey(key, v);
+    for (double v : {plotWidth, plotHeight, plotOriginX, plotOriginY, xMin, xMax, yMin, yMax,
+                     xScale, yScale, centreElevation, rimElevation, elevationMax, elevationMin,
+                     pixelsPerDegree})
+        AddKey(key, v);
+    AddKey(key, clipping);
+    AddKey(key, polar);
+    wxRect clip;
+    AddKey(key, dc && dc->GetClippingBox(clip));
+    for (int v : {clip.x, clip.y, clip.width, clip.height})
+        AddKey(key, v);
+    // What the toolkit draws with may differ from what the canvas holds
+    // (a caller may set the DC's pen and brush directly).
+    if (dc)
+    {
+        AddKey(key, dc->GetPen());
+        AddKey(key, dc->GetBrush());
+    }
+    AddKey(key, pen);
+    AddKey(key, brush);
 }
 
 void PlotPanel::ResetScale()
@@ -522,13 +639,33 @@ inline unsigned CombineChannel(wxRasterOperationMode mode, unsigned a, unsigned 
     return (after * a + d * (255 - a) + 127) / 255;
 }
 
-// Combines the drawing on the scratch surface (premultiplied ARGB32) with the
-// chart surface (RGB24) in place, over the box, and clears the drawing. The
-// colours are taken back from premultiplied form as the toolkit's image
-// conversion does, so the result is the same as through images.
-void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxRect& box,
-                     wxRasterOperationMode mode)
+// One scratch pixel s (premultiplied ARGB32, alpha not 0) combined with the
+// chart pixel d (RGB24). The colours are taken back from premultiplied form
+// as the toolkit's image conversion does, so the result is the same as
+// through images.
+inline std::uint32_t CombinePixel(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
 {
+    const unsigned a = s >> 24;
+    // The top byte is unused in RGB24: left as it was.
+    if (a == 255)
+        return (d & 0xFF000000u) | (CombineBits(mode, s, d) & 0x00FFFFFFu);
+    std::uint32_t out = d & 0xFF000000u;
+    for (int shift = 16; shift >= 0; shift -= 8)
+    {
+        const unsigned colour = std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a);
+        out |= static_cast<std::uint32_t>(CombineChannel(mode, a, colour, (d >> shift) & 0xFFu))
+               << shift;
+    }
+    return out;
+}
+
+// Combines the drawing on the scratch surface (premultiplied ARGB32) with the
+// chart surface (RGB24) in place, over the box, and clears the drawing; what
+// was drawn goes into kept too when it is given.
+void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxRect& box,
+                     wxRasterOperationMode mode, PlotPanel::KeptRasterOp* kept)
+{
+    const int chartWidth = cairo_image_surface_get_width(chart);
     const int chunk = 8;
     cairo_surface_flush(scratch);
     cairo_surface_flush(chart);
@@ -557,31 +694,60 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
                 if (s == 0)
                     continue;
                 drawn[x] = 0;
-                const unsigned a = s >> 24;
-                if (a == 0)
+                if ((s >> 24) == 0)
                     continue;
-                const std::uint32_t d = target[x];
-                // The top byte is unused in RGB24: left as it was.
-                if (a == 255)
+                target[x] = CombinePixel(mode, s, target[x]);
+                if (kept)
                 {
-                    target[x] = (d & 0xFF000000u) | (CombineBits(mode, s, d) & 0x00FFFFFFu);
-                    continue;
+                    kept->where.push_back(static_cast<std::uint32_t>(y) *
+                                              static_cast<std::uint32_t>(chartWidth) +
+                                          static_cast<std::uint32_t>(box.x + x));
+                    kept->drawn.push_back(s);
                 }
-                std::uint32_t out = d & 0xFF000000u;
-                for (int shift = 16; shift >= 0; shift -= 8)
-                {
-                    const unsigned colour =
-                        std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a);
-                    out |= static_cast<std::uint32_t>(
-                               CombineChannel(mode, a, colour, (d >> shift) & 0xFFu))
-                           << shift;
-                }
-                target[x] = out;
             }
         }
     }
     cairo_surface_mark_dirty_rectangle(scratch, box.x, box.y, box.width, box.height);
     cairo_surface_mark_dirty_rectangle(chart, box.x, box.y, box.width, box.height);
+}
+
+// Combines a kept drawing with the chart surface (RGB24) as CombineSurfaces
+// combined it when it was drawn.
+void CombineKept(const PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
+{
+    cairo_surface_flush(chart);
+    unsigned char* data = cairo_image_surface_get_data(chart);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(chart);
+    const auto width = static_cast<std::uint32_t>(kept.width);
+    const std::size_t count = kept.where.size();
+    if (stride == static_cast<std::ptrdiff_t>(width) * 4)
+    {
+        // Rows without padding: the index is the pixel's place.
+        auto* pixels = reinterpret_cast<std::uint32_t*>(data);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            std::uint32_t& target = pixels[kept.where[i]];
+            target = CombinePixel(kept.mode, kept.drawn[i], target);
+        }
+    }
+    else
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const std::uint32_t y = kept.where[i] / width;
+            const std::uint32_t x = kept.where[i] % width;
+            std::uint32_t& target =
+                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
+            target = CombinePixel(kept.mode, kept.drawn[i], target);
+        }
+    }
+    if (count > 0)
+    {
+        // Kept in row order.
+        const auto lowest = static_cast<int>(kept.where.front() / width);
+        const auto highest = static_cast<int>(kept.where.back() / width);
+        cairo_surface_mark_dirty_rectangle(chart, 0, lowest, kept.width, highest - lowest + 1);
+    }
 }
 
 // The same through image copies of the box, for bitmaps whose DCs draw on
@@ -611,6 +777,55 @@ void CombineThroughImages(const wxBitmap& scratchBitmap, const wxBitmap& chartBi
 }
 
 } // namespace
+
+bool PlotPanel::BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
+                                  wxRasterOperationMode mode)
+{
+    if (!keepWork)
+    {
+        SetLogicalFunction(mode);
+        return false;
+    }
+    if (m_chartDC)
+        EndEmulatedRasterOp();
+    const int width = bitmapRight + 1;
+    const int height = bitmapBottom + 1;
+    cairo_surface_t* chart = directPixels && dc ? ImageSurfaceOf(dc) : nullptr;
+    // Lines drawn in an opaque colour without anti-aliasing cover whole
+    // pixels with that colour: drawn on the scratch and copied, they give
+    // the chart the pixels it would have had. Anything else in plain copy
+    // mode is drawn directly, never kept.
+    const bool copyable = mode != wxCOPY || (pen.IsOk() && pen.GetColour().Alpha() == 255);
+    const bool direct =
+        copyable && SurfaceHolds(chart, CAIRO_FORMAT_RGB24, wxRect(0, 0, width, height));
+    if (direct && kept.valid && kept.mode == mode && kept.width == width &&
+        kept.height == height && kept.key == key)
+    {
+        CombineKept(kept, chart);
+        currentX = kept.currentX;
+        currentY = kept.currentY;
+        currentPixelX = kept.currentPixelX;
+        currentPixelY = kept.currentPixelY;
+        m_rasterMode = wxCOPY;
+        return true;
+    }
+    kept.valid = false;
+    kept.where.clear();
+    kept.drawn.clear();
+    if (mode == wxCOPY && direct)
+        BeginEmulatedRasterOp(wxCOPY);
+    else
+        SetLogicalFunction(mode);
+    if (direct && m_chartDC)
+    {
+        kept.key = key;
+        kept.mode = mode;
+        kept.width = width;
+        kept.height = height;
+        m_keeping = &kept;
+    }
+    return false;
+}
 
 bool PlotPanel::MakeScratch(int width, int height)
 {
@@ -687,6 +902,8 @@ void PlotPanel::DropEmulatedRasterOp()
         m_chartDC = nullptr;
     }
     m_rasterMode = wxCOPY;
+    // A drawing cut short is not kept (its kept record stays invalid).
+    m_keeping = nullptr;
 }
 
 void PlotPanel::BeginEmulatedRasterOp(wxRasterOperationMode mode)
@@ -744,7 +961,9 @@ void PlotPanel::EndEmulatedRasterOp()
         if (SurfaceHolds(drawn, CAIRO_FORMAT_ARGB32, box) &&
             SurfaceHolds(target, CAIRO_FORMAT_RGB24, box))
         {
-            CombineSurfaces(drawn, target, box, mode);
+            CombineSurfaces(drawn, target, box, mode, m_keeping);
+            if (m_keeping)
+                m_keeping->valid = true;
         }
         else
         {
@@ -755,6 +974,14 @@ void PlotPanel::EndEmulatedRasterOp()
     m_chartDC = nullptr;
     m_rasterMode = wxCOPY;
     dc = chart;
+    if (m_keeping)
+    {
+        m_keeping->currentX = currentX;
+        m_keeping->currentY = currentY;
+        m_keeping->currentPixelX = currentPixelX;
+        m_keeping->currentPixelY = currentPixelY;
+        m_keeping = nullptr;
+    }
 
     dc->SetLogicalFunction(wxCOPY);
     SetShapeAntialiasing(dc, false);

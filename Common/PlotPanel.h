@@ -9,6 +9,10 @@
 // Every world-to-pixel value is rounded half up.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -38,6 +42,9 @@ public:
     // New bitmap and DC at the client size (at least 20 x 20), white, with
     // the default drawing state; everything drawn before is lost.
     virtual void ResetBitmap();
+    // ResetBitmap, then Clear(background), in one fill when the colour is
+    // opaque (the white beneath could not show).
+    void ResetBitmapTo(const wxColour& background);
 
     // ---- Frame and coordinates ---------------------------------------------
 
@@ -106,6 +113,55 @@ public:
     // such surfaces). Tests turn it off to compare the two ways.
     bool directPixels = true;
 
+    // ---- Work kept between redraws ---------------------------------------------
+
+    // Whether the canvas keeps work from one drawing for the next: the
+    // bitmap and DC while the size stays, measured text extents, scaled
+    // fonts and kept raster operations (below). Every kept thing is looked
+    // up by all that it depends on, so the picture is the same either way;
+    // tests turn it off to compare.
+    bool keepWork = true;
+    // Forgets everything kept (the next drawing does all the work again).
+    void DropKeptWork();
+
+    // What one emulated raster operation drew (the scratch pixels it left,
+    // with where they lie), kept so that a later drawing with the same
+    // inputs combines the same pixels with the chart without drawing them.
+    // The combination itself is done again each time: it depends on what
+    // the chart holds beneath.
+    struct KeptRasterOp
+    {
+        std::string key; // every input of the drawing, as its caller spells them
+        wxRasterOperationMode mode = wxCOPY;
+        int width = 0, height = 0; // the bitmap's size when kept
+        bool valid = false;
+        std::vector<std::uint32_t> where; // y * width + x
+        std::vector<std::uint32_t> drawn; // premultiplied ARGB as on the scratch
+        double currentX = 0, currentY = 0; // the current point after the drawing
+        int currentPixelX = 0, currentPixelY = 0;
+    };
+    // Starts the raster operation mode like SetLogicalFunction. When kept
+    // holds a drawing with this key, mode and bitmap size it is combined
+    // with the chart at once, the current point is set as the drawing left
+    // it, and true is returned: the caller draws nothing and must not call
+    // SetLogicalFunction to end it. Otherwise false: the caller draws and
+    // ends with SetLogicalFunction(wxCOPY), which keeps what was drawn.
+    // wxCOPY is for lines only (no text, nothing anti-aliased) in the
+    // canvas's pen colour: drawn through the scratch when that is opaque.
+    bool BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
+                           wxRasterOperationMode mode);
+    // The bytes of a value, for building keys.
+    template <typename T> static void AddKey(std::string& key, const T& value)
+    {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    }
+    static void AddKey(std::string& key, const wxColour& colour);
+    static void AddKey(std::string& key, const wxPen& pen);
+    static void AddKey(std::string& key, const wxBrush& brush);
+    // The canvas's geometry: bitmap, plot area, world window, polar set-up
+    // and the DC's clipping box.
+    void AddGeometryKey(std::string& key) const;
+
     // ---- Text (PlotPanelText.cpp) ----------------------------------------------
 
     void ResetFont();
@@ -115,6 +171,12 @@ public:
     void SetTextSize(double factor);
     void ScaleFont(wxFont& target, double factor) const;
     int GetTextWidth(const wxString& text) const;
+    // The extent of a text in the DC's present font (kept per font and text).
+    wxSize TextExtent(const wxString& text) const;
+    int CharHeight() const; // the DC's present font
+    // The font's height in pixels, as wxFont::GetPixelSize gives it (which
+    // measures text each time; kept per font).
+    int PixelHeight(const wxFont& f) const;
     double GetTextWidthWorld(const wxString& text) const;
     void DrawText(const wxString& text);
     void DrawNumber(double value, int width, const wxString& conversion);
@@ -219,6 +281,26 @@ private:
     // one is slow), and transparent outside the uses.
     wxBitmap* m_scratchBitmap = nullptr;
     wxMemoryDC* m_scratchDC = nullptr;
+
+    // Kept work (keepWork). A font is held with its extents so that its
+    // data cannot be freed and another font's take its address.
+    struct FontExtents
+    {
+        wxFont font;
+        std::map<wxString, wxSize> extents;
+    };
+    mutable std::vector<FontExtents> m_extents;
+    // Fonts with their pixel heights (PixelHeight).
+    mutable std::vector<std::pair<wxFont, int>> m_pixelHeights;
+    // Fonts this canvas scaled, with the height they were given.
+    mutable std::vector<std::pair<wxFont, int>> m_scaledFonts;
+    // The bitmap's reference count when it was made: more means someone
+    // else holds it, and the next reset makes a new one.
+    int m_bitmapRefs = 0;
+    wxColour m_resetFill; // what ResetBitmap fills the bitmap with; white unless set
+    KeptRasterOp* m_keeping = nullptr; // the open emulation keeps into this
+    KeptRasterOp m_keptGridOp;         // the ANDed part of the full-sky grids
+    KeptRasterOp m_keptGridLines;      // their lines in copy mode
 
     wxDECLARE_CLASS(PlotPanel);
     wxDECLARE_EVENT_TABLE();

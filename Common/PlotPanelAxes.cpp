@@ -6,6 +6,7 @@
 #include "Common/MathHelpers.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -187,7 +188,7 @@ void PlotPanel::DrawHorizonCircle()
 {
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     const int width = SetLineWidth(2);
-    SetLogicalFunction(wxAND);
+    // Under the AND raster operation already (begun by the caller).
     dc->DrawCircle(polarCentreX, polarCentreY, polarRadius);
     SetLineWidth(width);
 }
@@ -241,28 +242,42 @@ void PlotPanel::DrawPolarGrid(double rimTickStep, double diameterTickStep, doubl
 
     // The horizon and the rings are ANDed onto the chart, so that they never
     // hide what lies beneath them in a lighter colour.
-    DrawHorizonCircle();
-    const int rings = StepCount(rimElevation + ringStep, ringStep, centreElevation, false);
-    std::vector<wxRealPoint> ring(360);
-    for (int i = 0; i < rings; ++i)
+    std::string key = "polar rings";
+    AddGeometryKey(key);
+    AddKey(key, ringStep);
+    if (!BeginKeptRasterOp(m_keptGridOp, key, wxAND))
     {
-        const double e = rimElevation + (i + 1) * ringStep;
-        MoveTo(0, e);
-        for (int a = 1; a <= 360; ++a)
-            ring[static_cast<std::size_t>(a - 1)] = wxRealPoint(a, e);
-        LinesTo(ring);
+        DrawHorizonCircle();
+        const int rings = StepCount(rimElevation + ringStep, ringStep, centreElevation, false);
+        std::vector<wxRealPoint> ring(360);
+        for (int i = 0; i < rings; ++i)
+        {
+            const double e = rimElevation + (i + 1) * ringStep;
+            MoveTo(0, e);
+            for (int a = 1; a <= 360; ++a)
+                ring[static_cast<std::size_t>(a - 1)] = wxRealPoint(a, e);
+            LinesTo(ring);
+        }
+        SetLogicalFunction(wxCOPY);
     }
-    SetLogicalFunction(wxCOPY);
     SelectBrush();
 
-    DrawPolarDiametersAndTicks(diameterTickStep);
-    DrawRimTicks(rimTickStep);
-
-    const int spokes = StepCount(0, spokeStep, 360, false, true);
-    for (int i = 0; i < spokes; ++i)
+    key = "polar lines";
+    AddGeometryKey(key);
+    for (double v : {rimTickStep, diameterTickStep, spokeStep})
+        AddKey(key, v);
+    if (!BeginKeptRasterOp(m_keptGridLines, key, wxCOPY))
     {
-        MoveTo(i * spokeStep, 0);
-        LineToPixel(polarCentreX, polarCentreY);
+        DrawPolarDiametersAndTicks(diameterTickStep);
+        DrawRimTicks(rimTickStep);
+
+        const int spokes = StepCount(0, spokeStep, 360, false, true);
+        for (int i = 0; i < spokes; ++i)
+        {
+            MoveTo(i * spokeStep, 0);
+            LineToPixel(polarCentreX, polarCentreY);
+        }
+        SetLogicalFunction(wxCOPY);
     }
     SelectBrush();
 }
@@ -273,9 +288,24 @@ void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, doubl
     if (!polar)
         return;
 
-    DrawHorizonCircle();
-    SetLogicalFunction(wxCOPY);
+    std::string key = "mount rim";
+    AddGeometryKey(key);
+    if (!BeginKeptRasterOp(m_keptGridOp, key, wxAND))
+    {
+        DrawHorizonCircle();
+        SetLogicalFunction(wxCOPY);
+    }
     SelectBrush();
+    key = "mount lines";
+    AddGeometryKey(key);
+    for (double v : {rimTickStep, diameterTickStep, lineStep})
+        AddKey(key, v);
+    AddKey(key, xOverY);
+    if (BeginKeptRasterOp(m_keptGridLines, key, wxCOPY))
+    {
+        SelectBrush();
+        return;
+    }
     DrawPolarDiametersAndTicks(diameterTickStep);
 
     double azimuth = 0;
@@ -308,6 +338,7 @@ void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, doubl
     }
 
     DrawRimTicks(rimTickStep);
+    SetLogicalFunction(wxCOPY);
     SelectBrush();
 }
 

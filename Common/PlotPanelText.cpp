@@ -58,7 +58,7 @@ bool PlotPanel::SetFont(const wxFont& newFont)
     bold = font.GetNumericWeight() == wxFONTWEIGHT_BOLD;
     textAngle = 0;
     if (bitmapBottom > 0)
-        textSize = std::abs(font.GetPixelSize().GetHeight()) * 50.0 / bitmapBottom;
+        textSize = PixelHeight(font) * 50.0 / bitmapBottom;
     return true;
 }
 
@@ -78,14 +78,82 @@ void PlotPanel::ScaleFont(wxFont& target, double factor) const
     if (!target.IsOk())
         return;
     const int h = ClampTextHeight(RoundHalfUp(bitmapBottom * factor / 50.0));
+    // A font this canvas gave that height and nobody changed since (a
+    // change would have parted it from the copy kept here) needs nothing:
+    // setting the size again would only make a new font.
+    if (keepWork)
+        for (const auto& scaled : m_scaledFonts)
+            if (scaled.second == h && scaled.first.IsSameAs(target))
+                return;
     target.SetPixelSize(wxSize(0, h));
+    if (!keepWork)
+        return;
+    const std::size_t kMaxScaledFonts = 64;
+    if (m_scaledFonts.size() >= kMaxScaledFonts)
+        m_scaledFonts.clear();
+    m_scaledFonts.emplace_back(target, h);
+}
+
+wxSize PlotPanel::TextExtent(const wxString& text) const
+{
+    // Only the chart's own DC: the scratch DC of an emulated raster
+    // operation draws on a surface of another kind.
+    if (!keepWork || m_chartDC)
+        return dc->GetTextExtent(text);
+    const wxFont& current = dc->GetFont();
+    if (!current.IsOk())
+        return dc->GetTextExtent(text);
+    FontExtents* entry = nullptr;
+    for (FontExtents& e : m_extents)
+        if (e.font.IsSameAs(current))
+            entry = &e;
+    if (!entry)
+    {
+        const std::size_t kMaxFonts = 64;
+        if (m_extents.size() >= kMaxFonts)
+            m_extents.clear();
+        m_extents.push_back({current, {}});
+        entry = &m_extents.back();
+    }
+    const auto found = entry->extents.find(text);
+    if (found != entry->extents.end())
+        return found->second;
+    const wxSize extent = dc->GetTextExtent(text);
+    const std::size_t kMaxTexts = 4096;
+    if (entry->extents.size() >= kMaxTexts)
+        entry->extents.clear();
+    entry->extents.emplace(text, extent);
+    return extent;
+}
+
+int PlotPanel::PixelHeight(const wxFont& f) const
+{
+    if (!f.IsOk())
+        return 0;
+    if (!keepWork)
+        return std::abs(f.GetPixelSize().GetHeight());
+    for (const auto& known : m_pixelHeights)
+        if (known.first.IsSameAs(f))
+            return known.second;
+    const int h = std::abs(f.GetPixelSize().GetHeight());
+    const std::size_t kMaxFonts = 64;
+    if (m_pixelHeights.size() >= kMaxFonts)
+        m_pixelHeights.clear();
+    m_pixelHeights.emplace_back(f, h);
+    return h;
+}
+
+int PlotPanel::CharHeight() const
+{
+    // As the toolkit measures it.
+    return TextExtent("g").GetHeight();
 }
 
 int PlotPanel::GetTextWidth(const wxString& text) const
 {
     if (text.empty())
         return dc->GetCharWidth();
-    return dc->GetTextExtent(text).GetWidth();
+    return TextExtent(text).GetWidth();
 }
 
 double PlotPanel::GetTextWidthWorld(const wxString& text) const
@@ -160,17 +228,17 @@ TextPlacement PlaceText(int px, int py, int w, int h, int alignH, int alignV, in
 
 wxRect PlotPanel::TextBox(const wxString& text) const
 {
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc->GetTextExtent(text, &w, &h);
-    return PlaceText(currentPixelX, currentPixelY, w, h, alignH, alignV, textAngle).box;
+    const wxSize extent = TextExtent(text);
+    return PlaceText(currentPixelX, currentPixelY, extent.GetWidth(), extent.GetHeight(), alignH,
+                     alignV, textAngle)
+        .box;
 }
 
 void PlotPanel::DrawText(const wxString& text)
 {
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc->GetTextExtent(text, &w, &h);
+    const wxSize extent = TextExtent(text);
+    const int w = extent.GetWidth();
+    const int h = extent.GetHeight();
     const TextPlacement t =
         PlaceText(currentPixelX, currentPixelY, w, h, alignH, alignV, textAngle);
     drawnTexts.push_back({text, t.box});

@@ -11,7 +11,7 @@ namespace
 
 int Width(const PlotPanel& p, const wxString& text)
 {
-    return p.dc->GetTextExtent(text).GetWidth();
+    return p.TextExtent(text).GetWidth();
 }
 
 int Widest(const PlotPanel& p, const std::vector<wxString>& texts)
@@ -25,14 +25,14 @@ int Widest(const PlotPanel& p, const std::vector<wxString>& texts)
 // A blank's width between neighbouring texts.
 int Gap(const PlotPanel& p)
 {
-    return std::max(2, p.dc->GetTextExtent(" ").GetWidth());
+    return std::max(2, p.TextExtent(" ").GetWidth());
 }
 
 } // namespace
 
 double LineHeight(const PlotPanel& p)
 {
-    return p.dc->GetCharHeight() / p.yScale;
+    return p.CharHeight() / p.yScale;
 }
 
 wxRect Put(PlotPanel& p, double x, double y, const wxString& text, int alignH, int alignV,
@@ -62,7 +62,7 @@ wxFont FitFont(PlotPanel& p, const wxFont& font, const std::vector<wxString>& te
                int floor)
 {
     p.SetFont(font);
-    int h = std::abs(font.GetPixelSize().GetHeight());
+    int h = p.PixelHeight(font);
     int w = Widest(p, texts);
     if (w <= width || h <= floor)
         return font;
@@ -98,7 +98,7 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
     const wxFont legendFont =
         FitFont(p, font, {legendSample, magneticLine, trueLine}, width, floor);
     p.SetFont(legendFont);
-    const int legendLine = p.dc->GetCharHeight();
+    const int legendLine = p.CharHeight();
     const int legendLeft = std::max(0, width - Width(p, legendSample));
     const int gap = Gap(p);
 
@@ -109,9 +109,9 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
     {
         p.SetFont(middle->font);
         middleNormal = Width(p, middle->text);
-        middleTop = middle->bottomY - p.dc->GetCharHeight();
+        middleTop = middle->bottomY - p.CharHeight();
         wxFont smallest = middle->font;
-        smallest.SetPixelSize(wxSize(0, std::min(floor, std::abs(middle->font.GetPixelSize().GetHeight()))));
+        smallest.SetPixelSize(wxSize(0, std::min(floor, p.PixelHeight(middle->font))));
         p.SetFont(smallest);
         middleFloor = Width(p, middle->text);
     }
@@ -142,14 +142,14 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
             if (middleFloor <= to - from)
                 break;
         }
-        const int h = std::abs(blockFont.GetPixelSize().GetHeight());
+        const int h = p.PixelHeight(blockFont);
         if (h <= floor)
             break;
         blockFont.SetPixelSize(wxSize(0, h - 1));
     }
 
     p.SetFont(blockFont);
-    const int blockLine = p.dc->GetCharHeight();
+    const int blockLine = p.CharHeight();
     int y = bottom;
     int blockTop = bottom;
     for (const wxString& line : lines)

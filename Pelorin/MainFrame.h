@@ -346,6 +346,14 @@ public:
     // server of their own).
     CheckUpdates::Options m_UpdateOptions;
 
+    // ---- Work the chart keeps between redraws (MainFrameChartFrame.cpp)
+    // Everything kept is looked up by all of its inputs on every redraw;
+    // this forgets it all the same, for wherever the chart's settings are
+    // changed wholesale (the options, a new background picture).
+    void InvalidateChartCache();
+    PlotPanel::KeptRasterOp m_KeptLimits; // the antenna-limit hatching
+    PlotPanel::KeptRasterOp m_KeptAxes;   // the horizon chart's axes and grid
+
     // ---- Start-up and site entries (MainFrameEvents.cpp, MainFrameSite.cpp)
     // Loads the height grid at the first show; a missing file is a status
     // line, a short or unreadable one an error.

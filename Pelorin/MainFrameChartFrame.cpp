@@ -19,13 +19,13 @@ void MainFrame::RedrawPlot()
     if (m_PlotPanel)
     {
         wxBusyCursor busy(&Platform::BusyCursor());
-        m_PlotPanel->ResetBitmap();
+        // Filled with the chart's background colour.
+        m_PlotPanel->ResetBitmapTo(m_Colours[4]);
         // The bitmap takes the panel's present size: the fonts follow it on
         // every redraw, whichever command came after a resize.
         ScaleFonts();
         if (m_PlotPanel->dc && m_PlotPanel->dc->IsOk())
         {
-            m_PlotPanel->Clear(m_Colours[4]);
             if (m_ZenithView)
                 DrawZenithPlot();
             else
@@ -60,8 +60,17 @@ void MainFrame::DrawBackground()
     }
 }
 
+void MainFrame::InvalidateChartCache()
+{
+    m_KeptLimits = PlotPanel::KeptRasterOp();
+    m_KeptAxes = PlotPanel::KeptRasterOp();
+    if (m_PlotPanel)
+        m_PlotPanel->DropKeptWork();
+}
+
 void MainFrame::LoadBackBitmap()
 {
+    InvalidateChartCache();
     delete m_BackBitmap;
     m_BackBitmap = nullptr;
     if (m_BackFilename.empty())
@@ -109,7 +118,8 @@ int MainFrame::SmallestChartFont() const
     int smallest = 0;
     for (const wxFont& font : m_Fonts)
     {
-        const int h = font.IsOk() ? std::abs(font.GetPixelSize().GetHeight()) : 0;
+        const int h = m_PlotPanel ? m_PlotPanel->PixelHeight(font)
+                                  : (font.IsOk() ? std::abs(font.GetPixelSize().GetHeight()) : 0);
         if (h > 0 && (smallest == 0 || h < smallest))
             smallest = h;
     }
@@ -124,7 +134,7 @@ wxRect MainFrame::DrawChartTitle(double x, bool centred)
     const int room = centred ? 2 * std::min(px, width - px) : width - px;
     p.SetFont(ChartText::FitFont(p, m_Fonts[7], {m_Title}, room, SmallestChartFont()));
     // On a panel too low for it the title keeps its top inside the panel.
-    const int bottom = std::max(p.WorldToPixelY(93), p.dc->GetCharHeight());
+    const int bottom = std::max(p.WorldToPixelY(93), p.CharHeight());
     return ChartText::PutAtPixel(p, px, bottom, m_Title, centred ? 1 : 0, 0);
 }
 
@@ -133,7 +143,7 @@ void MainFrame::DrawChartHeader(const std::vector<wxString>& lines, double x, bo
 {
     PlotPanel& p = *m_PlotPanel;
     p.SetFont(m_Fonts[6]);
-    const int line = p.dc->GetCharHeight();
+    const int line = p.CharHeight();
     const int px = p.WorldToPixelX(x);
     const int width = p.bitmapRight + 1;
     const int room = centred ? 2 * std::min(px, width - px) : width - px;

@@ -9,6 +9,7 @@
 #include "Pelorin/ChartText.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -16,7 +17,7 @@ namespace
 // Height of a line of the current font in the current world units.
 double LineHeight(const PlotPanel& p)
 {
-    return p.dc->GetCharHeight() / p.yScale;
+    return p.CharHeight() / p.yScale;
 }
 
 void PutText(PlotPanel& p, double x, double y, const wxString& text, int alignH, int alignV,
@@ -106,16 +107,26 @@ void MainFrame::DrawStandardPlot()
         DrawAntennaLimits();
 
     p.SetColour(m_Colours[3]);
-    p.DrawAxes(m_AzLeft, m_ElLower, steps.azimuth.tick, steps.elevation.tick,
-               steps.azimuth.longTick, steps.elevation.longTick);
-    p.DrawAxes(m_AzRight, m_ElLower, steps.azimuth.tick, steps.elevation.tick,
-               steps.azimuth.longTick, steps.elevation.longTick);
-    p.DrawGrid(steps.azimuth.grid, steps.elevation.grid);
-    const int width = p.SetLineWidth(2);
-    const double north = ChartLayout::FoldAzimuth(0, m_AzLeft);
-    p.MoveTo(north, 0);
-    p.LineTo(north, 90);
-    p.SetLineWidth(width);
+    // The axes, the grid and the north line: lines only, the same from one
+    // site to the next.
+    std::string key = "horizon chart axes";
+    p.AddGeometryKey(key);
+    for (double v : {m_AzLeft, m_AzRight, m_ElLower, m_ElUpper})
+        PlotPanel::AddKey(key, v);
+    if (!p.BeginKeptRasterOp(m_KeptAxes, key, wxCOPY))
+    {
+        p.DrawAxes(m_AzLeft, m_ElLower, steps.azimuth.tick, steps.elevation.tick,
+                   steps.azimuth.longTick, steps.elevation.longTick);
+        p.DrawAxes(m_AzRight, m_ElLower, steps.azimuth.tick, steps.elevation.tick,
+                   steps.azimuth.longTick, steps.elevation.longTick);
+        p.DrawGrid(steps.azimuth.grid, steps.elevation.grid);
+        const int width = p.SetLineWidth(2);
+        const double north = ChartLayout::FoldAzimuth(0, m_AzLeft);
+        p.MoveTo(north, 0);
+        p.LineTo(north, 90);
+        p.SetLineWidth(width);
+        p.SetLogicalFunction(wxCOPY);
+    }
 
     if (m_ShowHorizon && m_ShowHorizonLabels)
         DrawHorizonLabels();

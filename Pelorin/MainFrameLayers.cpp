@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -325,7 +326,24 @@ void MainFrame::DrawAntennaLimits()
     PlotPanel& p = *m_PlotPanel;
     const wxColour previousColour = p.SetColour(m_Colours[3]);
     const wxBrush previousBrush = p.SetBrush(*wxTRANSPARENT_BRUSH);
-    p.SetLogicalFunction(wxAND_REVERSE);
+    // The hatching does not change with the site or the pass: what it drew
+    // last time is combined again while none of its inputs changed.
+    std::string key = "antenna limits";
+    p.AddGeometryKey(key);
+    for (bool v : {m_ShowAntennaLimits, m_ShowAzElLimits, m_ShowXYLimits, m_ZenithView, m_XOverY})
+        PlotPanel::AddKey(key, v);
+    for (double v : {m_LimAzLeft, m_LimAzRight, m_LimElLower, m_LimElUpper, m_LimXLower,
+                     m_LimXUpper, m_LimYLower, m_LimYUpper, m_AzLeft, m_AzRight, m_ElLower,
+                     m_ElUpper})
+        PlotPanel::AddKey(key, v);
+    PlotPanel::AddKey(key, m_Colours[3]);
+    PlotPanel::AddKey(key, m_Colours[6]);
+    if (p.BeginKeptRasterOp(m_KeptLimits, key, wxAND_REVERSE))
+    {
+        p.SetBrush(previousBrush);
+        p.SetColour(previousColour);
+        return;
+    }
 
     const wxColour& hatch = m_Colours[6];
     const double al = m_LimAzLeft;

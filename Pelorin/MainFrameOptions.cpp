@@ -236,6 +236,7 @@ void MainFrame::OnOptions(wxCommandEvent&)
             m_Colours[m_ZenithView ? 5 : 4] = dialog.m_BackColour;
 
             TransferDataToWindow();
+            InvalidateChartCache();
         }
     }
     m_HelpContextId = 0;

@@ -115,7 +115,7 @@ void MainFrame::DrawZenithPlot()
 
     p.SetFont(m_Fonts[8]);
     const int gap = p.GetTextWidth(m_XYView ? "X" : "XXXX");
-    const int vertical = m_XYView ? p.dc->GetCharHeight() / 4 : p.dc->GetCharHeight();
+    const int vertical = m_XYView ? p.CharHeight() / 4 : p.CharHeight();
     int px = 0;
     int py = 0;
     p.WorldToPixel(270, 0, px, py);
@@ -148,7 +148,7 @@ void MainFrame::SetUpSkyDisc(bool draw)
     // numbers inside them) stay on the panel.
     p.SetFont(m_Fonts[8]);
     const int gap = p.GetTextWidth(m_XYView ? "X" : "XXXX");
-    const int charHeight = p.dc->GetCharHeight();
+    const int charHeight = p.CharHeight();
     const int vertical = m_XYView ? charHeight / 4 : charHeight;
     {
         const int margin = 1;

@@ -79,7 +79,7 @@ void SiteChange(benchmark::State& state, bool zenith, bool xy, bool xOverY)
     }
 }
 
-void RedrawAlone(benchmark::State& state, bool zenith, bool xy, bool xOverY)
+void RedrawAlone(benchmark::State& state, bool zenith, bool xy, bool xOverY, bool keep = true)
 {
     if (!dynamic_cast<wxApp*>(wxAppConsole::GetInstance()))
     {
@@ -88,9 +88,11 @@ void RedrawAlone(benchmark::State& state, bool zenith, bool xy, bool xOverY)
     }
     MainFrame& f = *SiteFrame();
     Prepare(f, zenith, xy, xOverY);
+    f.m_PlotPanel->keepWork = keep;
     f.RedrawPlot();
     for (auto _ : state)
         f.RedrawPlot();
+    f.m_PlotPanel->keepWork = true;
 }
 
 void BM_SiteChangeHorizonChart(benchmark::State& s) { SiteChange(s, false, false, false); }
@@ -101,6 +103,11 @@ void BM_SiteRedrawHorizonChart(benchmark::State& s) { RedrawAlone(s, false, fals
 void BM_SiteRedrawSkyChartAzEl(benchmark::State& s) { RedrawAlone(s, true, false, false); }
 void BM_SiteRedrawSkyChartXOverY(benchmark::State& s) { RedrawAlone(s, true, true, true); }
 void BM_SiteRedrawSkyChartYOverX(benchmark::State& s) { RedrawAlone(s, true, true, false); }
+// The same with nothing kept from one redraw to the next: every layer drawn.
+void BM_SiteRedrawFullHorizonChart(benchmark::State& s) { RedrawAlone(s, false, false, false, false); }
+void BM_SiteRedrawFullSkyChartAzEl(benchmark::State& s) { RedrawAlone(s, true, false, false, false); }
+void BM_SiteRedrawFullSkyChartXOverY(benchmark::State& s) { RedrawAlone(s, true, true, true, false); }
+void BM_SiteRedrawFullSkyChartYOverX(benchmark::State& s) { RedrawAlone(s, true, true, false, false); }
 
 BENCHMARK(BM_SiteChangeHorizonChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SiteChangeSkyChartAzEl)->Unit(benchmark::kMillisecond);
@@ -110,5 +117,9 @@ BENCHMARK(BM_SiteRedrawHorizonChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SiteRedrawSkyChartAzEl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SiteRedrawSkyChartXOverY)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SiteRedrawSkyChartYOverX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawFullHorizonChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawFullSkyChartAzEl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawFullSkyChartXOverY)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteRedrawFullSkyChartYOverX)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,333 @@
+// The work the chart keeps from one redraw to the next (its bitmap, text
+// extents, font heights, scaled fonts, the antenna-limit hatching, the
+// horizon chart's axes and grid, the full-sky grids) never shows in the
+// picture: a redraw that uses it gives the
+// same bytes as a redraw with nothing kept, in each view, after a site
+// change, a resize, an options change and a background change, whether or
+// not the chart was told to forget.
+#include "Common/Colours.h"
+#include "Common/DateTimeUtils.h"
+#include "Pelorin/MainFrame.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+using namespace TestSupport;
+
+namespace
+{
+
+enum class View
+{
+    Horizon,
+    SkyAzEl,
+    XOverY,
+    YOverX
+};
+
+std::string ViewName(const ::testing::TestParamInfo<View>& info)
+{
+    switch (info.param)
+    {
+    case View::Horizon:
+        return "Horizon";
+    case View::SkyAzEl:
+        return "SkyAzEl";
+    case View::XOverY:
+        return "XOverY";
+    case View::YOverX:
+        return "YOverX";
+    }
+    return "Unknown";
+}
+
+class ChartCacheTest : public ::testing::TestWithParam<View>
+{
+protected:
+    void SetUp() override
+    {
+        f = new MainFrame;
+        f->m_PlotPanel->SetSize(0, 0, 960, 640);
+        f->m_PlotPanel->ResetBitmap();
+        f->ScaleFonts();
+
+        TLEData tle;
+        tle.name = "ISS (ZARYA)";
+        tle.line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+        tle.line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+        f->m_TLE = tle;
+        ASSERT_TRUE(f->m_Sat.SetTLE(tle));
+        f->m_TLELoaded = true;
+        f->m_TrackStart = PtimeToWxDateTime(f->m_Sat.GetEpoch(true));
+        f->m_TrackHours = 24;
+        f->m_TrackMinutes = 0;
+        f->m_ShowTimeLabels = true;
+        for (int az = -180; az <= 180; az += 15)
+            f->m_Horizon.AddPoint({static_cast<double>(az), 3 + (az + 180) % 40 / 4.0,
+                                   az % 60 == 0 ? "Ridge" : ""});
+        f->m_Horizon.Normalise(true);
+        f->m_HorizonFile = "/srv/station/Horizon.txt";
+        f->m_ShowHorizon = true;
+        f->m_ShowHorizonLabels = true;
+        f->m_ShowAntennaLimits = true;
+        f->m_LimAzLeft = -150;
+        f->m_LimAzRight = 120;
+        f->m_LimElLower = 5;
+        f->m_LimElUpper = 80;
+        f->m_LimXLower = -60;
+        f->m_LimXUpper = 50;
+        f->m_LimYLower = -70;
+        f->m_LimYUpper = 65;
+
+        const View view = GetParam();
+        f->m_ZenithView = view != View::Horizon;
+        f->m_XYView = view == View::XOverY || view == View::YOverX;
+        f->m_XOverY = view == View::XOverY;
+        f->m_ShowAzElLimits = !f->m_XYView;
+        f->m_ShowXYLimits = f->m_XYView;
+        f->TransferDataFromWindow();
+        f->Recalculate(true);
+    }
+    void TearDown() override
+    {
+        f->Destroy();
+        PumpEvents(20);
+    }
+
+    wxImage Snapshot() const
+    {
+        const wxBitmap& b = *f->m_PlotPanel->bitmap;
+        return b.GetSubBitmap(wxRect(0, 0, b.GetWidth(), b.GetHeight())).ConvertToImage();
+    }
+
+    // A redraw with whatever is kept, then one with nothing kept.
+    wxImage Kept()
+    {
+        f->m_PlotPanel->keepWork = true;
+        f->RedrawPlot();
+        return Snapshot();
+    }
+    wxImage Full()
+    {
+        f->m_PlotPanel->keepWork = false;
+        f->RedrawPlot();
+        wxImage image = Snapshot();
+        f->m_PlotPanel->keepWork = true;
+        return image;
+    }
+
+    // The pictures after a redraw using what is kept (twice: the first may
+    // draw and keep, the second uses it) equal the one with nothing kept.
+    void ExpectKeptEqualsFull(const char* what)
+    {
+        SCOPED_TRACE(what);
+        const wxImage first = Kept();
+        const wxImage second = Kept();
+        const wxImage full = Full();
+        ExpectSame(first, full, "first redraw");
+        ExpectSame(second, full, "second redraw");
+    }
+
+    static void ExpectSame(const wxImage& a, const wxImage& b, const char* which)
+    {
+        ASSERT_TRUE(a.IsOk() && b.IsOk()) << which;
+        ASSERT_EQ(a.GetSize(), b.GetSize()) << which;
+        const std::size_t bytes = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3;
+        if (std::memcmp(a.GetData(), b.GetData(), bytes) == 0)
+            return;
+        int differing = 0;
+        wxString first;
+        for (std::size_t i = 0; i < bytes; i += 3)
+            if (std::memcmp(a.GetData() + i, b.GetData() + i, 3) != 0)
+            {
+                if (++differing <= 4)
+                {
+                    const std::size_t pixel = i / 3;
+                    const unsigned char* p = a.GetData() + i;
+                    const unsigned char* q = b.GetData() + i;
+                    first += wxString::Format(" (%d,%d) %02x%02x%02x/%02x%02x%02x",
+                                              static_cast<int>(pixel % a.GetWidth()),
+                                              static_cast<int>(pixel / a.GetWidth()), p[0], p[1],
+                                              p[2], q[0], q[1], q[2]);
+                }
+            }
+        ADD_FAILURE() << which << ": " << differing << " pixels differ, first:" << first;
+    }
+
+    // Draws once with what is kept, changes something, then checks.
+    void AfterChange(const char* what, const std::function<void()>& change)
+    {
+        Kept();
+        Kept();
+        change();
+        ExpectKeptEqualsFull(what);
+    }
+
+    MainFrame* f = nullptr;
+};
+
+TEST_P(ChartCacheTest, RepeatedRedrawsGiveTheFullPicture)
+{
+    ExpectKeptEqualsFull("repeated");
+    // The antenna limits hidden and shown again.
+    AfterChange("limits hidden", [&] { f->m_ShowAntennaLimits = false; });
+    AfterChange("limits shown", [&] { f->m_ShowAntennaLimits = true; });
+}
+
+TEST_P(ChartCacheTest, SiteChangeGivesTheFullPicture)
+{
+    // As typing into the latitude's minutes entry does: a new pass and
+    // labels, a new header and magnetic-north mark.
+    AfterChange("site", [&] {
+        f->m_LatMin = 20;
+        f->Recalculate(true);
+    });
+    AfterChange("site back", [&] {
+        f->m_LatMin = 0;
+        f->Recalculate(true);
+    });
+}
+
+TEST_P(ChartCacheTest, ResizeGivesTheFullPicture)
+{
+    AfterChange("smaller", [&] { f->m_PlotPanel->SetSize(0, 0, 700, 500); });
+    AfterChange("wider", [&] { f->m_PlotPanel->SetSize(0, 0, 1100, 520); });
+}
+
+// Options set as the options dialog's result sets them, once without the
+// chart being told (the keys alone must catch every change) and once told.
+TEST_P(ChartCacheTest, OptionsChangeGivesTheFullPicture)
+{
+    for (bool told : {false, true})
+    {
+        SCOPED_TRACE(told ? "cache invalidated" : "cache not told");
+        auto tell = [&] {
+            if (told)
+                f->InvalidateChartCache();
+        };
+        AfterChange("foreground colour", [&] {
+            f->m_Colours[3] = told ? ColourDarkGreen : ColourRed;
+            tell();
+        });
+        AfterChange("hatch colour", [&] {
+            f->m_Colours[6] = told ? ColourRed : ColourDarkBrown;
+            tell();
+        });
+        AfterChange("limits", [&] {
+            f->m_LimAzLeft = told ? -100 : -120;
+            f->m_LimElLower = told ? 15 : 10;
+            f->m_LimXLower = told ? -40 : -50;
+            f->m_LimYUpper = told ? 45 : 55;
+            tell();
+        });
+        AfterChange("axis scale", [&] {
+            f->m_AzLeft = told ? -90 : 0;
+            f->m_AzRight = told ? 270 : 360;
+            f->m_ElUpper = told ? 60 : 80;
+            tell();
+        });
+        AfterChange("axes font", [&] {
+            // The options keep a chosen font's size on the chart now.
+            wxFont chosen(wxFontInfo(told ? 14 : 11).Family(wxFONTFAMILY_ROMAN).Bold());
+            f->m_Fonts[3] = chosen;
+            f->m_FontFactors[3] =
+                chosen.GetPixelSize().GetHeight() * 50.0 / f->m_PlotPanel->bitmapBottom;
+            f->m_Fonts[9] = chosen;
+            f->m_PlotPanel->ScaleFont(f->m_Fonts[9], f->m_FontFactors[3] * 0.8);
+            tell();
+        });
+        AfterChange("title", [&] {
+            f->m_Title = told ? "PASS OVER THE STATION" : "ANOTHER TITLE";
+            tell();
+        });
+        AfterChange("background colour", [&] {
+            f->m_Colours[f->m_ZenithView ? 5 : 4] = told ? ColourGrey : ColourSkyBlue;
+            tell();
+        });
+    }
+}
+
+TEST_P(ChartCacheTest, BackgroundChangeGivesTheFullPicture)
+{
+    for (int location : {1, 0})
+    {
+        SCOPED_TRACE(location == 1 ? "plot area" : "whole panel");
+        AfterChange("gradient", [&] {
+            f->m_BackgroundLocation = location;
+            f->m_BackgroundType = 3;
+            f->m_BackTopColour = wxColour(30, 60, 160);
+            f->m_BackBottomColour = wxColour(240, 220, 200);
+        });
+        AfterChange("gradient colours", [&] { f->m_BackTopColour = wxColour(200, 40, 40); });
+        AfterChange("picture", [&] {
+            // A picture put in place of the old one without the chart being
+            // told, then one loaded as the options load it.
+            wxImage picture(64, 48);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    picture.SetRGB(x, y, static_cast<unsigned char>(x * 4),
+                                   static_cast<unsigned char>(y * 5), 128);
+            delete f->m_BackBitmap;
+            f->m_BackBitmap = new wxBitmap(picture);
+            f->m_BackgroundType = 2;
+        });
+        TempDir dir;
+        AfterChange("picture file", [&] {
+            wxImage picture(40, 30);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    picture.SetRGB(x, y, 255, static_cast<unsigned char>(x * 6),
+                                   static_cast<unsigned char>(y * 8));
+            wxInitAllImageHandlers();
+            ASSERT_TRUE(picture.SaveFile(dir.File("back.png"), wxBITMAP_TYPE_PNG));
+            f->m_BackFilename = dir.File("back.png");
+            f->LoadBackBitmap();
+            ASSERT_NE(f->m_BackBitmap, nullptr);
+        });
+        AfterChange("sky picture", [&] { f->m_BackgroundType = 1; });
+        AfterChange("none", [&] { f->m_BackgroundType = 0; });
+    }
+}
+
+// A copy of the chart's bitmap held elsewhere keeps its picture: the next
+// redraw draws on a new bitmap instead of the held one.
+TEST_P(ChartCacheTest, HeldBitmapIsNotDrawnOver)
+{
+    Kept();
+    const wxBitmap held = *f->m_PlotPanel->bitmap;
+    const wxImage before = held.ConvertToImage();
+    f->m_LatMin = 30;
+    f->Recalculate(true);
+    Kept();
+    ExpectSame(held.ConvertToImage(), before, "held bitmap");
+}
+
+// The bitmap serving again for the next redraw: converting it straight
+// after that redraw shows the new picture, not the one converted before.
+// (It showed the old one before the DC selected the bitmap anew.)
+TEST_P(ChartCacheTest, ConversionAfterARedrawShowsTheNewPicture)
+{
+    Kept();
+    const wxImage before = f->m_PlotPanel->bitmap->ConvertToImage();
+    f->m_LatMin = 30;
+    f->Recalculate(true);
+    const wxImage after = f->m_PlotPanel->bitmap->ConvertToImage();
+    ExpectSame(after, Snapshot(), "converted after the redraw");
+    EXPECT_NE(std::memcmp(before.GetData(), after.GetData(),
+                          static_cast<std::size_t>(after.GetWidth()) * after.GetHeight() * 3),
+              0)
+        << "the site change shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllViews, ChartCacheTest,
+                         ::testing::Values(View::Horizon, View::SkyAzEl, View::XOverY,
+                                           View::YOverX),
+                         ViewName);
+
+} // namespace
