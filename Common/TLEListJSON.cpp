@@ -471,24 +471,8 @@ void DecodeJSONString(const char* s, std::size_t n, wxString& out)
                 default: c = static_cast<unsigned char>(e); break; // " \ /
             }
         }
-        else if (c < 0x80)
-            ++i;
-        else if ((c & 0xE0) == 0xC0)
-        {
-            c = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
-            i += 2;
-        }
-        else if ((c & 0xF0) == 0xE0)
-        {
-            c = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-            i += 3;
-        }
         else
-        {
-            c = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
-                (s[i + 3] & 0x3F);
-            i += 4;
-        }
+            c = TextFileLines::Utf8CharAt(reinterpret_cast<const unsigned char*>(s), i);
         piece[used++] = static_cast<wchar_t>(c);
         if (used == sizeof piece / sizeof piece[0])
         {

@@ -252,25 +252,7 @@ void TextFileLines::AssignUtf8(wxString& out, const char* data, std::size_t leng
     out.reserve(characters + 1); // room for one more: a CSV cell may take a line end
     for (std::size_t i = 0; i < length;)
     {
-        wxUint32 c = s[i];
-        if (c < 0x80)
-            ++i;
-        else if ((c & 0xE0) == 0xC0)
-        {
-            c = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
-            i += 2;
-        }
-        else if ((c & 0xF0) == 0xE0)
-        {
-            c = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-            i += 3;
-        }
-        else
-        {
-            c = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
-                (s[i + 3] & 0x3F);
-            i += 4;
-        }
+        const wxUint32 c = Utf8CharAt(s, i);
         piece[used++] = static_cast<wchar_t>(c);
         if (used == sizeof piece / sizeof piece[0])
         {

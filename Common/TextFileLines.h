@@ -44,6 +44,33 @@ public:
     // Sets out to the UTF-8 text as wxString::FromUTF8 decodes it (empty
     // when it is not UTF-8), writing nothing but out's own buffer.
     static void AssignUtf8(wxString& out, const char* data, std::size_t length);
+    // The character of the valid UTF-8 sequence at s[i]; i moves past it.
+    static wxUint32 Utf8CharAt(const unsigned char* s, std::size_t& i)
+    {
+        wxUint32 c = s[i];
+        if (c < 0x80)
+        {
+            ++i;
+            return c;
+        }
+        if ((c & 0xE0) == 0xC0)
+        {
+            c = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            i += 2;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            c = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            i += 3;
+        }
+        else
+        {
+            c = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
+                (s[i + 3] & 0x3F);
+            i += 4;
+        }
+        return c;
+    }
 
 private:
     enum class Form

@@ -1,10 +1,11 @@
 // What a site change computes before the chart is redrawn, at 1920 x 1080
 // with a 24-hour ISS track, time labels, a horizon profile and antenna
-// limits (the frame of SiteChangeBench.cpp): the new coordinate taken from
+// limits (the frame of SiteFrame.h): the new coordinate taken from
 // the entries, the entries and the station label brought up to date, then
 // the chart track and its labels. Recalculate(true) is this and RedrawPlot.
 // The toolkit and the display come from ChartBench.cpp's application object
 // (run under xvfb-run -a).
+#include "bench/SiteFrame.h"
 #include "Pelorin/MainFrame.h"
 
 #include <benchmark/benchmark.h>
@@ -12,47 +13,6 @@
 
 namespace
 {
-
-MainFrame* RecalcFrame()
-{
-    static MainFrame* frame = []
-    {
-        auto* f = new MainFrame;
-        f->m_PlotPanel->SetSize(0, 0, 1920, 1080);
-        f->m_PlotPanel->ResetBitmap();
-        f->ScaleFonts();
-        TLEData tle;
-        tle.name = "ISS (ZARYA)";
-        tle.line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
-        tle.line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
-        f->m_TLE = tle;
-        f->m_Sat.SetTLE(tle);
-        f->m_TLELoaded = true;
-        f->m_TrackHours = 24;
-        f->m_TrackMinutes = 0;
-        f->m_ShowTimeLabels = true;
-        for (int az = -180; az <= 180; az += 15)
-            f->m_Horizon.AddPoint(
-                {static_cast<double>(az), 3 + (az + 180) % 40 / 4.0, az % 60 == 0 ? "Ridge" : ""});
-        f->m_Horizon.Normalise(true);
-        f->m_HorizonFile = "/srv/station/Horizon.txt";
-        f->m_ShowHorizon = true;
-        f->m_ShowHorizonLabels = true;
-        f->m_ShowAntennaLimits = true;
-        f->m_LimAzLeft = -150;
-        f->m_LimAzRight = 120;
-        f->m_LimElLower = 5;
-        f->m_LimElUpper = 80;
-        f->m_LimXLower = -60;
-        f->m_LimXUpper = 50;
-        f->m_LimYLower = -70;
-        f->m_LimYUpper = 65;
-        f->TransferDataFromWindow();
-        f->Recalculate(true);
-        return f;
-    }();
-    return frame;
-}
 
 bool HaveDisplay(benchmark::State& state)
 {
@@ -68,7 +28,7 @@ void BM_SiteRecalcWithoutRedraw(benchmark::State& state)
 {
     if (!HaveDisplay(state))
         return;
-    MainFrame& f = *RecalcFrame();
+    MainFrame& f = *SiteFrame();
     int step = 0;
     bool above = false;
     for (auto _ : state)
@@ -87,7 +47,7 @@ void BM_SiteRecalcEntriesOnly(benchmark::State& state)
 {
     if (!HaveDisplay(state))
         return;
-    MainFrame& f = *RecalcFrame();
+    MainFrame& f = *SiteFrame();
     int step = 0;
     for (auto _ : state)
     {
@@ -102,7 +62,7 @@ void BM_SiteRecalcTrackOnly(benchmark::State& state)
 {
     if (!HaveDisplay(state))
         return;
-    MainFrame& f = *RecalcFrame();
+    MainFrame& f = *SiteFrame();
     const double latitude = f.m_Latitude;
     int step = 0;
     bool above = false;
