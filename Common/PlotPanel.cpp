@@ -123,6 +123,7 @@ void PlotPanel::SetShapeAntialiasing(wxDC* target, bool smooth)
 void PlotPanel::ResetBitmap()
 {
     drawnTexts.clear();
+    DropUnusedPatches();
     DropEmulatedRasterOp();
     m_keeping = nullptr;
 
@@ -219,6 +220,9 @@ void PlotPanel::DropKeptWork()
     m_keeping = nullptr;
     m_keptGridOp = KeptRasterOp();
     m_keptGridLines = KeptRasterOp();
+    m_patches.clear();
+    m_patchBytes = 0;
+    m_fontKeys.clear();
 }
 
 void PlotPanel::AddKey(std::string& key, const wxColour& colour)
@@ -825,6 +829,220 @@ bool PlotPanel::BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
         m_keeping = &kept;
     }
     return false;
+}
+
+namespace
+{
+
+// Reads the rows of a box of a 32-bit image surface into a vector.
+void ReadBox(cairo_surface_t* surface, const wxRect& box, std::vector<std::uint32_t>& into)
+{
+    into.resize(static_cast<std::size_t>(box.width) * box.height);
+    std::uint32_t* out = into.data();
+    for (int y = box.y; y <= box.GetBottom(); ++y, out += box.width)
+        std::memcpy(out, SurfaceRow(surface, y) + box.x,
+                    static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
+}
+
+bool BoxHolds(cairo_surface_t* surface, const wxRect& box, const std::vector<std::uint32_t>& pixels)
+{
+    const std::uint32_t* in = pixels.data();
+    for (int y = box.y; y <= box.GetBottom(); ++y, in += box.width)
+        if (std::memcmp(in, SurfaceRow(surface, y) + box.x,
+                        static_cast<std::size_t>(box.width) * sizeof(std::uint32_t)) != 0)
+            return false;
+    return true;
+}
+
+void WriteBox(cairo_surface_t* surface, const wxRect& box, const std::vector<std::uint32_t>& pixels)
+{
+    const std::uint32_t* in = pixels.data();
+    for (int y = box.y; y <= box.GetBottom(); ++y, in += box.width)
+        std::memcpy(SurfaceRow(surface, y) + box.x, in,
+                    static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
+    cairo_surface_mark_dirty_rectangle(surface, box.x, box.y, box.width, box.height);
+}
+
+// The part of pixels read over outer that lies in inner (inside outer).
+std::vector<std::uint32_t> PartOf(const std::vector<std::uint32_t>& pixels, const wxRect& outer,
+                                  const wxRect& inner)
+{
+    std::vector<std::uint32_t> part;
+    part.reserve(static_cast<std::size_t>(inner.width) * inner.height);
+    for (int y = inner.y; y <= inner.GetBottom(); ++y)
+    {
+        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y - outer.y) * outer.width +
+                         (inner.x - outer.x);
+        part.insert(part.end(), row, row + inner.width);
+    }
+    return part;
+}
+
+// Larger drawings are left to the other kinds of kept work.
+const int kMaxPatchPixels = 1 << 18;
+const std::size_t kMaxPatchBytes = std::size_t{64} << 20;
+const std::size_t kMaxPatchesPerKey = 4;
+// How far round its box a drawing is checked not to have reached.
+const int kPatchGuard = 4;
+
+} // namespace
+
+void PlotPanel::AddDrawingStateKey(std::string& key) const
+{
+    AddKey(key, dc->GetPen());
+    AddKey(key, dc->GetBrush());
+    AddKey(key, dc->GetTextForeground());
+    AddKey(key, dc->GetTextBackground());
+    AddKey(key, static_cast<int>(dc->GetBackgroundMode()));
+    AddKey(key, static_cast<int>(dc->GetLogicalFunction()));
+    wxGraphicsContext* gc = dc->GetGraphicsContext();
+    AddKey(key, gc ? static_cast<int>(gc->GetAntialiasMode()) : -1);
+    AddKey(key, gc ? static_cast<int>(gc->GetCompositionMode()) : -1);
+    wxRect clip;
+    AddKey(key, dc->GetClippingBox(clip));
+    for (int v : {clip.x, clip.y, clip.width, clip.height})
+        AddKey(key, v);
+    const wxFont& current = dc->GetFont();
+    AddKey(key, current.IsOk());
+    if (!current.IsOk())
+        return;
+    const std::string* description = nullptr;
+    for (const auto& known : m_fontKeys)
+        if (known.first.IsSameAs(current))
+            description = &known.second;
+    if (!description)
+    {
+        const std::size_t kMaxFonts = 64;
+        if (m_fontKeys.size() >= kMaxFonts)
+            m_fontKeys.clear();
+        std::string d = current.GetNativeFontInfoDesc().utf8_string();
+        AddKey(d, current.GetUnderlined());
+        AddKey(d, current.GetStrikethrough());
+        m_fontKeys.emplace_back(current, std::move(d));
+        description = &m_fontKeys.back().second;
+    }
+    AddKey(key, description->size());
+    key.append(*description);
+}
+
+bool PlotPanel::BeginPatch(const std::string& key, const wxRect& area, PatchCapture& capture)
+{
+    capture.open = false;
+    if (!keepWork || m_chartDC || !directPixels || !dc)
+        return false;
+    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
+    cairo_surface_t* chart = ImageSurfaceOf(dc);
+    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
+        return false;
+    wxRect box = area;
+    box.Intersect(whole);
+    if (box.IsEmpty() || static_cast<long long>(box.width) * box.height > kMaxPatchPixels)
+        return false;
+    cairo_surface_flush(chart);
+    const auto found = m_patches.find(key);
+    if (found != m_patches.end())
+        for (KeptPatch& kept : found->second)
+            if (kept.box == box && BoxHolds(chart, box, kept.before))
+            {
+                WriteBox(chart, box, kept.after);
+                kept.used = m_redraws;
+                return true;
+            }
+    capture.open = true;
+    capture.key = key;
+    capture.box = box;
+    capture.guard = box;
+    capture.guard.Inflate(kPatchGuard);
+    capture.guard.Intersect(whole);
+    ReadBox(chart, capture.guard, capture.before);
+    return false;
+}
+
+void PlotPanel::EndPatch(PatchCapture& capture)
+{
+    if (!capture.open)
+        return;
+    capture.open = false;
+    cairo_surface_t* chart = dc ? ImageSurfaceOf(dc) : nullptr;
+    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, capture.guard))
+        return;
+    cairo_surface_flush(chart);
+    std::vector<std::uint32_t> after;
+    ReadBox(chart, capture.guard, after);
+    // A drawing that reached past its box is not kept: its copy would
+    // leave out what it drew there.
+    const wxRect& g = capture.guard;
+    const wxRect& b = capture.box;
+    for (int y = g.y; y <= g.GetBottom(); ++y)
+    {
+        const std::size_t row = static_cast<std::size_t>(y - g.y) * g.width;
+        for (int x = g.x; x <= g.GetRight(); ++x)
+        {
+            if (y >= b.y && y <= b.GetBottom() && x == b.x)
+            {
+                x = b.GetRight();
+                continue;
+            }
+            const std::size_t i = row + static_cast<std::size_t>(x - g.x);
+            if (after[i] != capture.before[i])
+                return;
+        }
+    }
+    KeptPatch kept;
+    kept.key = capture.key;
+    kept.box = b;
+    kept.before = PartOf(capture.before, g, b);
+    kept.after = PartOf(after, g, b);
+    kept.used = m_redraws;
+    const std::size_t bytes = (kept.before.size() + kept.after.size()) * sizeof(std::uint32_t) +
+                              kept.key.size();
+    if (m_patchBytes + bytes > kMaxPatchBytes)
+    {
+        m_patches.clear();
+        m_patchBytes = 0;
+    }
+    std::vector<KeptPatch>& list = m_patches[capture.key];
+    KeptPatch* slot = nullptr;
+    if (list.size() < kMaxPatchesPerKey)
+    {
+        list.emplace_back();
+        slot = &list.back();
+    }
+    else
+    {
+        slot = &list.front();
+        for (KeptPatch& k : list)
+            if (k.used < slot->used)
+                slot = &k;
+        m_patchBytes -= (slot->before.size() + slot->after.size()) * sizeof(std::uint32_t) +
+                        slot->key.size();
+    }
+    *slot = std::move(kept);
+    m_patchBytes += bytes;
+}
+
+void PlotPanel::DropUnusedPatches()
+{
+    ++m_redraws;
+    for (auto it = m_patches.begin(); it != m_patches.end();)
+    {
+        std::vector<KeptPatch>& list = it->second;
+        for (std::size_t i = 0; i < list.size();)
+        {
+            // Met in neither of the last two redraws: drawn over pixels
+            // that are gone.
+            if (m_redraws - list[i].used > 2)
+            {
+                m_patchBytes -= (list[i].before.size() + list[i].after.size()) *
+                                    sizeof(std::uint32_t) +
+                                list[i].key.size();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            else
+                ++i;
+        }
+        it = list.empty() ? m_patches.erase(it) : std::next(it);
+    }
 }
 
 bool PlotPanel::MakeScratch(int width, int height)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,38 @@ public:
     // and the DC's clipping box.
     void AddGeometryKey(std::string& key) const;
 
+    // Small drawings (texts, markers, line pieces) are kept with the pixels
+    // they were drawn over and the pixels they left: the same drawing (the
+    // key, which names everything the toolkit draws it with) over the same
+    // pixels leaves the same pixels, so they are copied in place of drawing.
+    struct KeptPatch
+    {
+        std::string key;
+        wxRect box; // px; every pixel the drawing can change
+        std::vector<std::uint32_t> before; // the box's rows before the drawing
+        std::vector<std::uint32_t> after;  // and after it
+        unsigned used = 0; // the redraw that last met it
+    };
+    // An open patch: the pixels round the box as they were before drawing.
+    struct PatchCapture
+    {
+        bool open = false;
+        std::string key;
+        wxRect box;
+        wxRect guard; // the box and a margin: nothing may change there
+        std::vector<std::uint32_t> before;
+    };
+    // When a kept patch has this key and the box holds its pixels before,
+    // copies its pixels after and returns true: the caller draws nothing.
+    // Otherwise opens capture (when keeping is possible) and returns false:
+    // the caller draws and then calls EndPatch.
+    bool BeginPatch(const std::string& key, const wxRect& box, PatchCapture& capture);
+    void EndPatch(PatchCapture& capture);
+    // The toolkit's drawing state that every patch key holds: pen, brush,
+    // text colours and mode, font, clipping, logical function and
+    // anti-aliasing.
+    void AddDrawingStateKey(std::string& key) const;
+
     // ---- Text (PlotPanelText.cpp) ----------------------------------------------
 
     void ResetFont();
@@ -301,6 +334,13 @@ private:
     KeptRasterOp* m_keeping = nullptr; // the open emulation keeps into this
     KeptRasterOp m_keptGridOp;         // the ANDed part of the full-sky grids
     KeptRasterOp m_keptGridLines;      // their lines in copy mode
+    // Kept patches by key (a key may meet different pixels beneath).
+    std::unordered_map<std::string, std::vector<KeptPatch>> m_patches;
+    std::size_t m_patchBytes = 0;
+    unsigned m_redraws = 0; // counts resets, for dropping patches no longer met
+    // Fonts with their description, for keys (a description is slow to make).
+    mutable std::vector<std::pair<wxFont, std::string>> m_fontKeys;
+    void DropUnusedPatches();
 
     wxDECLARE_CLASS(PlotPanel);
     wxDECLARE_EVENT_TABLE();

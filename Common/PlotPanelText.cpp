@@ -3,6 +3,9 @@
 // alignment and an angle (tenths of a degree, counter-clockwise).
 #include "Common/PlotPanel.h"
 
+#include <wx/graphics.h>
+#include <wx/math.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -234,6 +237,44 @@ wxRect PlotPanel::TextBox(const wxString& text) const
         .box;
 }
 
+namespace
+{
+
+// Draws a text at its anchor. On the chart's own DC, level or upright, it
+// goes straight to the graphics context as the DC would send it: the DC
+// would first measure the text once more for a bounding box that nothing
+// here reads. (At other angles the DC does not place it quite alike.)
+void PutText(wxDC& target, bool direct, const wxString& text, int x, int y, double degrees)
+{
+    const bool square = degrees == 0 || degrees == 90;
+    wxGraphicsContext* gc = direct && square ? target.GetGraphicsContext() : nullptr;
+    if (!gc || text.empty() || text.find('\n') != wxString::npos)
+    {
+        if (degrees == 0)
+            target.DrawText(text, x, y);
+        else
+            target.DrawRotatedText(text, x, y, degrees);
+        return;
+    }
+    const double radians = wxDegToRad(degrees);
+    if (target.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT)
+    {
+        if (degrees == 0)
+            gc->DrawText(text, x, y);
+        else
+            gc->DrawText(text, x, y, radians);
+        return;
+    }
+    const wxGraphicsBrush back =
+        gc->CreateBrush(wxBrush(target.GetTextBackground(), wxBRUSHSTYLE_SOLID));
+    if (degrees == 0)
+        gc->DrawText(text, x, y, back);
+    else
+        gc->DrawText(text, x, y, radians, back);
+}
+
+} // namespace
+
 void PlotPanel::DrawText(const wxString& text)
 {
     const wxSize extent = TextExtent(text);
@@ -244,21 +285,41 @@ void PlotPanel::DrawText(const wxString& text)
     drawnTexts.push_back({text, t.box});
 
     SetShapeAntialiasing(dc, true);
+    // Only the chart's own DC: an emulated raster operation reads the
+    // scratch DC's bounding box.
+    const bool chartDC = keepWork && !m_chartDC;
+    PatchCapture capture;
+    bool replayed = false;
+    if (chartDC && !text.empty())
+    {
+        std::string key = "text";
+        AddDrawingStateKey(key);
+        for (int v : {t.ax, t.ay, textAngle})
+            AddKey(key, v);
+        AddKey(key, t.degrees);
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        key.append(utf8.data(), utf8.length());
+        // Glyphs may reach a little past the text's logical box.
+        wxRect reach = t.box;
+        reach.Inflate(h / 2 + 2);
+        replayed = BeginPatch(key, reach, capture);
+    }
+    if (!replayed)
+        PutText(*dc, chartDC, text, t.ax, t.ay, t.degrees);
+    EndPatch(capture);
+
     if (textAngle == 0)
     {
-        dc->DrawText(text, t.ax, t.ay);
         currentPixelX = t.ax + w;
         currentX = (currentPixelX - plotLeft) / xScale + xMin;
     }
     else if (textAngle == 900)
     {
-        dc->DrawRotatedText(text, t.ax, t.ay, 90.0);
         currentPixelY = t.ay - w;
         currentY = (plotHeight - (currentPixelY - plotTop)) / yScale + yMin;
     }
     else
     {
-        dc->DrawRotatedText(text, t.ax, t.ay, t.degrees);
         currentPixelX = t.ax + AnchorRound(w * t.c);
         currentPixelY = t.ay - AnchorRound(w * t.s);
         currentX = (currentPixelX - plotLeft) / xScale + xMin;
