@@ -384,8 +384,7 @@ void PlotPanel::LineTo(double x, double y)
     int px = 0;
     int py = 0;
     WorldToPixel(x, y, px, py);
-    dc->DrawLine(currentPixelX, currentPixelY, px, py);
-    dc->DrawPoint(px, py);
+    StrokeTo(px, py);
     currentX = x;
     currentY = y;
     currentPixelX = px;
@@ -424,9 +423,51 @@ void PlotPanel::MoveToPixel(int px, int py)
 
 void PlotPanel::LineToPixel(int px, int py)
 {
+    StrokeTo(px, py);
+    MoveToPixel(px, py);
+}
+
+std::string PlotPanel::ShapeKey(const char* what) const
+{
+    std::string key = what;
+    AddKey(key, dc->GetPen());
+    AddKey(key, dc->GetBrush());
+    AddKey(key, static_cast<int>(dc->GetLogicalFunction()));
+    wxGraphicsContext* gc = dc->GetGraphicsContext();
+    AddKey(key, gc ? static_cast<int>(gc->GetAntialiasMode()) : -1);
+    AddKey(key, gc ? static_cast<int>(gc->GetCompositionMode()) : -1);
+    wxRect clip;
+    AddKey(key, dc->GetClippingBox(clip));
+    for (int v : {clip.x, clip.y, clip.width, clip.height})
+        AddKey(key, v);
+    return key;
+}
+
+wxRect PlotPanel::StrokeReach(int x0, int y0, int x1, int y1) const
+{
+    // The pen's half width, the round caps and the end pixel's diagonal
+    // neighbour, with a pixel to spare.
+    const int reach = std::max(1, dc->GetPen().GetWidth()) / 2 + 3;
+    wxRect box(wxPoint(std::min(x0, x1), std::min(y0, y1)),
+               wxPoint(std::max(x0, x1), std::max(y0, y1)));
+    box.Inflate(reach);
+    return box;
+}
+
+void PlotPanel::StrokeTo(int px, int py)
+{
+    PatchCapture capture;
+    if (keepWork && !m_chartDC)
+    {
+        std::string key = ShapeKey("line");
+        for (int v : {currentPixelX, currentPixelY, px, py})
+            AddKey(key, v);
+        if (BeginPatch(key, StrokeReach(currentPixelX, currentPixelY, px, py), capture))
+            return;
+    }
     dc->DrawLine(currentPixelX, currentPixelY, px, py);
     dc->DrawPoint(px, py);
-    MoveToPixel(px, py);
+    EndPatch(capture);
 }
 
 void PlotPanel::DrawLineAtY(double y, int index)
@@ -468,11 +509,31 @@ void PlotPanel::DrawMarker(double x, double y)
     int cx = 0;
     int cy = 0;
     WorldToPixel(x, y, cx, cy);
-    MoveToPixel(cx - markerSize, cy);
-    LineToPixel(cx, cy - markerSize);
-    LineToPixel(cx + markerSize, cy);
-    LineToPixel(cx, cy + markerSize);
-    LineToPixel(cx - markerSize, cy);
+    // Kept whole, as one drawing.
+    PatchCapture capture;
+    bool replayed = false;
+    if (keepWork && !m_chartDC)
+    {
+        std::string key = ShapeKey("marker");
+        for (int v : {cx, cy, markerSize})
+            AddKey(key, v);
+        replayed = BeginPatch(key,
+                              StrokeReach(cx - markerSize, cy - markerSize, cx + markerSize,
+                                          cy + markerSize),
+                              capture);
+    }
+    if (!replayed)
+    {
+        const bool keep = keepWork;
+        keepWork = false;
+        MoveToPixel(cx - markerSize, cy);
+        LineToPixel(cx, cy - markerSize);
+        LineToPixel(cx + markerSize, cy);
+        LineToPixel(cx, cy + markerSize);
+        LineToPixel(cx - markerSize, cy);
+        keepWork = keep;
+        EndPatch(capture);
+    }
     currentX = x;
     currentY = y;
     currentPixelX = cx;

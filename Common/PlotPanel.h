@@ -292,6 +292,14 @@ private:
     static void SetShapeAntialiasing(wxDC* target, bool smooth);
     void SelectPen();
     void SelectBrush();
+    // A line from the current pixel to this one, the end pixel drawn too,
+    // kept as a patch; the current point stays.
+    void StrokeTo(int px, int py);
+    // A patch key for shapes: pen, brush, logical function, anti-aliasing
+    // and clipping.
+    std::string ShapeKey(const char* what) const;
+    // Every pixel a line between these pixels can change.
+    wxRect StrokeReach(int x0, int y0, int x1, int y1) const;
     void ClipToPlotArea();
     void DrawPolarDiametersAndTicks(double diameterTickStep);
     void DrawHorizonCircle();
