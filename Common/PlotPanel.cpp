@@ -223,6 +223,7 @@ void PlotPanel::DropKeptWork()
     m_patches.clear();
     m_patchBytes = 0;
     m_fontKeys.clear();
+    m_picture = KeptPicture();
 }
 
 void PlotPanel::AddKey(std::string& key, const wxColour& colour)
@@ -563,6 +564,11 @@ void PlotPanel::DrawBitmap(const wxBitmap& image, const wxRect& destination, con
     dc->StretchBlit(destination.x, destination.y, destination.width, destination.height,
                     &sourceDC, from.x, from.y, from.width, from.height,
                     dc->GetLogicalFunction(), false);
+    // The toolkit's blit leaves the context believing it anti-aliases
+    // while it still does not, so the next text would be drawn jagged:
+    // shapes stay without anti-aliasing, as the canvas holds them.
+    if (wxGraphicsContext* gc = dc->GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
 void PlotPanel::Clear(const wxColour& colour)
@@ -776,6 +782,20 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
     cairo_surface_mark_dirty_rectangle(chart, box.x, box.y, box.width, box.height);
 }
 
+// CombinePixel with the mode fixed, for the long loop over a kept drawing.
+template <wxRasterOperationMode Mode>
+void CombineKeptPixels(const PlotPanel::KeptRasterOp& kept, std::uint32_t* pixels)
+{
+    const std::size_t count = kept.where.size();
+    const std::uint32_t* where = kept.where.data();
+    const std::uint32_t* drawn = kept.drawn.data();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::uint32_t& target = pixels[where[i]];
+        target = CombinePixel(Mode, drawn[i], target);
+    }
+}
+
 // Combines a kept drawing with the chart surface (RGB24) as CombineSurfaces
 // combined it when it was drawn.
 void CombineKept(const PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
@@ -789,10 +809,24 @@ void CombineKept(const PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
     {
         // Rows without padding: the index is the pixel's place.
         auto* pixels = reinterpret_cast<std::uint32_t*>(data);
-        for (std::size_t i = 0; i < count; ++i)
+        switch (kept.mode)
         {
-            std::uint32_t& target = pixels[kept.where[i]];
-            target = CombinePixel(kept.mode, kept.drawn[i], target);
+        case wxAND:
+            CombineKeptPixels<wxAND>(kept, pixels);
+            break;
+        case wxAND_REVERSE:
+            CombineKeptPixels<wxAND_REVERSE>(kept, pixels);
+            break;
+        case wxCOPY:
+            CombineKeptPixels<wxCOPY>(kept, pixels);
+            break;
+        default:
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                std::uint32_t& target = pixels[kept.where[i]];
+                target = CombinePixel(kept.mode, kept.drawn[i], target);
+            }
+            break;
         }
     }
     else
@@ -1080,6 +1114,37 @@ void PlotPanel::EndPatch(PatchCapture& capture)
     }
     *slot = std::move(kept);
     m_patchBytes += bytes;
+}
+
+bool PlotPanel::RestorePicture(const std::string& key)
+{
+    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
+    if (!keepWork || m_chartDC || !directPixels || !dc || m_picture.key != key ||
+        m_picture.width != whole.width || m_picture.height != whole.height)
+        return false;
+    cairo_surface_t* chart = ImageSurfaceOf(dc);
+    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
+        return false;
+    cairo_surface_flush(chart);
+    WriteBox(chart, whole, m_picture.pixels);
+    return true;
+}
+
+void PlotPanel::KeepPicture(const std::string& key, const wxBitmap& held)
+{
+    m_picture = KeptPicture();
+    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
+    if (!keepWork || m_chartDC || !directPixels || !dc)
+        return;
+    cairo_surface_t* chart = ImageSurfaceOf(dc);
+    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
+        return;
+    cairo_surface_flush(chart);
+    ReadBox(chart, whole, m_picture.pixels);
+    m_picture.key = key;
+    m_picture.held = held;
+    m_picture.width = whole.width;
+    m_picture.height = whole.height;
 }
 
 void PlotPanel::DropUnusedPatches()

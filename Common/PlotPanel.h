@@ -190,6 +190,13 @@ public:
     // the caller draws and then calls EndPatch.
     bool BeginPatch(const std::string& key, const wxRect& box, PatchCapture& capture);
     void EndPatch(PatchCapture& capture);
+    // One whole picture kept at a point of a drawing, under a key naming all
+    // that was drawn before that point (held keeps what the key names by
+    // address alive). Restoring copies it over the bitmap and is true only
+    // when it was kept under this key at this size.
+    bool RestorePicture(const std::string& key);
+    void KeepPicture(const std::string& key, const wxBitmap& held = wxNullBitmap);
+
     // The toolkit's drawing state that every patch key holds: pen, brush,
     // text colours and mode, font, clipping, logical function and
     // anti-aliasing.
@@ -345,6 +352,14 @@ private:
     // Kept patches by key (a key may meet different pixels beneath).
     std::unordered_map<std::string, std::vector<KeptPatch>> m_patches;
     std::size_t m_patchBytes = 0;
+    struct KeptPicture
+    {
+        std::string key;
+        wxBitmap held;
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    KeptPicture m_picture;
     unsigned m_redraws = 0; // counts resets, for dropping patches no longer met
     // Fonts with their description, for keys (a description is slow to make).
     mutable std::vector<std::pair<wxFont, std::string>> m_fontKeys;

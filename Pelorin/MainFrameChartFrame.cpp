@@ -42,6 +42,20 @@ void MainFrame::DrawBackground()
     if (size.GetWidth() < 1 || size.GetHeight() < 1)
         return;
     const wxRect all(0, 0, size.GetWidth(), size.GetHeight());
+    // Drawn first, over the bitmap filled with the background colour: the
+    // picture it leaves is kept for the next redraw with the same inputs.
+    const wxBitmap* image = m_BackgroundType == 1 ? m_SkyBitmap
+                            : m_BackgroundType == 2 ? m_BackBitmap
+                                                    : nullptr;
+    std::string key = "background";
+    PlotPanel::AddKey(key, m_BackgroundType);
+    PlotPanel::AddKey(key, m_Colours[4]);
+    PlotPanel::AddKey(key, m_BackTopColour);
+    PlotPanel::AddKey(key, m_BackBottomColour);
+    PlotPanel::AddKey(key, image && image->IsOk() ? image->GetRefData() : nullptr);
+    p.AddGeometryKey(key);
+    if (p.RestorePicture(key))
+        return;
     switch (m_BackgroundType)
     {
     case 1:
@@ -58,6 +72,7 @@ void MainFrame::DrawBackground()
     default:
         break;
     }
+    p.KeepPicture(key, image && image->IsOk() ? *image : wxNullBitmap);
 }
 
 void MainFrame::InvalidateChartCache()
