@@ -181,10 +181,12 @@ void PlotPanel::ResetBitmap()
     {
         dc->SetBackground(*wxWHITE_BRUSH);
     }
-    dc->Clear();
     dc->SetMapMode(wxMM_TEXT);
     bitmapRight = width - 1;
     bitmapBottom = height - 1;
+    m_pictureRestored = m_resetPicture && RestorePicture(*m_resetPicture);
+    if (!m_pictureRestored)
+        dc->Clear();
     markerSize = bitmapRight > 799 ? 3 : 2;
     pen = *wxBLACK_PEN;
     pen.SetJoin(wxJOIN_ROUND);
@@ -208,6 +210,21 @@ void PlotPanel::ResetBitmapTo(const wxColour& background)
     m_resetFill = background;
     ResetBitmap();
     m_resetFill = wxColour();
+}
+
+bool PlotPanel::ResetBitmapTo(const wxColour& background, const std::string& picture)
+{
+    if (!keepWork || !background.IsOk() || background.Alpha() != 255)
+    {
+        ResetBitmapTo(background);
+        return false;
+    }
+    m_resetPicture = &picture;
+    ResetBitmapTo(background);
+    m_resetPicture = nullptr;
+    const bool restored = m_pictureRestored;
+    m_pictureRestored = false;
+    return restored;
 }
 
 void PlotPanel::DropKeptWork()
@@ -710,11 +727,23 @@ inline unsigned CombineChannel(wxRasterOperationMode mode, unsigned a, unsigned 
     return (after * a + d * (255 - a) + 127) / 255;
 }
 
-// One scratch pixel s (premultiplied ARGB32, alpha not 0) combined with the
-// chart pixel d (RGB24). The colours are taken back from premultiplied form
-// as the toolkit's image conversion does, so the result is the same as
-// through images.
-inline std::uint32_t CombinePixel(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
+// A scratch pixel (premultiplied ARGB32, alpha not 0) with its colours taken
+// back from premultiplied form as the toolkit's image conversion does, so
+// that combining gives what combining through images gives; alpha on top.
+inline std::uint32_t Straight(std::uint32_t s)
+{
+    const unsigned a = s >> 24;
+    if (a == 255)
+        return s;
+    std::uint32_t out = s & 0xFF000000u;
+    for (int shift = 16; shift >= 0; shift -= 8)
+        out |= static_cast<std::uint32_t>(std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a))
+               << shift;
+    return out;
+}
+
+// A straight scratch pixel combined with the chart pixel d (RGB24).
+inline std::uint32_t CombineStraight(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
 {
     const unsigned a = s >> 24;
     // The top byte is unused in RGB24: left as it was.
@@ -722,13 +751,12 @@ inline std::uint32_t CombinePixel(wxRasterOperationMode mode, std::uint32_t s, s
         return (d & 0xFF000000u) | (CombineBits(mode, s, d) & 0x00FFFFFFu);
     std::uint32_t out = d & 0xFF000000u;
     for (int shift = 16; shift >= 0; shift -= 8)
-    {
-        const unsigned colour = std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a);
-        out |= static_cast<std::uint32_t>(CombineChannel(mode, a, colour, (d >> shift) & 0xFFu))
+        out |= static_cast<std::uint32_t>(
+                   CombineChannel(mode, a, (s >> shift) & 0xFFu, (d >> shift) & 0xFFu))
                << shift;
-    }
     return out;
 }
+
 
 // Combines the drawing on the scratch surface (premultiplied ARGB32) with the
 // chart surface (RGB24) in place, over the box, and clears the drawing; what
@@ -767,13 +795,14 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
                 drawn[x] = 0;
                 if ((s >> 24) == 0)
                     continue;
-                target[x] = CombinePixel(mode, s, target[x]);
+                const std::uint32_t straight = Straight(s);
+                target[x] = CombineStraight(mode, straight, target[x]);
                 if (kept)
                 {
                     kept->where.push_back(static_cast<std::uint32_t>(y) *
                                               static_cast<std::uint32_t>(chartWidth) +
                                           static_cast<std::uint32_t>(box.x + x));
-                    kept->drawn.push_back(s);
+                    kept->drawn.push_back(straight);
                 }
             }
         }
@@ -782,7 +811,7 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
     cairo_surface_mark_dirty_rectangle(chart, box.x, box.y, box.width, box.height);
 }
 
-// CombinePixel with the mode fixed, for the long loop over a kept drawing.
+// CombineStraight with the mode fixed, for the long loop over a kept drawing.
 template <wxRasterOperationMode Mode>
 void CombineKeptPixels(const PlotPanel::KeptRasterOp& kept, std::uint32_t* pixels)
 {
@@ -792,7 +821,7 @@ void CombineKeptPixels(const PlotPanel::KeptRasterOp& kept, std::uint32_t* pixel
     for (std::size_t i = 0; i < count; ++i)
     {
         std::uint32_t& target = pixels[where[i]];
-        target = CombinePixel(Mode, drawn[i], target);
+        target = CombineStraight(Mode, drawn[i], target);
     }
 }
 
@@ -824,7 +853,7 @@ void CombineKept(const PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
             for (std::size_t i = 0; i < count; ++i)
             {
                 std::uint32_t& target = pixels[kept.where[i]];
-                target = CombinePixel(kept.mode, kept.drawn[i], target);
+                target = CombineStraight(kept.mode, kept.drawn[i], target);
             }
             break;
         }
@@ -837,7 +866,7 @@ void CombineKept(const PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
             const std::uint32_t x = kept.where[i] % width;
             std::uint32_t& target =
                 reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
-            target = CombinePixel(kept.mode, kept.drawn[i], target);
+            target = CombineStraight(kept.mode, kept.drawn[i], target);
         }
     }
     if (count > 0)

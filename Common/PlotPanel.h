@@ -46,6 +46,10 @@ public:
     // ResetBitmap, then Clear(background), in one fill when the colour is
     // opaque (the white beneath could not show).
     void ResetBitmapTo(const wxColour& background);
+    // The same, but when a picture is kept under this key at the new size
+    // (KeepPicture), the bitmap gets that picture in place of the fill, and
+    // true is returned: the key must name the fill too.
+    bool ResetBitmapTo(const wxColour& background, const std::string& picture);
 
     // ---- Frame and coordinates ---------------------------------------------
 
@@ -137,7 +141,7 @@ public:
         int width = 0, height = 0; // the bitmap's size when kept
         bool valid = false;
         std::vector<std::uint32_t> where; // y * width + x
-        std::vector<std::uint32_t> drawn; // premultiplied ARGB as on the scratch
+        std::vector<std::uint32_t> drawn; // coverage and colour, taken back from premultiplied form
         double currentX = 0, currentY = 0; // the current point after the drawing
         int currentPixelX = 0, currentPixelY = 0;
     };
@@ -346,6 +350,8 @@ private:
     // else holds it, and the next reset makes a new one.
     int m_bitmapRefs = 0;
     wxColour m_resetFill; // what ResetBitmap fills the bitmap with; white unless set
+    const std::string* m_resetPicture = nullptr; // restored by ResetBitmap in place of the fill
+    bool m_pictureRestored = false;
     KeptRasterOp* m_keeping = nullptr; // the open emulation keeps into this
     KeptRasterOp m_keptGridOp;         // the ANDed part of the full-sky grids
     KeptRasterOp m_keptGridLines;      // their lines in copy mode

@@ -353,6 +353,13 @@ public:
     void InvalidateChartCache();
     PlotPanel::KeptRasterOp m_KeptLimits; // the antenna-limit hatching
     PlotPanel::KeptRasterOp m_KeptAxes;   // the horizon chart's axes and grid
+    // The background over the whole panel is kept as a picture, under a key
+    // naming the fill beneath it and all it was drawn from (empty when the
+    // chart draws no such background).
+    std::string BackgroundKey() const;
+    const wxBitmap* BackgroundImage() const; // the picture the background shows, if any
+    std::string m_BackgroundKey;
+    bool m_BackgroundRestored = false; // this redraw's bitmap came with it
 
     // ---- Start-up and site entries (MainFrameEvents.cpp, MainFrameSite.cpp)
     // Loads the height grid at the first show; a missing file is a status

@@ -19,8 +19,13 @@ void MainFrame::RedrawPlot()
     if (m_PlotPanel)
     {
         wxBusyCursor busy(&Platform::BusyCursor());
-        // Filled with the chart's background colour.
-        m_PlotPanel->ResetBitmapTo(m_Colours[4]);
+        // Filled with the chart's background colour, or given the kept
+        // picture of the background drawn over that fill.
+        m_BackgroundKey = BackgroundKey();
+        m_BackgroundRestored = !m_BackgroundKey.empty() &&
+                               m_PlotPanel->ResetBitmapTo(m_Colours[4], m_BackgroundKey);
+        if (m_BackgroundKey.empty())
+            m_PlotPanel->ResetBitmapTo(m_Colours[4]);
         // The bitmap takes the panel's present size: the fonts follow it on
         // every redraw, whichever command came after a resize.
         ScaleFonts();
@@ -35,44 +40,57 @@ void MainFrame::RedrawPlot()
     Refresh(true);
 }
 
+const wxBitmap* MainFrame::BackgroundImage() const
+{
+    switch (m_BackgroundType)
+    {
+    case 1:
+        return m_SkyBitmap && m_SkyBitmap->IsOk() ? m_SkyBitmap : nullptr;
+    case 2:
+        return m_BackBitmap && m_BackBitmap->IsOk() ? m_BackBitmap : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+std::string MainFrame::BackgroundKey() const
+{
+    const bool whole =
+        m_ZenithView ? m_BackgroundType != 0 : m_BackgroundType > 0 && m_BackgroundLocation == 0;
+    const wxBitmap* image = BackgroundImage();
+    if (!whole || !(image || m_BackgroundType == 3))
+        return std::string();
+    // The kept picture holds the image, so that its data (named here by
+    // address) cannot be freed and another image's take its place.
+    std::string key = "background";
+    PlotPanel::AddKey(key, m_BackgroundType);
+    PlotPanel::AddKey(key, m_Colours[4]);
+    PlotPanel::AddKey(key, image ? image->GetRefData() : nullptr);
+    if (m_BackgroundType == 3)
+    {
+        PlotPanel::AddKey(key, m_BackTopColour);
+        PlotPanel::AddKey(key, m_BackBottomColour);
+    }
+    return key;
+}
+
 void MainFrame::DrawBackground()
 {
     PlotPanel& p = *m_PlotPanel;
+    // The first drawing after the fill: the bitmap may have come with it.
+    if (m_BackgroundRestored)
+        return;
     const wxSize size = p.dc->GetSize();
     if (size.GetWidth() < 1 || size.GetHeight() < 1)
         return;
     const wxRect all(0, 0, size.GetWidth(), size.GetHeight());
-    // Drawn first, over the bitmap filled with the background colour: the
-    // picture it leaves is kept for the next redraw with the same inputs.
-    const wxBitmap* image = m_BackgroundType == 1 ? m_SkyBitmap
-                            : m_BackgroundType == 2 ? m_BackBitmap
-                                                    : nullptr;
-    std::string key = "background";
-    PlotPanel::AddKey(key, m_BackgroundType);
-    PlotPanel::AddKey(key, m_Colours[4]);
-    PlotPanel::AddKey(key, m_BackTopColour);
-    PlotPanel::AddKey(key, m_BackBottomColour);
-    PlotPanel::AddKey(key, image && image->IsOk() ? image->GetRefData() : nullptr);
-    p.AddGeometryKey(key);
-    if (p.RestorePicture(key))
-        return;
-    switch (m_BackgroundType)
-    {
-    case 1:
-        if (m_SkyBitmap)
-            p.DrawBitmap(*m_SkyBitmap, all);
-        break;
-    case 2:
-        if (m_BackBitmap)
-            p.DrawBitmap(*m_BackBitmap, all);
-        break;
-    case 3:
+    const wxBitmap* image = BackgroundImage();
+    if (image)
+        p.DrawBitmap(*image, all);
+    else if (m_BackgroundType == 3)
         p.dc->GradientFillLinear(all, m_BackTopColour, m_BackBottomColour, wxSOUTH);
-        break;
-    default:
-        break;
-    }
-    p.KeepPicture(key, image && image->IsOk() ? *image : wxNullBitmap);
+    if (!m_BackgroundKey.empty())
+        p.KeepPicture(m_BackgroundKey, image ? *image : wxNullBitmap);
 }
 
 void MainFrame::InvalidateChartCache()
