@@ -241,6 +241,7 @@ void PlotPanel::DropKeptWork()
     m_patchBytes = 0;
     m_fontKeys.clear();
     m_picture = KeptPicture();
+    m_shapeState = ShapeState();
 }
 
 void PlotPanel::AddKey(std::string& key, const wxColour& colour)
@@ -447,17 +448,35 @@ void PlotPanel::LineToPixel(int px, int py)
 
 std::string PlotPanel::ShapeKey(const char* what) const
 {
-    std::string key = what;
-    AddKey(key, dc->GetPen());
-    AddKey(key, dc->GetBrush());
-    AddKey(key, static_cast<int>(dc->GetLogicalFunction()));
+    const wxPen& currentPen = dc->GetPen();
+    const wxBrush& currentBrush = dc->GetBrush();
     wxGraphicsContext* gc = dc->GetGraphicsContext();
-    AddKey(key, gc ? static_cast<int>(gc->GetAntialiasMode()) : -1);
-    AddKey(key, gc ? static_cast<int>(gc->GetCompositionMode()) : -1);
-    wxRect clip;
-    AddKey(key, dc->GetClippingBox(clip));
-    for (int v : {clip.x, clip.y, clip.width, clip.height})
-        AddKey(key, v);
+    ShapeState now;
+    now.function = static_cast<int>(dc->GetLogicalFunction());
+    now.antialias = gc ? static_cast<int>(gc->GetAntialiasMode()) : -1;
+    now.composition = gc ? static_cast<int>(gc->GetCompositionMode()) : -1;
+    now.clipped = dc->GetClippingBox(now.clip);
+    // The pen and brush held here keep their data from being changed in
+    // place or freed: the same data is the same pen and brush.
+    ShapeState& last = m_shapeState;
+    if (!(last.valid && currentPen.GetRefData() == last.pen.GetRefData() &&
+          currentBrush.GetRefData() == last.brush.GetRefData() && now.function == last.function &&
+          now.antialias == last.antialias && now.composition == last.composition &&
+          now.clipped == last.clipped && now.clip == last.clip))
+    {
+        now.pen = currentPen;
+        now.brush = currentBrush;
+        AddKey(now.key, currentPen);
+        AddKey(now.key, currentBrush);
+        for (int v : {now.function, now.antialias, now.composition, now.clip.x, now.clip.y,
+                      now.clip.width, now.clip.height})
+            AddKey(now.key, v);
+        AddKey(now.key, now.clipped);
+        now.valid = true;
+        last = std::move(now);
+    }
+    std::string key = what;
+    key += last.key;
     return key;
 }
 
@@ -811,23 +830,39 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
     cairo_surface_mark_dirty_rectangle(chart, box.x, box.y, box.width, box.height);
 }
 
-// CombineStraight with the mode fixed, for the long loop over a kept drawing.
+// CombineStraight with the mode fixed, for the long loop over a kept
+// drawing; a pixel that holds what it held last time gets last time's result.
 template <wxRasterOperationMode Mode>
-void CombineKeptPixels(const PlotPanel::KeptRasterOp& kept, std::uint32_t* pixels)
+void CombineKeptPixels(PlotPanel::KeptRasterOp& kept, std::uint32_t* pixels)
 {
     const std::size_t count = kept.where.size();
+    if (kept.beneath.size() != count || kept.result.size() != count)
+    {
+        // Each result is always its drawing combined with what is beneath.
+        kept.beneath.assign(count, 0);
+        kept.result.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            kept.result[i] = CombineStraight(Mode, kept.drawn[i], 0);
+    }
     const std::uint32_t* where = kept.where.data();
     const std::uint32_t* drawn = kept.drawn.data();
+    std::uint32_t* beneath = kept.beneath.data();
+    std::uint32_t* result = kept.result.data();
     for (std::size_t i = 0; i < count; ++i)
     {
         std::uint32_t& target = pixels[where[i]];
-        target = CombineStraight(Mode, drawn[i], target);
+        if (target != beneath[i])
+        {
+            beneath[i] = target;
+            result[i] = CombineStraight(Mode, drawn[i], target);
+        }
+        target = result[i];
     }
 }
 
 // Combines a kept drawing with the chart surface (RGB24) as CombineSurfaces
 // combined it when it was drawn.
-void CombineKept(const PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
+void CombineKept(PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
 {
     cairo_surface_flush(chart);
     unsigned char* data = cairo_image_surface_get_data(chart);
@@ -940,6 +975,8 @@ bool PlotPanel::BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
     kept.valid = false;
     kept.where.clear();
     kept.drawn.clear();
+    kept.beneath.clear();
+    kept.result.clear();
     if (mode == wxCOPY && direct)
         BeginEmulatedRasterOp(wxCOPY);
     else

@@ -142,6 +142,9 @@ public:
         bool valid = false;
         std::vector<std::uint32_t> where; // y * width + x
         std::vector<std::uint32_t> drawn; // coverage and colour, taken back from premultiplied form
+        // What each pixel held beneath when last combined, and what it
+        // became: the same pixel beneath gives the same result.
+        std::vector<std::uint32_t> beneath, result;
         double currentX = 0, currentY = 0; // the current point after the drawing
         int currentPixelX = 0, currentPixelY = 0;
     };
@@ -366,6 +369,18 @@ private:
         std::vector<std::uint32_t> pixels;
     };
     KeptPicture m_picture;
+    // The drawing state of the last shape key, with its part of the key.
+    struct ShapeState
+    {
+        bool valid = false;
+        wxPen pen;
+        wxBrush brush;
+        int function = 0, antialias = 0, composition = 0;
+        bool clipped = false;
+        wxRect clip;
+        std::string key;
+    };
+    mutable ShapeState m_shapeState;
     unsigned m_redraws = 0; // counts resets, for dropping patches no longer met
     // Fonts with their description, for keys (a description is slow to make).
     mutable std::vector<std::pair<wxFont, std::string>> m_fontKeys;
