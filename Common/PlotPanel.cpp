@@ -22,6 +22,28 @@ const double kPi = 3.14159265358979;
 const int kMinBitmapSide = 20;
 const int kMaxPolygonPoints = 1000;
 
+// The user-to-device matrix of a DC's graphics context. Text drawn at an
+// angle turns it and back, which may leave it a hair off the identity.
+bool DeviceMatrix(wxDC* target, cairo_matrix_t& m)
+{
+    wxGraphicsContext* gc = target ? target->GetGraphicsContext() : nullptr;
+    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!cr)
+        return false;
+    cairo_get_matrix(cr, &m);
+    return true;
+}
+
+// Patches are boxes of device pixels: only for drawings placed without a
+// transformation beyond such a hair.
+bool NearIdentity(const cairo_matrix_t& m)
+{
+    const double e = 1e-9;
+    return std::fabs(m.xx - 1) < e && std::fabs(m.yy - 1) < e && std::fabs(m.xy) < e &&
+           std::fabs(m.yx) < e && std::fabs(m.x0) < e && std::fabs(m.y0) < e;
+}
+
+
 // A raster operation as GDI defines them (s the drawing, d what was there),
 // bit by bit: on one channel or on several packed in a word alike. Bits
 // above those of the channels come out undefined.
@@ -456,13 +478,15 @@ std::string PlotPanel::ShapeKey(const char* what) const
     now.antialias = gc ? static_cast<int>(gc->GetAntialiasMode()) : -1;
     now.composition = gc ? static_cast<int>(gc->GetCompositionMode()) : -1;
     now.clipped = dc->GetClippingBox(now.clip);
+    DeviceMatrix(dc, now.matrix);
     // The pen and brush held here keep their data from being changed in
     // place or freed: the same data is the same pen and brush.
     ShapeState& last = m_shapeState;
     if (!(last.valid && currentPen.GetRefData() == last.pen.GetRefData() &&
           currentBrush.GetRefData() == last.brush.GetRefData() && now.function == last.function &&
           now.antialias == last.antialias && now.composition == last.composition &&
-          now.clipped == last.clipped && now.clip == last.clip))
+          now.clipped == last.clipped && now.clip == last.clip &&
+          std::memcmp(&now.matrix, &last.matrix, sizeof now.matrix) == 0))
     {
         now.pen = currentPen;
         now.brush = currentBrush;
@@ -472,6 +496,9 @@ std::string PlotPanel::ShapeKey(const char* what) const
                       now.clip.width, now.clip.height})
             AddKey(now.key, v);
         AddKey(now.key, now.clipped);
+        for (double v : {now.matrix.xx, now.matrix.yx, now.matrix.xy, now.matrix.yy,
+                         now.matrix.x0, now.matrix.y0})
+            AddKey(now.key, v);
         now.valid = true;
         last = std::move(now);
     }
@@ -1050,6 +1077,10 @@ const int kPatchGuard = 4;
 
 void PlotPanel::AddDrawingStateKey(std::string& key) const
 {
+    cairo_matrix_t m{};
+    AddKey(key, DeviceMatrix(dc, m));
+    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0})
+        AddKey(key, v);
     AddKey(key, dc->GetPen());
     AddKey(key, dc->GetBrush());
     AddKey(key, dc->GetTextForeground());
@@ -1090,6 +1121,15 @@ bool PlotPanel::BeginPatch(const std::string& key, const wxRect& area, PatchCapt
 {
     capture.open = false;
     if (!keepWork || m_chartDC || !directPixels || !dc)
+        return false;
+    cairo_matrix_t m{};
+    if (!DeviceMatrix(dc, m) || !NearIdentity(m) || dc->GetDeviceOrigin() != wxPoint(0, 0) ||
+        dc->GetLogicalOrigin() != wxPoint(0, 0))
+        return false;
+    double scaleX = 0;
+    double scaleY = 0;
+    dc->GetUserScale(&scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1)
         return false;
     const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
     cairo_surface_t* chart = ImageSurfaceOf(dc);

@@ -25,6 +25,8 @@
 #include <wx/pen.h>
 #include <wx/string.h>
 
+#include <cairo.h>
+
 // A world point passed to PlotPanel::DrawPolygon.
 struct PlotPoint
 {
@@ -378,6 +380,7 @@ private:
         int function = 0, antialias = 0, composition = 0;
         bool clipped = false;
         wxRect clip;
+        cairo_matrix_t matrix{};
         std::string key;
     };
     mutable ShapeState m_shapeState;
