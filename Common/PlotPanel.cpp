@@ -478,7 +478,10 @@ std::string PlotPanel::ShapeKey(const char* what) const
     now.antialias = gc ? static_cast<int>(gc->GetAntialiasMode()) : -1;
     now.composition = gc ? static_cast<int>(gc->GetCompositionMode()) : -1;
     now.clipped = dc->GetClippingBox(now.clip);
-    DeviceMatrix(dc, now.matrix);
+    cairo_matrix_t m{};
+    DeviceMatrix(dc, m);
+    const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    std::memcpy(now.matrix, matrix, sizeof matrix);
     // The pen and brush held here keep their data from being changed in
     // place or freed: the same data is the same pen and brush.
     ShapeState& last = m_shapeState;
@@ -496,8 +499,7 @@ std::string PlotPanel::ShapeKey(const char* what) const
                       now.clip.width, now.clip.height})
             AddKey(now.key, v);
         AddKey(now.key, now.clipped);
-        for (double v : {now.matrix.xx, now.matrix.yx, now.matrix.xy, now.matrix.yy,
-                         now.matrix.x0, now.matrix.y0})
+        for (double v : now.matrix)
             AddKey(now.key, v);
         now.valid = true;
         last = std::move(now);

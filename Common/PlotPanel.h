@@ -25,8 +25,6 @@
 #include <wx/pen.h>
 #include <wx/string.h>
 
-#include <cairo.h>
-
 // A world point passed to PlotPanel::DrawPolygon.
 struct PlotPoint
 {
@@ -124,7 +122,8 @@ public:
 
     // Whether the canvas keeps work from one drawing for the next: the
     // bitmap and DC while the size stays, measured text extents, scaled
-    // fonts and kept raster operations (below). Every kept thing is looked
+    // fonts, kept raster operations, texts, lines and markers with the
+    // pixels they were drawn over, and a kept picture (below). Every kept thing is looked
     // up by all that it depends on, so the picture is the same either way;
     // tests turn it off to compare.
     bool keepWork = true;
@@ -172,44 +171,12 @@ public:
     // and the DC's clipping box.
     void AddGeometryKey(std::string& key) const;
 
-    // Small drawings (texts, markers, line pieces) are kept with the pixels
-    // they were drawn over and the pixels they left: the same drawing (the
-    // key, which names everything the toolkit draws it with) over the same
-    // pixels leaves the same pixels, so they are copied in place of drawing.
-    struct KeptPatch
-    {
-        std::string key;
-        wxRect box; // px; every pixel the drawing can change
-        std::vector<std::uint32_t> before; // the box's rows before the drawing
-        std::vector<std::uint32_t> after;  // and after it
-        unsigned used = 0; // the redraw that last met it
-    };
-    // An open patch: the pixels round the box as they were before drawing.
-    struct PatchCapture
-    {
-        bool open = false;
-        std::string key;
-        wxRect box;
-        wxRect guard; // the box and a margin: nothing may change there
-        std::vector<std::uint32_t> before;
-    };
-    // When a kept patch has this key and the box holds its pixels before,
-    // copies its pixels after and returns true: the caller draws nothing.
-    // Otherwise opens capture (when keeping is possible) and returns false:
-    // the caller draws and then calls EndPatch.
-    bool BeginPatch(const std::string& key, const wxRect& box, PatchCapture& capture);
-    void EndPatch(PatchCapture& capture);
     // One whole picture kept at a point of a drawing, under a key naming all
     // that was drawn before that point (held keeps what the key names by
     // address alive). Restoring copies it over the bitmap and is true only
     // when it was kept under this key at this size.
     bool RestorePicture(const std::string& key);
     void KeepPicture(const std::string& key, const wxBitmap& held = wxNullBitmap);
-
-    // The toolkit's drawing state that every patch key holds: pen, brush,
-    // text colours and mode, font, clipping, logical function and
-    // anti-aliasing.
-    void AddDrawingStateKey(std::string& key) const;
 
     // ---- Text (PlotPanelText.cpp) ----------------------------------------------
 
@@ -308,11 +275,42 @@ private:
     static void SetShapeAntialiasing(wxDC* target, bool smooth);
     void SelectPen();
     void SelectBrush();
+    // Small drawings (texts, markers, line pieces) are kept with the pixels
+    // they were drawn over and the pixels they left: the same drawing (the
+    // key, which names everything the toolkit draws it with) over the same
+    // pixels leaves the same pixels, so they are copied in place of drawing.
+    struct KeptPatch
+    {
+        std::string key;
+        wxRect box; // px; every pixel the drawing can change
+        std::vector<std::uint32_t> before; // the box's rows before the drawing
+        std::vector<std::uint32_t> after;  // and after it
+        unsigned used = 0; // the redraw that last met it
+    };
+    // An open patch: the pixels round the box as they were before drawing.
+    struct PatchCapture
+    {
+        bool open = false;
+        std::string key;
+        wxRect box;
+        wxRect guard; // the box and a margin: nothing may change there
+        std::vector<std::uint32_t> before;
+    };
+    // When a kept patch has this key and the box holds its pixels before,
+    // copies its pixels after and returns true: the caller draws nothing.
+    // Otherwise opens capture (when keeping is possible) and returns false:
+    // the caller draws and then calls EndPatch.
+    bool BeginPatch(const std::string& key, const wxRect& box, PatchCapture& capture);
+    void EndPatch(PatchCapture& capture);
+    // The toolkit's drawing state that every text's patch key holds: pen,
+    // brush, text colours and mode, font, clipping, logical function,
+    // anti-aliasing and the graphics context's matrix.
+    void AddDrawingStateKey(std::string& key) const;
     // A line from the current pixel to this one, the end pixel drawn too,
     // kept as a patch; the current point stays.
     void StrokeTo(int px, int py);
-    // A patch key for shapes: pen, brush, logical function, anti-aliasing
-    // and clipping.
+    // A patch key for shapes: pen, brush, logical function, anti-aliasing,
+    // clipping and the graphics context's matrix.
     std::string ShapeKey(const char* what) const;
     // Every pixel a line between these pixels can change.
     wxRect StrokeReach(int x0, int y0, int x1, int y1) const;
@@ -380,7 +378,7 @@ private:
         int function = 0, antialias = 0, composition = 0;
         bool clipped = false;
         wxRect clip;
-        cairo_matrix_t matrix{};
+        double matrix[6] = {}; // the graphics context's, as cairo holds it
         std::string key;
     };
     mutable ShapeState m_shapeState;
