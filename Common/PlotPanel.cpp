@@ -520,10 +520,10 @@ wxRect PlotPanel::StrokeReach(int x0, int y0, int x1, int y1) const
     return box;
 }
 
-void PlotPanel::StrokeTo(int px, int py)
+void PlotPanel::StrokeTo(int px, int py, bool asPatch)
 {
     PatchCapture capture;
-    if (keepWork && !m_chartDC)
+    if (asPatch && keepWork && !m_chartDC)
     {
         std::string key = ShapeKey("line");
         for (int v : {currentPixelX, currentPixelY, px, py})
@@ -590,14 +590,16 @@ void PlotPanel::DrawMarker(double x, double y)
     }
     if (!replayed)
     {
-        const bool keep = keepWork;
-        keepWork = false;
         MoveToPixel(cx - markerSize, cy);
-        LineToPixel(cx, cy - markerSize);
-        LineToPixel(cx + markerSize, cy);
-        LineToPixel(cx, cy + markerSize);
-        LineToPixel(cx - markerSize, cy);
-        keepWork = keep;
+        const wxPoint corners[] = {{cx, cy - markerSize},
+                                   {cx + markerSize, cy},
+                                   {cx, cy + markerSize},
+                                   {cx - markerSize, cy}};
+        for (const wxPoint& corner : corners)
+        {
+            StrokeTo(corner.x, corner.y, false);
+            MoveToPixel(corner.x, corner.y);
+        }
         EndPatch(capture);
     }
     currentX = x;

@@ -307,8 +307,9 @@ private:
     // anti-aliasing and the graphics context's matrix.
     void AddDrawingStateKey(std::string& key) const;
     // A line from the current pixel to this one, the end pixel drawn too,
-    // kept as a patch; the current point stays.
-    void StrokeTo(int px, int py);
+    // kept as a patch unless it is part of a larger one; the current point
+    // stays.
+    void StrokeTo(int px, int py, bool asPatch = true);
     // A patch key for shapes: pen, brush, logical function, anti-aliasing,
     // clipping and the graphics context's matrix.
     std::string ShapeKey(const char* what) const;
