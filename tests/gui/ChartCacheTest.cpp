@@ -1,7 +1,8 @@
 // The work the chart keeps from one redraw to the next (its bitmap, text
 // extents, font heights, scaled fonts, the antenna-limit hatching, the
-// horizon chart's axes and grid, the full-sky grids) never shows in the
-// picture: a redraw that uses it gives the
+// horizon chart's axes and grid, the full-sky grids, the texts, lines and
+// markers with the pixels beneath them, the background picture) never shows
+// in the picture: a redraw that uses it gives the
 // same bytes as a redraw with nothing kept, in each view, after a site
 // change, a resize, an options change and a background change, whether or
 // not the chart was told to forget.
