@@ -130,14 +130,9 @@ bool AzElTrack::Calc(NoradSat& sat, double obsLatitude, double obsLongitude, dou
     const size_t count = sat.t.size();
     // The same kept run as the last time: only the station moved.
     const unsigned long long run = orbits ? orbits->RunNumber() : 0;
-    const bool reuse = run != 0 && run == m_SamplesRun && m_Samples.size() == count;
-    if (!reuse)
-    {
-        m_SamplesRun = 0;
-        m_Samples.clear();
-        if (run != 0)
-            m_Samples.reserve(count);
-    }
+    const bool reuse = OrbitRunCache::KeptTermsServe(orbits, m_SamplesRun, m_Samples, count);
+    if (!reuse && run != 0)
+        m_Samples.reserve(count);
     points.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {

@@ -83,6 +83,21 @@ public:
     // A number of the kept run, unique among all caches (terms worked out
     // from it may be kept under it); 0 while none is kept.
     unsigned long long RunNumber() const { return m_Kept ? m_RunNumber : 0; }
+    // Whether terms kept from the run numbered keptRun (count of them) serve
+    // a run with this cache (none: never): the same kept run. If not they
+    // are dropped and keptRun is 0. New terms are kept only under a
+    // RunNumber() that is not 0.
+    template <typename T>
+    static bool KeptTermsServe(const OrbitRunCache* orbits, unsigned long long& keptRun,
+                               std::vector<T>& terms, std::size_t count)
+    {
+        const unsigned long long run = orbits ? orbits->RunNumber() : 0;
+        if (run != 0 && run == keptRun && terms.size() == count)
+            return true;
+        keptRun = 0;
+        terms.clear();
+        return false;
+    }
 
 private:
     bool Matches(const NoradSat& sat, double t0, double t1, double step) const;

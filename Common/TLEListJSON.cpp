@@ -268,6 +268,44 @@ private:
     }
 };
 
+// How deep a scan outside strings stands in the text's containers, and which
+// containers hold it at depths 1 and 2.
+struct Nesting
+{
+    long depth = 0;
+    char level1 = 0, level2 = 0;
+
+    // Takes one character outside strings; false for a blank, which the
+    // scan passes over.
+    bool Step(char c)
+    {
+        switch (c)
+        {
+            case '[':
+            case '{':
+                ++depth;
+                if (depth == 1)
+                    level1 = c;
+                else if (depth == 2)
+                    level2 = c;
+                return true;
+            case ']':
+            case '}':
+                --depth;
+                return true;
+            case ' ':
+            case '\t':
+            case '\r':
+            case '\n':
+                return false;
+            default:
+                return true;
+        }
+    }
+    // Within an element object of a top-level array.
+    bool InElement() const { return level1 == '[' && level2 == '{'; }
+};
+
 // Numbers beyond the double range (1e999) that are members of the array's
 // element objects are rewritten as strings holding their text, so that the
 // element reader refuses that one set with the invalid-value message: the
@@ -279,8 +317,7 @@ void QuoteOverflowingMembers(std::string& bytes)
     bool copying = false;
     std::size_t copied = 0; // bytes before this are in out
     bool inString = false, escaped = false;
-    long depth = 0;
-    char level1 = 0, level2 = 0; // the containers at depths 1 and 2
+    Nesting nesting;
     char last = 0;               // the last character outside strings, blanks aside
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n; ++i)
@@ -299,32 +336,14 @@ void QuoteOverflowingMembers(std::string& bytes)
             }
             continue;
         }
-        switch (c)
+        if (c == '"')
         {
-            case '"':
-                inString = true;
-                continue;
-            case '[':
-            case '{':
-                ++depth;
-                if (depth == 1)
-                    level1 = c;
-                else if (depth == 2)
-                    level2 = c;
-                break;
-            case ']':
-            case '}':
-                --depth;
-                break;
-            case ' ':
-            case '\t':
-            case '\r':
-            case '\n':
-                continue;
-            default:
-                break;
+            inString = true;
+            continue;
         }
-        if ((c == '-' || (c >= '0' && c <= '9')) && depth == 2 && level1 == '[' && level2 == '{' &&
+        if (!nesting.Step(c))
+            continue;
+        if ((c == '-' || (c >= '0' && c <= '9')) && nesting.depth == 2 && nesting.InElement() &&
             last == ':')
         {
             std::size_t end = i;
@@ -503,8 +522,7 @@ bool CutLongStrings(const std::string& bytes, std::string& cut, std::vector<Long
 {
     const std::size_t n = bytes.size();
     const char* text = bytes.data();
-    long depth = 0;
-    char level1 = 0, level2 = 0; // the containers at depths 1 and 2
+    Nesting nesting;
     char last = 0;               // the last character outside strings, blanks aside
     bool memberKept = true;      // the element member being read
     std::size_t ordinal = 0, copied = 0;
@@ -527,16 +545,16 @@ bool CutLongStrings(const std::string& bytes, std::string& cut, std::vector<Long
             if (end >= n)
                 break; // not closed: the parser refuses the text
             const std::size_t start = i + 1, length = end - start;
-            const bool inElement = depth >= 2 && level1 == '[' && level2 == '{';
-            const bool isKey = inElement && depth == 2 && (last == '{' || last == ',');
+            const bool inElement = nesting.depth >= 2 && nesting.InElement();
+            const bool isKey = inElement && nesting.depth == 2 && (last == '{' || last == ',');
             if (isKey)
                 memberKept = KeptMember(text + start, length);
-            if (length > kLongString && !(inElement && depth > 2 && memberKept) &&
+            if (length > kLongString && !(inElement && nesting.depth > 2 && memberKept) &&
                 PlainJSONString(text + start, length))
             {
                 cut.append(text + copied, start - copied);
                 copied = end; // the closing quote stays
-                if (inElement && depth == 2 && last == ':')
+                if (inElement && nesting.depth == 2 && last == ':')
                     members.push_back(LongString{start, length, ordinal});
                 any = true;
             }
@@ -545,28 +563,8 @@ bool CutLongStrings(const std::string& bytes, std::string& cut, std::vector<Long
             last = '"';
             continue;
         }
-        switch (c)
-        {
-            case '[':
-            case '{':
-                ++depth;
-                if (depth == 1)
-                    level1 = c;
-                else if (depth == 2)
-                    level2 = c;
-                break;
-            case ']':
-            case '}':
-                --depth;
-                break;
-            case ' ':
-            case '\t':
-            case '\r':
-            case '\n':
-                continue;
-            default:
-                break;
-        }
+        if (!nesting.Step(c))
+            continue;
         last = c;
     }
     if (!any)

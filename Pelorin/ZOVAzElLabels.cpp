@@ -240,14 +240,9 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
     const AzElStation station(latitude, longitude, altitudeKm);
     // The same kept run as the last time: only the site moved.
     const unsigned long long run = orbits ? orbits->RunNumber() : 0;
-    const bool reuse = run != 0 && run == m_SamplesRun && m_Samples.size() == count;
-    if (!reuse)
-    {
-        m_SamplesRun = 0;
-        m_Samples.clear();
-        if (run != 0)
-            m_Samples.resize(count);
-    }
+    const bool reuse = OrbitRunCache::KeptTermsServe(orbits, m_SamplesRun, m_Samples, count);
+    if (!reuse && run != 0)
+        m_Samples.resize(count);
     for (size_t i = 0; i < count; ++i)
     {
         const double x = sat.x[i];

@@ -3,6 +3,7 @@
 // display (run under xvfb-run -a); without one these benchmarks are skipped
 // and the others run as before.
 #include "Pelorin/MainFrame.h"
+#include "tests/support/StationScene.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -49,31 +50,16 @@ MainFrame* Frame()
         f->m_PlotPanel->ResetBitmap();
         f->ScaleFonts();
 
-        TLEData tle;
-        tle.name = "ISS (ZARYA)";
-        tle.line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
-        tle.line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
-        f->m_TLE = tle;
-        f->m_Sat.SetTLE(tle);
-        f->m_TLELoaded = true;
+        StationScene::LoadIss(*f);
         f->m_Track.Calc(f->m_Sat, f->m_Latitude, f->m_Longitude, f->m_AltitudeKm, 0, 24 * 60, 1);
         f->m_Labels.CalcPass(f->m_Sat, f->m_Latitude, f->m_Longitude, f->m_AltitudeKm, 0,
                              24 * 60, 1);
         f->m_TrackPresent = true;
 
-        for (int az = -180; az <= 180; az += 15)
-            f->m_Horizon.AddPoint({static_cast<double>(az), 3 + (az + 180) % 40 / 4.0,
-                                   az % 60 == 0 ? "Ridge" : ""});
-        f->m_Horizon.Normalise(true);
+        StationScene::AddRidgeHorizon(f->m_Horizon);
         f->m_ShowHorizonLabels = true;
-        f->m_LimAzLeft = -150;
-        f->m_LimAzRight = 120;
-        f->m_LimElLower = 5;
-        f->m_LimElUpper = 80;
-        f->m_LimXLower = -60;
-        f->m_LimXUpper = 50;
-        f->m_LimYLower = -70;
-        f->m_LimYUpper = 65;
+        StationScene::SetAzElLimits(*f);
+        StationScene::SetXYLimits(*f);
         return f;
     }();
     return frame;

@@ -5,6 +5,7 @@
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
+#include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,6 @@ using namespace TestSupport;
 namespace
 {
 
-TLEData IssTle()
-{
-    TLEData tle;
-    tle.name = "ISS (ZARYA)";
-    tle.line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
-    tle.line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
-    return tle;
-}
-
 // An earth station in Cornwall: the magnetic declination there is a fraction
 // of a degree, so the TN and MN marks stand almost on each other.
 void SetUpStation(MainFrame& f, double hours)
@@ -35,27 +27,19 @@ void SetUpStation(MainFrame& f, double hours)
     f.m_Longitude = -5.1820;
     f.m_AltitudeKm = 0.1;
     f.m_SiteName = "Goonhilly Satellite Earth Station GHY"; // 37 characters
-    f.m_TLE = IssTle();
-    f.m_Sat.SetTLE(f.m_TLE);
-    f.m_TLELoaded = true;
+    StationScene::LoadIss(f);
     f.m_TrackStart = PtimeToWxDateTime(f.m_Sat.GetEpoch(true));
     f.m_TrackHours = static_cast<int>(hours);
     f.m_Track.Calc(f.m_Sat, f.m_Latitude, f.m_Longitude, f.m_AltitudeKm, 0, hours * 60, 1);
     f.m_Labels.CalcPass(f.m_Sat, f.m_Latitude, f.m_Longitude, f.m_AltitudeKm, 0, hours * 60, 5);
     f.m_TrackPresent = true;
-    for (int az = -180; az <= 180; az += 15)
-        f.m_Horizon.AddPoint({static_cast<double>(az), 3 + (az + 180) % 40 / 4.0,
-                              az % 60 == 0 ? "Ridge" : ""});
-    f.m_Horizon.Normalise(true);
+    StationScene::AddRidgeHorizon(f.m_Horizon);
     f.m_HorizonFile = "/srv/station/Goonhilly-horizon.txt";
     f.m_ShowHorizon = true;
     f.m_ShowHorizonLabels = true;
     f.m_ShowAntennaLimits = true;
     f.m_ShowAzElLimits = true;
-    f.m_LimAzLeft = -150;
-    f.m_LimAzRight = 120;
-    f.m_LimElLower = 5;
-    f.m_LimElUpper = 80;
+    StationScene::SetAzElLimits(f);
 }
 
 struct ViewCase

@@ -7,6 +7,7 @@
 #include "Common/MagneticDeclination.h"
 #include "Common/MathHelpers.h"
 #include "Pelorin/MainFrame.h"
+#include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -182,14 +183,8 @@ TEST_F(ChartsTest, PicturesOfAllFourViewsWithProfileLimitsAndLabels)
     {
         f->m_ShowAzElLimits = !xy;
         f->m_ShowXYLimits = xy;
-        f->m_LimAzLeft = -150;
-        f->m_LimAzRight = 120;
-        f->m_LimElLower = 5;
-        f->m_LimElUpper = 80;
-        f->m_LimXLower = -60;
-        f->m_LimXUpper = 50;
-        f->m_LimYLower = -70;
-        f->m_LimYUpper = 65;
+        StationScene::SetAzElLimits(*f);
+        StationScene::SetXYLimits(*f);
         for (const auto& v : views)
         {
             SCOPED_TRACE(::testing::Message() << v.name << (xy ? " xy" : " az-el"));
