@@ -3,7 +3,7 @@
 #include "Common/Colours.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
-#include "Pelorin/MainApp.h"
+#include "Pelorin/AppIdentity.h"
 
 #include <wx/filehistory.h>
 #include <wx/statbox.h>
@@ -15,22 +15,6 @@ const wxString MainFrame::TLEDownloadURL = "https://celestrak.org/NORAD/elements
 namespace
 {
 const char* const Source = "Pelorin/MainFrame";
-
-// The identity texts come from the application object; tests run the window
-// under their own application, which then stands in with its names.
-wxString AppName()
-{
-    if (const MainApp* app = MainApp::Get())
-        return app->m_AppName;
-    return wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin");
-}
-
-wxString AppVersionText()
-{
-    if (const MainApp* app = MainApp::Get())
-        return app->m_VersionText;
-    return MainApp::DefaultVersionText;
-}
 } // namespace
 
 MainFrame::MainFrame()

@@ -7,6 +7,7 @@
 #include "Common/CheckUpdatesCurl.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
+#include "Pelorin/AppIdentity.h"
 #include "Pelorin/HelpController.h"
 #include "Pelorin/MainApp.h"
 
@@ -20,22 +21,6 @@ const char* const Source = "Pelorin/MainFrame";
 const int LastHelpTopic = 16;
 // Pages of the display options send their page index; topic 7 is page 0.
 const int OptionsFirstTopic = 7;
-
-struct Identity
-{
-    wxString name, version, versionText, notice, productPage;
-};
-
-// The application object's texts; windows of tests run under another
-// application and take the program's own defaults.
-Identity AppIdentity()
-{
-    if (const MainApp* app = MainApp::Get())
-        return {app->m_AppName, app->m_Version, app->m_VersionText, app->m_NoticeText,
-                app->m_ProductPage};
-    return {wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin"), MainApp::DefaultVersion,
-            MainApp::DefaultVersionText, MainApp::DefaultNoticeText(), MainApp::DefaultProductPage};
-}
 } // namespace
 
 HelpController* MainFrame::Help()
@@ -46,7 +31,7 @@ HelpController* MainFrame::Help()
     if (!m_OwnHelp)
     {
         m_OwnHelp = std::make_unique<HelpController>();
-        m_OwnHelp->Initialize(Platform::ProgramFolder() + "/" + AppIdentity().name);
+        m_OwnHelp->Initialize(Platform::ProgramFolder() + "/" + AppName());
     }
     return m_OwnHelp.get();
 }
@@ -91,17 +76,16 @@ void MainFrame::OnHelpContext(wxCommandEvent& event)
 void MainFrame::OnAbout(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnAbout");
-    const Identity id = AppIdentity();
-    AboutDialog about(this, id.name, id.versionText, id.notice);
+    AboutDialog about(this, AppName(), AppVersionText(), AppNoticeText());
     about.ShowModal();
 }
 
 void MainFrame::OnCheckUpdate(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnCheckUpdate");
-    const Identity id = AppIdentity();
+    const wxString name = AppName(), version = AppVersion();
     wxString latest;
-    switch (CheckUpdates::GetVersion(id.name, latest, m_UpdateOptions))
+    switch (CheckUpdates::GetVersion(name, latest, m_UpdateOptions))
     {
     case CheckUpdates::Result::TransferFailed:
         return; // the check has logged why; it knows nothing about versions
@@ -111,31 +95,32 @@ void MainFrame::OnCheckUpdate(wxCommandEvent&)
     case CheckUpdates::Result::Found:
         break;
     }
-    if (latest == id.version)
+    if (latest == version)
     {
-        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("%s is up to date."), id.name);
+        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("%s is up to date."), name);
         return;
     }
     // Version texts are written with '.', whatever the user's locale.
     double mine = 0, theirs = 0;
-    if (!Platform::ParseDouble(id.version, mine) || !Platform::ParseDouble(latest, theirs))
+    if (!Platform::ParseDouble(version, mine) || !Platform::ParseDouble(latest, theirs))
     {
         PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("No updates found."));
         return;
     }
     if (!(theirs > mine))
     {
-        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("%s is up to date."), id.name);
+        PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("%s is up to date."), name);
         return;
     }
     wxMessageDialog ask(this,
                         wxString::Format(_("A newer version of %s (%s) is available.\n\nDo you "
                                            "want to go online to download it?\n"),
-                                         id.name, latest),
+                                         name, latest),
                         _("Update Available"), wxYES_NO);
     if (ask.ShowModal() != wxID_YES)
         return;
-    if (!Platform::OpenInBrowser(id.productPage))
+    const wxString productPage = AppProductPage();
+    if (!Platform::OpenInBrowser(productPage))
         PZ_LOG_ERROR(Source, "MainFrame::OnCheckUpdate")
-    (_("Failed to open link in browser:\n%s\n"), id.productPage);
+    (_("Failed to open link in browser:\n%s\n"), productPage);
 }

@@ -1,7 +1,7 @@
 // The main window's menus and its event table.
 #include "Pelorin/MainFrame.h"
 
-#include "Pelorin/MainApp.h"
+#include "Pelorin/AppIdentity.h"
 
 #include <wx/filehistory.h>
 #include <wx/menu.h>
@@ -10,9 +10,7 @@ namespace
 {
 wxString AboutLabel()
 {
-    const MainApp* app = MainApp::Get();
-    const wxString name = app ? app->m_AppName : wxTheApp->GetAppName();
-    return "&About " + name + "...";
+    return "&About " + AppName() + "...";
 }
 
 // A stock item without help text: the toolkit gives an empty help text of a

@@ -8,7 +8,7 @@
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
-#include "Pelorin/MainApp.h"
+#include "Pelorin/AppIdentity.h"
 #include "Pelorin/PreferencesValues.h"
 
 #include <wx/display.h>
@@ -25,20 +25,6 @@
 namespace
 {
 const char* const Source = "Pelorin/MainFrame";
-
-wxString AppName()
-{
-    if (const MainApp* app = MainApp::Get())
-        return app->m_AppName;
-    return wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin");
-}
-
-wxString VendorName()
-{
-    if (const MainApp* app = MainApp::Get())
-        return app->m_VendorName;
-    return wxTheApp ? wxTheApp->GetVendorName() : wxString();
-}
 
 // The one path every check is made on.
 bool PreferencesNameOk(const wxString& path)
@@ -57,7 +43,7 @@ std::unique_ptr<wxFileConfig> OpenPreferences()
 {
     // A damaged or unreadable file reads as empty; the readers then keep
     // their defaults.
-    return PreferencesValues::Open(Platform::PreferencesFile(), AppName(), VendorName());
+    return PreferencesValues::Open(Platform::PreferencesFile(), AppName(), AppVendorName());
 }
 
 using PreferencesValues::MaxWindowExtent;

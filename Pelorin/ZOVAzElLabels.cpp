@@ -13,7 +13,7 @@
 #include "Common/StagedFile.h"
 #include "Common/World.h"
 #include "Common/zwxFileCommon.h"
-#include "Pelorin/MainApp.h"
+#include "Pelorin/AppIdentity.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -45,14 +45,6 @@ const wxString BreakRow = "-\t\t-\t-\t-\t-\t-\t-";
 const wxString AzimuthNote = "Note all azimuth values given below are relative to True North.";
 const wxString MountNote = "Note X-Y assumes: X-Axis aligned to True North; 0,0 zenith; X positive "
                            "East; Y positive North.";
-
-// The version line of the reports; the program's own text when the running
-// application is not ours (tests).
-wxString VersionText()
-{
-    const MainApp* app = MainApp::Get();
-    return app ? app->m_VersionText : wxString(MainApp::DefaultVersionText);
-}
 
 // The seven values of a row: time, azimuth, elevation, then X and Y of the
 // X-over-Y and of the Y-over-X mount.
@@ -447,7 +439,7 @@ bool ZOVAzElLabels::SaveHTMLFile(wxString path, double latitude, double longitud
         // The page title names the file the reader opens, not the temporary one.
         report.m_FileName = qzFileCommon::HTMLEscape(qzFileCommon::GetFullName(path));
         report.m_Title = qzFileCommon::HTMLEscape(ListTitle);
-        report.m_Generator = qzFileCommon::HTMLEscape(VersionText());
+        report.m_Generator = qzFileCommon::HTMLEscape(AppVersionText());
         report.WriteHeader(PageBackground);
         report.WriteHeading(wxString::Format("ZOV SATELLITE - %s", m_SatName), wxString());
 
@@ -563,7 +555,7 @@ bool ZOVAzElLabels::SavePDFFile(wxString path, double latitude, double longitude
     report.SetMargins(20, 15, -1);
     report.AddPage();
 
-    report.m_Creator = VersionText();
+    report.m_Creator = AppVersionText();
     report.m_Title = ListTitle;
     report.WriteHeader();
     report.WriteHeading(wxString::Format("ZOV SATELLITE - %s", m_SatName), 16);
