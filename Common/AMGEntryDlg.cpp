@@ -1,5 +1,6 @@
 #include "Common/AMGEntryDlg.h"
 
+#include "Common/BoldBox.h"
 #include "Common/DialogHelp.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
@@ -21,15 +22,6 @@ namespace
 {
 
 const char* const Source = "Common/AMGEntryDlg";
-
-wxStaticBoxSizer* BoldBox(wxWindow* parent, const wxString& label, int orient)
-{
-    wxStaticBoxSizer* box = new wxStaticBoxSizer(orient, parent, label);
-    wxFont bold = box->GetStaticBox()->GetFont();
-    bold.MakeBold();
-    box->GetStaticBox()->SetFont(bold);
-    return box;
-}
 
 } // namespace
 

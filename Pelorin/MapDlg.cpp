@@ -1,13 +1,14 @@
 #include "Pelorin/MapDlg.h"
 
+#include "Common/BoldBox.h"
 #include "Common/Colours.h"
 #include "Common/DegreeSign.h"
 #include "Common/DialogHelp.h"
 #include "Common/FlatMap.h"
 #include "Common/MathHelpers.h"
 #include "Common/Platform.h"
+#include "Pelorin/AppIdentity.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filename.h>
@@ -40,15 +41,6 @@ const int ID_PAN_UP = wxNewId();
 const int MapMinWidth = 644;
 const int MapMinHeight = 324;
 
-wxStaticBoxSizer* BoldBox(wxWindow* parent, const wxString& label, int orient)
-{
-    wxStaticBoxSizer* box = new wxStaticBoxSizer(orient, parent, label);
-    wxFont bold = box->GetStaticBox()->GetFont();
-    bold.MakeBold();
-    box->GetStaticBox()->SetFont(bold);
-    return box;
-}
-
 } // namespace
 
 // clang-format off
@@ -78,8 +70,7 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     notify = [this](const wxString& message) {
         if (!m_Notification)
             m_Notification = std::make_unique<Platform::Notification>();
-        m_Notification->Show(wxTheApp ? wxTheApp->GetAppName() : wxString("Pelorin"), message,
-                             wxNotificationMessage::Timeout_Auto, nullptr, wxICON_INFORMATION);
+        m_Notification->Show(AppName(), message, wxNotificationMessage::Timeout_Auto, nullptr, wxICON_INFORMATION);
     };
 
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
@@ -266,34 +257,17 @@ void MapDlg::OnMapClick(wxMouseEvent& event)
     PixelToMap(event.GetX(), event.GetY(), lat, lon);
     siteName.clear();
     if (event.GetEventType() == wxEVT_RIGHT_DOWN)
-    {
-        if (!hiresMap)
-            LoadHiresMap();
-        if (hiresMap)
-        {
-            if (!zoomed)
-            {
-                zoomLat = lat;
-                zoomLon = lon;
-            }
-            zoomed = true;
-            map->SetZoom(zoomed, zoomLat, zoomLon);
-            EnablePanButtons(true);
-        }
-    }
+        ZoomIn();
     UpdateCoordinates();
     event.Skip();
 }
 
-void MapDlg::OnZoomIn(wxCommandEvent&)
+void MapDlg::ZoomIn()
 {
     if (!hiresMap)
         LoadHiresMap();
     if (!hiresMap)
-    {
-        DrawMap();
         return;
-    }
     if (!zoomed)
     {
         zoomLat = lat;
@@ -302,6 +276,11 @@ void MapDlg::OnZoomIn(wxCommandEvent&)
     zoomed = true;
     map->SetZoom(zoomed, zoomLat, zoomLon);
     EnablePanButtons(true);
+}
+
+void MapDlg::OnZoomIn(wxCommandEvent&)
+{
+    ZoomIn();
     DrawMap();
 }
 

@@ -87,6 +87,9 @@ public:
 
 private:
     void ReleaseHiresMap();
+    // Zooms the map in on the chosen point, or keeps the centre of a zoom
+    // already shown; nothing without the high-resolution map.
+    void ZoomIn();
     void Pan(double dLat, double dLon);
     std::unique_ptr<Platform::Notification> m_Notification;
     bool m_HiresUnreadable = false; // the file failed to load in this opening
