@@ -23,7 +23,7 @@ namespace
 const double PageWidthMm = 210.0;
 const double PageHeightMm = 297.0;
 const double BottomMarginMm = 20.0;
-const double ParagraphGapMm = 1.0;  // after a paragraph outside tables
+const double ParagraphGapMm = 1.0; // after a paragraph outside tables
 const double BorderWidthMm = 0.2;
 
 // Document information strings are PDFDocEncoding: Latin-1 above 0xA0,
@@ -73,8 +73,8 @@ struct PdfLayout::Impl
         // A file that cannot be written is the caller's to report.
         if (!self->libraryError && !self->saving)
             PZ_LOG_ERROR("Common/PdfLayout", "PdfLayout::OnError")
-            (_("PDF library error 0x%04X (detail %u)."), static_cast<unsigned>(error),
-             static_cast<unsigned>(detail));
+        (_("PDF library error 0x%04X (detail %u)."), static_cast<unsigned>(error),
+         static_cast<unsigned>(detail));
         self->libraryError = true;
     }
 
@@ -280,7 +280,8 @@ PdfLayout::PdfLayout() : m(new Impl)
     m->fonts.doc = m->doc;
     if (!m->doc)
     {
-        PZ_LOG_ERROR("Common/PdfLayout", "PdfLayout::PdfLayout")(_("Cannot create a PDF document."));
+        PZ_LOG_ERROR("Common/PdfLayout", "PdfLayout::PdfLayout")
+        (_("Cannot create a PDF document."));
         return;
     }
     HPDF_SetCompressionMode(m->doc, HPDF_COMP_ALL);
@@ -392,8 +393,8 @@ void PdfLayout::WriteXml(const wxString& markup)
     wxScopedCharBuffer utf8 = text.utf8_str();
     pugi::xml_document fragment;
     pugi::xml_parse_result parsed = fragment.load_buffer(
-        utf8.data(), utf8.length(), pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata,
-        pugi::encoding_utf8);
+        utf8.data(), utf8.length(),
+        pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     // Character styles start upright and regular: bold and italic come from the markup.
     Style base = m->docStyle;
     base.bold = false;

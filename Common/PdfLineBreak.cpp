@@ -21,8 +21,7 @@ std::string WinAnsi(const wxString& text)
     for (char& c : bytes)
     {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 ||
-            u == 0x9D)
+        if (u < 0x20 || u == 0x7F || u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
             c = '?';
     }
     return bytes;
@@ -48,9 +47,8 @@ double Fonts::TextWidth(const std::string& bytes, const Style& s)
     HPDF_Font font = Get(s);
     if (!font || bytes.empty())
         return 0;
-    HPDF_TextWidth tw = HPDF_Font_TextWidth(
-        font, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
-        static_cast<HPDF_UINT>(bytes.size()));
+    HPDF_TextWidth tw = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                                            static_cast<HPDF_UINT>(bytes.size()));
     return tw.width / 1000.0 * s.size / PointsPerMm;
 }
 
@@ -66,7 +64,8 @@ std::vector<Line> LineBreaker::BreakLines(const Paragraph& p, double width) cons
     bool lineOpen = false; // a break opened a line that must be kept
     double pendingSpace = 0;
     bool pendingGap = false;
-    auto finish = [&](bool last) {
+    auto finish = [&](bool last)
+    {
         line.lastInBlock = last;
         lines.push_back(line);
         line = Line();
@@ -121,7 +120,8 @@ std::vector<Line> LineBreaker::BreakLines(const Paragraph& p, double width) cons
             for (const Piece& part : word)
             {
                 std::string chunk;
-                auto push = [&]() {
+                auto push = [&]()
+                {
                     line.pieces.push_back({line.width, chunk, part.style});
                     line.spaceBefore.push_back(line.spaces);
                     line.width += m_fonts.TextWidth(chunk, part.style);
@@ -131,7 +131,8 @@ std::vector<Line> LineBreaker::BreakLines(const Paragraph& p, double width) cons
                 {
                     std::string next = chunk + ch;
                     bool holdsText = !chunk.empty() || !line.pieces.empty();
-                    if (holdsText && line.width + m_fonts.TextWidth(next, part.style) > width + 1e-6)
+                    if (holdsText &&
+                        line.width + m_fonts.TextWidth(next, part.style) > width + 1e-6)
                     {
                         if (!chunk.empty())
                             push();
@@ -163,8 +164,8 @@ std::vector<Line> LineBreaker::BreakLines(const Paragraph& p, double width) cons
     if (!line.pieces.empty() || lineOpen)
     {
         if (line.height <= 0)
-            line.height = p.items.empty() ? LineHeightFor(m_docStyle)
-                                          : LineHeightFor(p.items.back().style);
+            line.height =
+                p.items.empty() ? LineHeightFor(m_docStyle) : LineHeightFor(p.items.back().style);
         finish(true);
     }
     return lines;

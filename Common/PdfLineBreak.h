@@ -30,9 +30,9 @@ struct Piece
 struct Line
 {
     std::vector<Piece> pieces;
-    double width = 0;      // natural width, mm
-    double height = 0;     // line height, mm
-    int spaces = 0;        // stretchable gaps (justify)
+    double width = 0;  // natural width, mm
+    double height = 0; // line height, mm
+    int spaces = 0;    // stretchable gaps (justify)
     bool lastInBlock = false;
     std::vector<int> spaceBefore; // per piece: gaps before it (justify)
 };

@@ -110,7 +110,8 @@ void ApplyFontAttributes(const pugi::xml_node& node, Style& s)
 void CellBlocks(const pugi::xml_node& node, std::vector<Paragraph>& out, Style s)
 {
     Paragraph loose;
-    auto flushLoose = [&]() {
+    auto flushLoose = [&]()
+    {
         if (!loose.items.empty())
             out.push_back(loose);
         loose = Paragraph();
@@ -146,14 +147,16 @@ Table ParseTable(const pugi::xml_node& node, const Style& s)
     if (pugi::xml_attribute pad = node.attribute("cellpadding"))
         t.padding = std::max(0.0, Platform::StrToDoubleC(pad.value()));
     std::vector<std::vector<bool>> taken; // [row][col]
-    auto occupy = [&](int r, int c) {
+    auto occupy = [&](int r, int c)
+    {
         if (static_cast<int>(taken.size()) <= r)
             taken.resize(r + 1);
         if (static_cast<int>(taken[r].size()) <= c)
             taken[r].resize(c + 1, false);
         taken[r][c] = true;
     };
-    auto isTaken = [&](int r, int c) {
+    auto isTaken = [&](int r, int c)
+    {
         return r < static_cast<int>(taken.size()) && c < static_cast<int>(taken[r].size()) &&
                taken[r][c];
     };
@@ -217,7 +220,8 @@ Table ParseTable(const pugi::xml_node& node, const Style& s)
 void Walk(const pugi::xml_node& node, const Style& s, std::vector<Block>& out)
 {
     Paragraph loose;
-    auto flushLoose = [&]() {
+    auto flushLoose = [&]()
+    {
         if (!loose.items.empty())
             out.push_back({Block::ParagraphBlock, loose, Table(), Style()});
         loose = Paragraph();
@@ -255,8 +259,7 @@ void Walk(const pugi::xml_node& node, const Style& s, std::vector<Block>& out)
             else
                 out.push_back({Block::BreakBlock, Paragraph(), Table(), s});
         }
-        else if (name == "b" || name == "strong" || name == "i" || name == "em" ||
-                 name == "font")
+        else if (name == "b" || name == "strong" || name == "i" || name == "em" || name == "font")
         {
             Style inner = s;
             if (name == "b" || name == "strong")
@@ -298,7 +301,8 @@ Face FaceOf(wxString family)
 void AddText(Paragraph& p, const wxString& text, const Style& s)
 {
     wxString word;
-    auto flush = [&]() {
+    auto flush = [&]()
+    {
         if (!word.empty())
             p.items.push_back({Item::Text, word, s});
         word.clear();

@@ -32,7 +32,8 @@ std::vector<double> ColumnWidths(const Table& t, const LineBreaker& breaker, dou
     }
     // Natural widths from the text, the least from the longest word.
     std::vector<double> natural(t.cols, 0.0), least(t.cols, 0.0);
-    auto cellNeeds = [&](const Cell& cell, double& wide, double& word) {
+    auto cellNeeds = [&](const Cell& cell, double& wide, double& word)
+    {
         wide = 0;
         word = 0;
         for (const Paragraph& p : cell.paragraphs)

@@ -13,8 +13,8 @@ namespace PdfFlow
 
 struct TableLayout
 {
-    std::vector<double> colX;                           // column edges, from `left`
-    std::vector<std::vector<std::vector<Line>>> lines;  // per cell, per paragraph
+    std::vector<double> colX;                          // column edges, from `left`
+    std::vector<std::vector<std::vector<Line>>> lines; // per cell, per paragraph
     std::vector<double> rowHeight;
     std::vector<int> groupEnd; // per row: the last row its group reaches
 };
