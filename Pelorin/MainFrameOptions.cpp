@@ -83,6 +83,165 @@ void SettleElevationScale(double& lower, double& upper)
     }
 }
 
+// The axis scale, when the dialog changed it: azimuth ends the chart can
+// draw, elevation ends settled within 0..90.
+void TakeAxisScale(MainFrame& f, const OptionsDlg& d)
+{
+    if (!d.m_AxisChanged)
+        return;
+    f.m_AzLeft = d.m_AzLeft;
+    f.m_AzRight = d.m_AzRight;
+    // departure: the azimuth ends are held to the chart's own test here, so
+    // the scale kept (and shown next time) is the one drawn, and the user is
+    // told.
+    if (!ChartLayout::AzimuthScaleUsable(f.m_AzLeft, f.m_AzRight))
+    {
+        PZ_LOG_STATUS(Source, "MainFrame::OnOptions")
+        (_("Azimuth scale %s to %s cannot be drawn: reset to %s to %s."),
+         wxString::Format("%g", f.m_AzLeft), wxString::Format("%g", f.m_AzRight),
+         wxString::Format("%g", ChartLayout::DefaultAzLeft),
+         wxString::Format("%g", ChartLayout::DefaultAzRight));
+        f.m_AzLeft = ChartLayout::DefaultAzLeft;
+        f.m_AzRight = ChartLayout::DefaultAzRight;
+    }
+    f.m_ElUpper = d.m_ElUpper;
+    f.m_ElLower = d.m_ElLower;
+    SettleElevationScale(f.m_ElLower, f.m_ElUpper);
+}
+
+// The background: a picture that cannot be loaded falls back to the
+// gradient, and any other kind lets the picture go.
+void TakeBackground(MainFrame& f, const OptionsDlg& d)
+{
+    f.m_BackgroundType = d.m_BackgroundType;
+    f.m_BackgroundLocation = d.m_BackgroundLocation;
+    f.m_BackBottomColour = d.m_BackBottomColour;
+    f.m_BackTopColour = d.m_BackTopColour;
+    if (f.m_BackgroundType == 2)
+    {
+        f.m_BackFilename = d.m_BackFilename;
+        f.LoadBackBitmap();
+        if (f.m_BackFilename.empty() || !f.m_BackBitmap)
+            f.m_BackgroundType = 1;
+    }
+    else
+    {
+        f.m_BackFilename.clear();
+        delete f.m_BackBitmap;
+        f.m_BackBitmap = nullptr;
+    }
+}
+
+// The fonts, when the dialog changed them, with their height factors and
+// the scaled copies the chart draws with.
+void TakeFonts(MainFrame& f, const OptionsDlg& d)
+{
+    if (!d.m_FontsChanged)
+        return;
+    f.m_Fonts[TitleFont] = d.m_TitleFont;
+    f.m_Fonts[InfoFont] = d.m_InfoFont;
+    f.m_Fonts[LabelsFont] = d.m_LabelsFont;
+    f.m_Fonts[AxesFont] = d.m_AxesFont;
+    f.m_Fonts[SatsFont] = d.m_SatsFont;
+    f.m_Fonts[HorFont] = d.m_HorFont;
+    // The chosen fonts keep the size they have on the chart now and scale
+    // with it from here on.
+    const double maxPy = f.m_PlotPanel ? f.m_PlotPanel->bitmapBottom : 0;
+    if (maxPy > 0)
+        for (int i : {TitleFont, InfoFont, LabelsFont, AxesFont, SatsFont, HorFont})
+            if (f.m_Fonts[i].IsOk())
+                f.m_FontFactors[i] = f.m_Fonts[i].GetPixelSize().GetHeight() * 50.0 / maxPy;
+    if (f.m_PlotPanel)
+    {
+        f.m_Fonts[10] = f.m_Fonts[SatsFont];
+        f.m_PlotPanel->ScaleFont(f.m_Fonts[10], f.m_FontFactors[SatsFont] * 0.83);
+        f.m_Fonts[11] = f.m_Fonts[HorFont];
+        f.m_PlotPanel->ScaleFont(f.m_Fonts[11], f.m_FontFactors[HorFont] * 0.83);
+        f.m_Fonts[9] = f.m_Fonts[AxesFont];
+        f.m_PlotPanel->ScaleFont(f.m_Fonts[9], f.m_FontFactors[AxesFont] * 0.8);
+    }
+}
+
+// The horizon profile: the named file loaded, or the profile dropped with
+// its name, its points and its switches.
+void TakeHorizon(MainFrame& f, const OptionsDlg& d)
+{
+    if (d.m_UseHorizonFile != f.m_UseHorizonFile)
+        f.m_ShowHorizon = d.m_UseHorizonFile;
+    f.m_UseHorizonFile = d.m_UseHorizonFile;
+    f.m_HorizonFile = d.m_HorizonFile;
+    if (f.m_UseHorizonFile && !f.m_HorizonFile.empty())
+    {
+        f.m_ShowHorizonLabels = d.m_ShowHorizonLabels;
+        f.m_Horizon.LoadFile(f.m_HorizonFile);
+        // departure: a profile that yields no point is dropped as the Load
+        // Horizon command drops it, not kept on with a name and nothing
+        // drawn.
+        if (f.m_Horizon.count == 0)
+        {
+            f.m_HorizonFile.clear();
+            f.m_UseHorizonFile = false;
+            f.m_ShowHorizon = false;
+        }
+    }
+    else
+    {
+        f.m_UseHorizonFile = false;
+        f.m_ShowHorizon = false;
+        f.m_ShowHorizonLabels = false;
+        f.m_HorizonFile.clear();
+        // departure: the points go with the file name, so "Show Horizon"
+        // ticked later draws nothing the header does not name, and Load
+        // Horizon asks about no data switched off.
+        f.m_Horizon.Clear();
+    }
+}
+
+// The antenna limits: a kind of limit switched on shows the limits; the
+// values of a kind are taken while it is on.
+void TakeAntennaLimits(MainFrame& f, const OptionsDlg& d)
+{
+    if (d.m_ShowAzElLimits != f.m_ShowAzElLimits)
+    {
+        f.m_ShowAzElLimits = d.m_ShowAzElLimits;
+        if (f.m_ShowAzElLimits)
+            f.m_ShowAntennaLimits = true;
+    }
+    if (f.m_ShowAzElLimits)
+    {
+        f.m_LimAzRight = d.m_LimAzRight;
+        f.m_LimAzLeft = d.m_LimAzLeft;
+        f.m_LimElLower = d.m_LimElLower;
+        f.m_LimElUpper = d.m_LimElUpper;
+    }
+    if (d.m_ShowXYLimits != f.m_ShowXYLimits)
+    {
+        f.m_ShowXYLimits = d.m_ShowXYLimits;
+        if (f.m_ShowXYLimits)
+            f.m_ShowAntennaLimits = true;
+    }
+    if (f.m_ShowXYLimits)
+    {
+        f.m_LimXLower = d.m_LimXLower;
+        f.m_LimXUpper = d.m_LimXUpper;
+        f.m_LimYLower = d.m_LimYLower;
+        f.m_LimYUpper = d.m_LimYUpper;
+    }
+}
+
+// The chart colours; the background colour is the one of the view shown.
+void TakeColours(MainFrame& f, const OptionsDlg& d)
+{
+    f.m_Colours[3] = d.m_ForeColour;
+    f.m_Colours[2] = d.m_SatColour;
+    f.m_Colours[0] = d.m_HorColour;
+    f.m_Colours[1] = d.m_HorLabColour;
+    f.m_Colours[7] = d.m_TrackColour;
+    f.m_BackBottomColour = d.m_BackBottomColour;
+    f.m_BackTopColour = d.m_BackTopColour;
+    f.m_Colours[f.m_ZenithView ? 5 : 4] = d.m_BackColour;
+}
+
 } // namespace
 
 void MainFrame::OnOptions(wxCommandEvent&)
@@ -102,139 +261,12 @@ void MainFrame::OnOptions(wxCommandEvent&)
             m_LastOptionsPage = dialog.m_Notebook->GetSelection();
             m_LastPath = dialog.m_LastPath;
             m_Title = dialog.m_Title;
-
-            if (dialog.m_AxisChanged)
-            {
-                m_AzLeft = dialog.m_AzLeft;
-                m_AzRight = dialog.m_AzRight;
-                // departure: the azimuth ends are held to the chart's own test
-                // here, so the scale kept (and shown next time) is the one
-                // drawn, and the user is told.
-                if (!ChartLayout::AzimuthScaleUsable(m_AzLeft, m_AzRight))
-                {
-                    PZ_LOG_STATUS(Source, "MainFrame::OnOptions")
-                    (_("Azimuth scale %s to %s cannot be drawn: reset to %s to %s."),
-                     wxString::Format("%g", m_AzLeft), wxString::Format("%g", m_AzRight),
-                     wxString::Format("%g", ChartLayout::DefaultAzLeft),
-                     wxString::Format("%g", ChartLayout::DefaultAzRight));
-                    m_AzLeft = ChartLayout::DefaultAzLeft;
-                    m_AzRight = ChartLayout::DefaultAzRight;
-                }
-                m_ElUpper = dialog.m_ElUpper;
-                m_ElLower = dialog.m_ElLower;
-                SettleElevationScale(m_ElLower, m_ElUpper);
-            }
-
-            m_BackgroundType = dialog.m_BackgroundType;
-            m_BackgroundLocation = dialog.m_BackgroundLocation;
-            m_BackBottomColour = dialog.m_BackBottomColour;
-            m_BackTopColour = dialog.m_BackTopColour;
-            if (m_BackgroundType == 2)
-            {
-                m_BackFilename = dialog.m_BackFilename;
-                LoadBackBitmap();
-                if (m_BackFilename.empty() || !m_BackBitmap)
-                    m_BackgroundType = 1;
-            }
-            else
-            {
-                m_BackFilename.clear();
-                delete m_BackBitmap;
-                m_BackBitmap = nullptr;
-            }
-
-            if (dialog.m_FontsChanged)
-            {
-                m_Fonts[TitleFont] = dialog.m_TitleFont;
-                m_Fonts[InfoFont] = dialog.m_InfoFont;
-                m_Fonts[LabelsFont] = dialog.m_LabelsFont;
-                m_Fonts[AxesFont] = dialog.m_AxesFont;
-                m_Fonts[SatsFont] = dialog.m_SatsFont;
-                m_Fonts[HorFont] = dialog.m_HorFont;
-                // The chosen fonts keep the size they have on the chart now
-                // and scale with it from here on.
-                const double maxPy = m_PlotPanel ? m_PlotPanel->bitmapBottom : 0;
-                if (maxPy > 0)
-                    for (int i : {TitleFont, InfoFont, LabelsFont, AxesFont, SatsFont, HorFont})
-                        if (m_Fonts[i].IsOk())
-                            m_FontFactors[i] = m_Fonts[i].GetPixelSize().GetHeight() * 50.0 / maxPy;
-                if (m_PlotPanel)
-                {
-                    m_Fonts[10] = m_Fonts[SatsFont];
-                    m_PlotPanel->ScaleFont(m_Fonts[10], m_FontFactors[SatsFont] * 0.83);
-                    m_Fonts[11] = m_Fonts[HorFont];
-                    m_PlotPanel->ScaleFont(m_Fonts[11], m_FontFactors[HorFont] * 0.83);
-                    m_Fonts[9] = m_Fonts[AxesFont];
-                    m_PlotPanel->ScaleFont(m_Fonts[9], m_FontFactors[AxesFont] * 0.8);
-                }
-            }
-
-            if (dialog.m_UseHorizonFile != m_UseHorizonFile)
-                m_ShowHorizon = dialog.m_UseHorizonFile;
-            m_UseHorizonFile = dialog.m_UseHorizonFile;
-            m_HorizonFile = dialog.m_HorizonFile;
-            if (m_UseHorizonFile && !m_HorizonFile.empty())
-            {
-                m_ShowHorizonLabels = dialog.m_ShowHorizonLabels;
-                m_Horizon.LoadFile(m_HorizonFile);
-                // departure: a profile that yields no point is dropped as
-                // the Load Horizon command drops it, not kept on with a name
-                // and nothing drawn.
-                if (m_Horizon.count == 0)
-                {
-                    m_HorizonFile.clear();
-                    m_UseHorizonFile = false;
-                    m_ShowHorizon = false;
-                }
-            }
-            else
-            {
-                m_UseHorizonFile = false;
-                m_ShowHorizon = false;
-                m_ShowHorizonLabels = false;
-                m_HorizonFile.clear();
-                // departure: the points go with the file name, so "Show
-                // Horizon" ticked later draws nothing the header does not
-                // name, and Load Horizon asks about no data switched off.
-                m_Horizon.Clear();
-            }
-
-            if (dialog.m_ShowAzElLimits != m_ShowAzElLimits)
-            {
-                m_ShowAzElLimits = dialog.m_ShowAzElLimits;
-                if (m_ShowAzElLimits)
-                    m_ShowAntennaLimits = true;
-            }
-            if (m_ShowAzElLimits)
-            {
-                m_LimAzRight = dialog.m_LimAzRight;
-                m_LimAzLeft = dialog.m_LimAzLeft;
-                m_LimElLower = dialog.m_LimElLower;
-                m_LimElUpper = dialog.m_LimElUpper;
-            }
-            if (dialog.m_ShowXYLimits != m_ShowXYLimits)
-            {
-                m_ShowXYLimits = dialog.m_ShowXYLimits;
-                if (m_ShowXYLimits)
-                    m_ShowAntennaLimits = true;
-            }
-            if (m_ShowXYLimits)
-            {
-                m_LimXLower = dialog.m_LimXLower;
-                m_LimXUpper = dialog.m_LimXUpper;
-                m_LimYLower = dialog.m_LimYLower;
-                m_LimYUpper = dialog.m_LimYUpper;
-            }
-
-            m_Colours[3] = dialog.m_ForeColour;
-            m_Colours[2] = dialog.m_SatColour;
-            m_Colours[0] = dialog.m_HorColour;
-            m_Colours[1] = dialog.m_HorLabColour;
-            m_Colours[7] = dialog.m_TrackColour;
-            m_BackBottomColour = dialog.m_BackBottomColour;
-            m_BackTopColour = dialog.m_BackTopColour;
-            m_Colours[m_ZenithView ? 5 : 4] = dialog.m_BackColour;
-
+            TakeAxisScale(*this, dialog);
+            TakeBackground(*this, dialog);
+            TakeFonts(*this, dialog);
+            TakeHorizon(*this, dialog);
+            TakeAntennaLimits(*this, dialog);
+            TakeColours(*this, dialog);
             TransferDataToWindow();
             InvalidateChartCache();
         }
