@@ -35,44 +35,8 @@ using namespace TestSupport;
 namespace
 {
 
-// Answers the modal dialogs in order. A step returns the dialog's result,
-// or wxID_NONE to let the dialog really show (the step then queues what is
-// to be done inside it). A dialog beyond the script fails the test.
-class DialogScript : public wxModalDialogHook
-{
-public:
-    using Step = std::function<int(wxDialog*)>;
-    DialogScript() { Register(); }
-    ~DialogScript() override { Unregister(); }
-
-    DialogScript& Then(Step step)
-    {
-        m_steps.push_back(std::move(step));
-        return *this;
-    }
-    bool Finished() const { return m_steps.empty(); }
-    std::vector<wxString> shown; // the title (caption) of every dialog met
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        shown.push_back(dialog->GetTitle());
-        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
-            shown.back() = message->GetCaption() + ": " + message->GetMessage();
-        if (m_steps.empty())
-        {
-            ADD_FAILURE() << "unexpected dialog: " << shown.back();
-            return wxID_CANCEL;
-        }
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        return step(dialog);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::deque<Step> m_steps;
-};
+using DialogDriver::DialogScript;
+using DialogDriver::Drive;
 
 DialogScript::Step ChooseFile(const wxString& path)
 {
@@ -96,35 +60,6 @@ DialogScript::Step Answer(int button, wxString* question = nullptr)
         if (message && question)
             *question = message->GetCaption() + "|" + message->GetMessage();
         return button;
-    };
-}
-
-// Shows the dialog; once it runs, `steps` work its controls. A dialog the
-// steps did not end is ended with DialogDriver::GuardResult.
-template <class Dialog> DialogScript::Step Drive(std::function<void(Dialog&)> steps)
-{
-    return [steps](wxDialog* dialog)
-    {
-        auto* typed = dynamic_cast<Dialog*>(dialog);
-        EXPECT_NE(typed, nullptr) << "unexpected dialog: " << dialog->GetTitle();
-        if (!typed)
-            return int(wxID_CANCEL);
-        auto open = std::make_shared<bool>(true);
-        typed->Bind(wxEVT_DESTROY,
-                    [open](wxWindowDestroyEvent& e)
-                    {
-                        *open = false;
-                        e.Skip();
-                    });
-        wxTheApp->CallAfter(
-            [typed, open, steps]
-            {
-                if (!*open)
-                    return;
-                steps(*typed);
-                DialogDriver::EndLater(typed, open, 10);
-            });
-        return int(wxID_NONE);
     };
 }
 
@@ -230,6 +165,41 @@ protected:
         PumpEvents(100);
     }
 
+    // The window with the ISS of `file` loaded and its pass drawn, from a
+    // day's track in 1-minute steps.
+    void ExpectIssLoaded(const wxString& file)
+    {
+        SCOPED_TRACE("loaded from " + file);
+        const MainFrame& f = *m_frame;
+        EXPECT_TRUE(f.m_TLELoaded);
+        EXPECT_EQ(f.m_TLE.name, "ISS (ZARYA)");
+        EXPECT_EQ(f.m_TLEFileName, m_dir.File(file));
+        EXPECT_EQ(f.m_SatPath, m_dir.Path());
+        EXPECT_EQ(f.m_TrackHours, 24);
+        EXPECT_EQ(f.m_LabelStepMinutes, 1);
+        EXPECT_TRUE(f.m_TrackPresent);
+        EXPECT_FALSE(f.m_PassFailed);
+        EXPECT_FALSE(f.m_Track.points.empty());
+        EXPECT_FALSE(f.m_Labels.m_List.empty());
+        EXPECT_GT(RedPixels(*m_frame), m_blankRed + 50) << "the chart shows no track";
+    }
+
+    // The window with its element set gone: no satellite, no pass, and the
+    // chart as it was drawn blank.
+    void ExpectCleared(const char* after)
+    {
+        SCOPED_TRACE(after);
+        const MainFrame& f = *m_frame;
+        EXPECT_FALSE(f.m_TLELoaded);
+        EXPECT_TRUE(f.m_TLE.name.empty() && f.m_TLE.line1.empty() && f.m_TLE.line2.empty());
+        EXPECT_TRUE(f.m_TLEFileName.empty());
+        EXPECT_FALSE(f.m_Sat.valid);
+        EXPECT_FALSE(f.m_TrackPresent);
+        EXPECT_TRUE(f.m_Track.points.empty());
+        EXPECT_TRUE(f.m_Labels.m_List.empty());
+        EXPECT_EQ(RedPixels(*m_frame), m_blankRed) << "the chart still shows the pass";
+    }
+
     TempDir m_config;
     ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
     TempDir m_dir;
@@ -269,18 +239,8 @@ TEST_F(ElementCommandsTest, CtrlLLoadsPicksConfirmsAndDrawsThePass)
     EXPECT_EQ(pickerTopic, 15);
     EXPECT_EQ(script.shown.at(1), "Select Satellite:");
     EXPECT_EQ(script.shown.at(2), "TLE Orbit Track Settings");
-    EXPECT_TRUE(f.m_TLELoaded);
-    EXPECT_EQ(f.m_TLE.name, "ISS (ZARYA)");
-    EXPECT_EQ(f.m_TLEFileName, m_dir.File("three.tle"));
-    EXPECT_EQ(f.m_SatPath, m_dir.Path());
-    EXPECT_EQ(f.m_TrackHours, 24);
-    EXPECT_EQ(f.m_LabelStepMinutes, 1);
-    EXPECT_TRUE(f.m_TrackPresent);
-    EXPECT_FALSE(f.m_PassFailed);
-    EXPECT_FALSE(f.m_Track.points.empty());
-    EXPECT_FALSE(f.m_Labels.m_List.empty());
+    ExpectIssLoaded("three.tle");
     EXPECT_EQ(f.m_HelpContextId, 0);
-    EXPECT_GT(RedPixels(f), m_blankRed + 50) << "the chart shows no track";
     ASSERT_EQ(f.m_FileHistory->GetCount(), 1u);
     EXPECT_EQ(f.m_FileHistory->GetHistoryFile(0), m_dir.File("three.tle"));
 }
@@ -310,13 +270,7 @@ TEST_F(ElementCommandsTest, OneSetSkipsThePickerAndTheRecentMenuReopensIt)
         Command(wxID_FILE1);
         ASSERT_TRUE(script.Finished()) << log.Dump();
     }
-    EXPECT_TRUE(f.m_TLELoaded);
-    EXPECT_EQ(f.m_TLEFileName, m_dir.File("one.tle"));
-    EXPECT_EQ(f.m_SatPath, m_dir.Path());
-    EXPECT_EQ(f.m_TrackHours, 24);
-    EXPECT_EQ(f.m_LabelStepMinutes, 1);
-    EXPECT_TRUE(f.m_TrackPresent);
-    EXPECT_GT(RedPixels(f), m_blankRed + 50);
+    ExpectIssLoaded("one.tle");
 
     // A vanished file: the satellite goes first, then the entry.
     ASSERT_TRUE(wxRemoveFile(m_dir.File("one.tle")));
@@ -324,11 +278,9 @@ TEST_F(ElementCommandsTest, OneSetSkipsThePickerAndTheRecentMenuReopensIt)
         DialogScript script; // no dialog at all
         Command(wxID_FILE1);
     }
-    EXPECT_FALSE(f.m_TLELoaded);
-    EXPECT_FALSE(f.m_TrackPresent);
+    ExpectCleared("the file vanished");
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Error - File not found:\n" + m_dir.File("one.tle")));
     EXPECT_EQ(f.m_FileHistory->GetCount(), 0u);
-    EXPECT_EQ(RedPixels(f), m_blankRed);
 }
 
 TEST_F(ElementCommandsTest, RecentFilesOfEveryFormatKeepTheirFullPath)
@@ -373,9 +325,7 @@ TEST_F(ElementCommandsTest, RecentIndexOutsideTheListClearsAndRedraws)
     ASSERT_GT(RedPixels(f), m_blankRed + 50);
 
     Command(wxID_FILE1 + 4); // the history holds one entry
-    EXPECT_FALSE(f.m_TLELoaded);
-    EXPECT_TRUE(f.m_Track.points.empty());
-    EXPECT_EQ(RedPixels(f), m_blankRed) << "the chart still shows the pass";
+    ExpectCleared("a recent entry beyond the list");
     EXPECT_EQ(f.m_FileHistory->GetCount(), 1u);
 }
 
@@ -407,10 +357,8 @@ TEST_F(ElementCommandsTest, LoadWhileLoadedAsksAndNoLeavesEverything)
     script.Then(Answer(wxID_YES)).Then([](wxDialog*) { return int(wxID_CANCEL); });
     Command(ID_LOAD_TLE);
     EXPECT_TRUE(script.Finished());
-    EXPECT_FALSE(f.m_TLELoaded);
-    EXPECT_TRUE(f.m_Track.points.empty());
+    ExpectCleared("yes, then no file");
     EXPECT_DOUBLE_EQ(f.m_AzLeft, -180);
-    EXPECT_EQ(RedPixels(f), m_blankRed);
 }
 
 TEST_F(ElementCommandsTest, CtrlCClearsAndRedrawsWithoutAQuestion)
@@ -426,16 +374,9 @@ TEST_F(ElementCommandsTest, CtrlCClearsAndRedrawsWithoutAQuestion)
     if (!Keys('c'))
         GTEST_SKIP() << "the display gives no keyboard focus";
     EXPECT_TRUE(script.shown.size() == 3u) << "a question was asked";
-    EXPECT_FALSE(f.m_TLELoaded);
-    EXPECT_TRUE(f.m_TLE.name.empty() && f.m_TLE.line1.empty() && f.m_TLE.line2.empty());
-    EXPECT_TRUE(f.m_TLEFileName.empty());
-    EXPECT_FALSE(f.m_TrackPresent);
-    EXPECT_TRUE(f.m_Track.points.empty());
-    EXPECT_TRUE(f.m_Labels.m_List.empty());
-    EXPECT_FALSE(f.m_Sat.valid);
+    ExpectCleared("Ctrl+C");
     EXPECT_TRUE(f.m_ShowTimeLabels);
     EXPECT_DOUBLE_EQ(f.m_ElUpper, 90);
-    EXPECT_EQ(RedPixels(f), m_blankRed);
 }
 
 TEST_F(ElementCommandsTest, CtrlSSavesUnderTheSatelliteName)

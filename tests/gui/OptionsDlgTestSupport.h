@@ -18,7 +18,6 @@
 #include <wx/image.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -26,7 +25,6 @@
 
 #include <dlfcn.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,78 +32,12 @@
 namespace OptionsTest
 {
 
-// Answers the modal dialogs in order. A step returns the dialog's result,
-// or wxID_NONE to let the dialog really show. A dialog beyond the script
-// fails the test.
-class DialogScript : public wxModalDialogHook
-{
-public:
-    using Step = std::function<int(wxDialog*)>;
-    DialogScript() { Register(); }
-    ~DialogScript() override { Unregister(); }
+using DialogDriver::DialogScript;
 
-    DialogScript& Then(Step step)
-    {
-        m_steps.push_back(std::move(step));
-        return *this;
-    }
-    // A step answered before every step already listed.
-    DialogScript& First(Step step)
-    {
-        m_steps.push_front(std::move(step));
-        return *this;
-    }
-    bool Finished() const { return m_steps.empty(); }
-    std::vector<wxString> shown; // the title of every dialog met
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        shown.push_back(dialog->GetTitle());
-        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
-            shown.back() = message->GetCaption() + ": " + message->GetMessage();
-        if (m_steps.empty())
-        {
-            ADD_FAILURE() << "unexpected dialog: " << shown.back();
-            return wxID_CANCEL;
-        }
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        return step(dialog);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::deque<Step> m_steps;
-};
-
-// Shows the options dialog; once it runs, `steps` work its controls. A
-// dialog the steps did not end is ended with DialogDriver::GuardResult.
+// Shows the options dialog; once it runs, `steps` work its controls.
 inline DialogScript::Step DriveOptions(std::function<void(OptionsDlg&)> steps)
 {
-    return [steps](wxDialog* dialog)
-    {
-        auto* options = dynamic_cast<OptionsDlg*>(dialog);
-        EXPECT_NE(options, nullptr) << "unexpected dialog: " << dialog->GetTitle();
-        if (!options)
-            return int(wxID_CANCEL);
-        auto open = std::make_shared<bool>(true);
-        options->Bind(wxEVT_DESTROY,
-                      [open](wxWindowDestroyEvent& e)
-                      {
-                          *open = false;
-                          e.Skip();
-                      });
-        wxTheApp->CallAfter(
-            [options, open, steps]
-            {
-                if (!*open)
-                    return;
-                steps(*options);
-                DialogDriver::EndLater(options, open, 10);
-            });
-        return int(wxID_NONE);
-    };
+    return DialogDriver::Drive<OptionsDlg>(std::move(steps));
 }
 
 // The dialog shown for real (the one a test itself shows under a script).

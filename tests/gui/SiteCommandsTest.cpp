@@ -45,42 +45,7 @@ using namespace TestSupport;
 namespace
 {
 
-// Answers the modal dialogs in order; a step returns the dialog's result, or
-// wxID_NONE to let the dialog really show (the step then queues its work).
-class DialogScript : public wxModalDialogHook
-{
-public:
-    using Step = std::function<int(wxDialog*)>;
-    DialogScript() { Register(); }
-    ~DialogScript() override { Unregister(); }
-    DialogScript& Then(Step step)
-    {
-        m_steps.push_back(std::move(step));
-        return *this;
-    }
-    bool Finished() const { return m_steps.empty(); }
-    std::vector<wxString> shown; // titles, "caption: text" for message boxes
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        shown.push_back(dialog->GetTitle());
-        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
-            shown.back() = message->GetCaption() + ": " + message->GetMessage();
-        if (m_steps.empty())
-        {
-            ADD_FAILURE() << "unexpected dialog: " << shown.back();
-            return wxID_CANCEL;
-        }
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        return step(dialog);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::deque<Step> m_steps;
-};
+using DialogDriver::DialogScript;
 
 DialogScript::Step ChooseFile(const wxString& path, wxString* message = nullptr)
 {
@@ -105,29 +70,16 @@ DialogScript::Step Answer(int button)
     };
 }
 
-// Shows the dialog; once it runs, `steps` work its controls. A dialog the
-// steps did not end is ended with DialogDriver::GuardResult.
+// Shows the dialog; once it runs and its first drawing is through,
+// `steps` work its controls.
 template <class Dialog> DialogScript::Step Drive(std::function<void(Dialog&)> steps)
 {
-    return [steps](wxDialog* dialog) {
-        auto* typed = dynamic_cast<Dialog*>(dialog);
-        EXPECT_NE(typed, nullptr) << "unexpected dialog: " << dialog->GetTitle();
-        if (!typed)
-            return int(wxID_CANCEL);
-        auto open = std::make_shared<bool>(true);
-        typed->Bind(wxEVT_DESTROY, [open](wxWindowDestroyEvent& e) {
-            *open = false;
-            e.Skip();
-        });
-        wxTheApp->CallAfter([typed, open, steps] {
-            if (!*open)
-                return;
+    return DialogDriver::Drive<Dialog>(
+        [steps](Dialog& dialog)
+        {
             PumpEvents(50);
-            steps(*typed);
-            DialogDriver::EndLater(typed, open, 10);
+            steps(dialog);
         });
-        return int(wxID_NONE);
-    };
 }
 
 // A window's own drawing as a PNG in the test output.
