@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <cinttypes>
@@ -56,7 +55,8 @@ struct Sample
 };
 
 // Every sample that loaded before the two-line, white-space and
-// day-of-year mends; those mends must not change a byte of these.
+// day-of-year mends; those mends must not change a byte of these. After a
+// deliberate change of lines, a failing entry prints its new digest.
 const Sample kSamples[] = {
     {"tle/celestrak-active-2022-11.txt", 6789, 0x31caa66897b96351ull},
     {"tle/celestrak-geo-2026-05.tle", 574, 0x2c5399f53239fac6ull},
@@ -115,27 +115,5 @@ TEST(TLEListSamples, TwoLineFilesLoadEverySet)
         EXPECT_EQ(list.size(), f.second);
         for (const TLEData& record : list)
             ASSERT_EQ(record.name, record.line1.Mid(2, 5).Trim(false));
-    }
-}
-
-// Prints the table above for the files that load (run by hand with
-// --gtest_also_run_disabled_tests when a deliberate change of lines is made).
-TEST(TLEListSamples, DISABLED_PrintDigests)
-{
-    const wxString dir = SamplesDir();
-    for (const char* sub : {"tle", "omm"})
-    {
-        wxArrayString files;
-        wxDir::GetAllFiles(dir + "/" + sub, &files, wxEmptyString, wxDIR_FILES);
-        files.Sort();
-        for (const wxString& path : files)
-        {
-            wxLogNull quiet;
-            TLEList list;
-            const bool ok = list.LoadFile(path);
-            std::printf("    {\"%s/%s\", %zu, 0x%016" PRIx64 "ull}, // %s\n", sub,
-                        wxFileName(path).GetFullName().utf8_string().c_str(), list.size(),
-                        Digest(list), ok ? "loads" : "fails");
-        }
     }
 }
