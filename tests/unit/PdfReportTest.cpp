@@ -7,6 +7,9 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fcntl.h>
 #include <regex>
 #include <sys/wait.h>
@@ -39,6 +42,129 @@ int Occurrences(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// The lines of one paragraph as poppler finds them on the page: edges in
+// points from the page's left, word heights in points.
+struct Paragraph
+{
+    struct Line
+    {
+        double xMin, xMax, height;
+    };
+    std::vector<Line> lines;
+    int words = 0;
+
+    // "left", "center", "right" or "justify" from where the lines start and
+    // end between the 20 mm margins; "?" for anything else.
+    std::string Alignment() const
+    {
+        const double left = 20 * 72 / 25.4, right = (210 - 20) * 72 / 25.4, tol = 0.1;
+        auto near = [tol](double a, double b) { return std::abs(a - b) < tol; };
+        auto all = [this](auto test) { return std::all_of(lines.begin(), lines.end(), test); };
+        if (lines.empty())
+            return "?";
+        const Line& last = lines.back();
+        const bool lastShort = last.xMax < right - 5;
+        if (all([&](const Line& l) { return near(l.xMin, left); }))
+        {
+            // Justified lines all reach the right margin but the last.
+            bool full = true;
+            for (size_t i = 0; i + 1 < lines.size(); ++i)
+                full = full && near(lines[i].xMax, right);
+            bool ragged = true;
+            for (size_t i = 0; i + 1 < lines.size(); ++i)
+                ragged = ragged && lines[i].xMax < right - 1;
+            if (full && lastShort)
+                return "justify";
+            if (ragged)
+                return "left";
+            return "?";
+        }
+        if (lastShort &&
+            all([&](const Line& l) { return near((l.xMin + l.xMax) / 2, (left + right) / 2); }))
+            return "center";
+        if (last.xMin > left + 5 && all([&](const Line& l) { return near(l.xMax, right); }))
+            return "right";
+        return "?";
+    }
+
+    // Helvetica's words are 0.925 of the font size high in poppler's boxes.
+    double FontSize() const { return lines.empty() ? 0 : lines.front().height / 0.925; }
+};
+
+// Page 1 of a PDF read back: its text with word boxes, its fonts and its
+// pixels at 30 dpi.
+struct PdfPage
+{
+    std::string xml, fonts;
+    std::vector<unsigned char> rgb;
+
+    // The lines holding words that start with `word`.
+    Paragraph ParagraphOf(const std::string& word) const
+    {
+        Paragraph p;
+        const std::regex lineTag("<line xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                 "yMax=\"([0-9.]+)\">");
+        const std::regex wordTag(">" + word + "[a-z]*</word>");
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), lineTag);
+             it != std::sregex_iterator(); ++it)
+        {
+            const size_t end = xml.find("</line>", it->position());
+            const std::string body = xml.substr(it->position(), end - it->position());
+            const auto found = std::distance(
+                std::sregex_iterator(body.begin(), body.end(), wordTag), std::sregex_iterator());
+            if (found == 0)
+                continue;
+            p.words += static_cast<int>(found);
+            const auto at = [&](int k) { return std::stod((*it)[k].str()); };
+            p.lines.push_back({at(1), at(3), at(4) - at(2)});
+        }
+        return p;
+    }
+
+    bool HasFont(const std::string& name) const
+    {
+        return std::regex_search(fonts, std::regex("(^|\n)" + name + " "));
+    }
+    int FontCount() const
+    {
+        // Two heading lines, then one line a font.
+        return std::max(0, Occurrences(fonts, "\n") - 2);
+    }
+    int RedPixels() const
+    {
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] > 150 && rgb[i + 1] < 100 && rgb[i + 2] < 100)
+                ++n;
+        return n;
+    }
+};
+
+PdfPage ReadPage(const wxString& pdf)
+{
+    PdfPage page;
+    const std::string file(pdf.utf8_str());
+    page.xml = RunTool({"pdftotext", "-f", "1", "-l", "1", "-bbox-layout", file, "-"});
+    page.fonts = RunTool({"pdffonts", file});
+    const std::string out = file + "-page";
+    RunTool({"pdftoppm", "-r", "30", "-f", "1", "-l", "1", "-singlefile", file, out});
+    // A binary PPM: "P6", width, height, 255, then the pixels.
+    const std::string ppm = ReadFile(out + ".ppm");
+    size_t at = 0;
+    int fields = 0;
+    while (fields < 4 && at < ppm.size())
+    {
+        while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at])))
+            ++at;
+        while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at])))
+            ++at;
+        ++fields;
+    }
+    if (fields == 4 && at < ppm.size())
+        page.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(at) + 1, ppm.end());
+    return page;
 }
 
 // A pointing list as the pointing-list writer builds it, with enough rows to
@@ -91,40 +217,63 @@ void WritePointingList(PdfReport& report, int rows)
 
 } // namespace
 
-TEST(PdfReport, ParagraphKeywordsOpenTheirMarkup)
+TEST(PdfReport, ParagraphKeywordsSetTheLookOfTheirText)
 {
+    // What each keyword's paragraph looks like on the page; the plain
+    // paragraph written after it shows that nothing of the look carries on.
     struct Case
     {
         const char* keyword;
-        const char* markup;
-        bool font, bold;
+        const char* align;
+        double size; // points
+        bool bold, red;
     } cases[] = {
-        {"red", "<p><font color=\"red\">", true, false},
-        {"mid", "<p align=\"center\">", false, false},
-        {"midred", "<p align=\"center\"><font color=\"red\">", true, false},
-        {"top", "<p align=\"center\"><font size=\"12\"><b>", true, true},
-        {"ver", "<p><font size=\"8\">", true, false},
-        {"8", "<p><font size=\"8\">", true, false},
-        {"note", "<p align=\"justify\"><font size=\"8\">", true, false},
-        {"12", "<p><font size=\"12\">", true, false},
-        {"Mid", "<p>", false, false},
-        {"", "<p>", false, false},
+        {"red", "left", 10, false, true},      {"mid", "center", 10, false, false},
+        {"midred", "center", 10, false, true}, {"top", "center", 12, true, false},
+        {"ver", "left", 8, false, false},      {"8", "left", 8, false, false},
+        {"note", "justify", 8, false, false},  {"12", "left", 12, false, false},
+        {"Mid", "left", 10, false, false},     {"", "left", 10, false, false},
     };
+    wxString keyed, plain;
+    for (int i = 0; i < 60; ++i)
+    {
+        keyed += i % 3 ? " keyed" : " keyword";
+        plain += i % 4 ? " plain" : " plainly";
+    }
     TempDir dir;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.keyword);
-        PdfReport report(dir.File("k.pdf"), "");
-        ASSERT_TRUE(report.m_Document);
-        report.StartParagraph(c.keyword);
-        // An open paragraph keeps everything pending.
-        EXPECT_EQ(report.m_Pending, c.markup);
-        EXPECT_EQ(report.m_FontOpen, c.font);
-        EXPECT_EQ(report.m_BoldOpen, c.bold);
-        report.Write("x");
-        report.StartParagraph("");
-        EXPECT_EQ(report.m_Pending, "<p>");
-        EXPECT_FALSE(report.m_FontOpen || report.m_BoldOpen);
+        SCOPED_TRACE(std::string("keyword \"") + c.keyword + "\"");
+        const wxString path = dir.File("k.pdf");
+        LogCapture log;
+        {
+            PdfReport report(path, "");
+            ASSERT_TRUE(report.m_Document);
+            report.StartParagraph(c.keyword);
+            report.Write(keyed);
+            report.StartParagraph("");
+            report.Write(plain);
+            report.EndParagraph();
+            EXPECT_TRUE(report.Close());
+        }
+        // Tags left open or closed twice make markup that is not well formed.
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+        const PdfPage page = ReadPage(path);
+        const Paragraph sample = page.ParagraphOf("key");
+        const Paragraph after = page.ParagraphOf("plain");
+        ASSERT_GE(sample.lines.size(), 2u) << page.xml;
+        ASSERT_GE(after.lines.size(), 2u) << page.xml;
+        EXPECT_EQ(sample.words, 60);
+        EXPECT_EQ(after.words, 60);
+        EXPECT_EQ(sample.Alignment(), c.align);
+        EXPECT_NEAR(sample.FontSize(), c.size, 0.1);
+        EXPECT_EQ(page.HasFont("Helvetica-Bold"), c.bold) << page.fonts;
+        EXPECT_EQ(page.RedPixels() > 0, c.red);
+        EXPECT_EQ(after.Alignment(), "left");
+        EXPECT_NEAR(after.FontSize(), 10, 0.1);
+        EXPECT_TRUE(page.HasFont("Helvetica")) << page.fonts;
+        EXPECT_EQ(page.FontCount(), c.bold ? 2 : 1) << page.fonts;
     }
 }
 
