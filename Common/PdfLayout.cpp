@@ -10,6 +10,7 @@
 
 #include <hpdf.h>
 #include <pugixml.hpp>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <string>
