@@ -70,7 +70,8 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     notify = [this](const wxString& message) {
         if (!m_Notification)
             m_Notification = std::make_unique<Platform::Notification>();
-        m_Notification->Show(AppName(), message, wxNotificationMessage::Timeout_Auto, nullptr, wxICON_INFORMATION);
+        m_Notification->Show(AppName(), message, wxNotificationMessage::Timeout_Auto, nullptr,
+                             wxICON_INFORMATION);
     };
 
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
