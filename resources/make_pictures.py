@@ -406,6 +406,9 @@ def main():
         "right": lambda: arrow("right"),
         "up": lambda: arrow("up"),
         "down": lambda: arrow("down"),
+        # The desktop menu's icon, installed into the hicolor theme; kept out
+        # of the embedded pictures by its folder.
+        "desktop/pelorin": lambda: program_icon(256),
     }
     if os.path.exists(land_path):
         pictures["defaultmap"] = lambda: world_map(land_path)
