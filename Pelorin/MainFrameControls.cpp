@@ -24,9 +24,9 @@ namespace
 // What a minus sign typed first into an entry stands for.
 enum class LeadingMinus
 {
-    Sign,     // a negative number, where the range has them
-    South,    // the southern hemisphere: latitude degrees
-    West,     // the western hemisphere: longitude degrees
+    Sign,  // a negative number, where the range has them
+    South, // the southern hemisphere: latitude degrees
+    West,  // the western hemisphere: longitude degrees
 };
 
 // The floating-point validator of a site entry. Its own checks decide which
@@ -123,8 +123,8 @@ private:
                                      wxNumberFormatter::ToString(GetMax(), 6, style), Decimals,
                                      separator);
         else
-            takes = wxString::Format(_("%s: a number, up to %u decimals after \"%s\""),
-                                     m_entryName, Decimals, separator);
+            takes = wxString::Format(_("%s: a number, up to %u decimals after \"%s\""), m_entryName,
+                                     Decimals, separator);
         if (m_minus == LeadingMinus::South)
             takes += _("; \"-\" first selects S");
         else if (m_minus == LeadingMinus::West)

@@ -213,8 +213,7 @@ TEST_F(SiteEntryTest, LongitudeBeyond180TurnsRoundWhenTheEntryIsLeft)
         << ReadFile(list);
 
     Command(ID_SET_DEFAULT_SITE);
-    EXPECT_NE(ReadFile(IniPath()).find("LON=159.818055"), std::string::npos)
-        << ReadFile(IniPath());
+    EXPECT_NE(ReadFile(IniPath()).find("LON=159.818055"), std::string::npos) << ReadFile(IniPath());
 }
 
 TEST_F(SiteEntryTest, EveryWayIntoTheEntriesTurnsTheLongitudeRound)
@@ -316,7 +315,8 @@ TEST_F(SiteEntryTest, ARefusedKeySaysWhatTheEntryTakesUntilAKeyIsTaken)
     const wxString latDegrees =
         "Latitude degrees: a number from 0 to 90, up to 6 decimals after \".\"; "
         "\"-\" first selects S";
-    const wxString minutes = "Latitude minutes: a number from 0 to 60, up to 6 decimals after \".\"";
+    const wxString minutes =
+        "Latitude minutes: a number from 0 to 60, up to 6 decimals after \".\"";
     const struct
     {
         wxTextCtrl* entry;
@@ -328,12 +328,10 @@ TEST_F(SiteEntryTest, ARefusedKeySaysWhatTheEntryTakesUntilAKeyIsTaken)
         {f.m_LatDegText, "1x", "1", latDegrees},
         {f.m_LatMinText, "50,5", "50", minutes},
         {f.m_LatMinText, "5-", "5", minutes}, // a minus after the start
-        {f.m_LonDegText, "12-",
-         "12",
+        {f.m_LonDegText, "12-", "12",
          "Longitude degrees: a number from 0 to 360, up to 6 decimals after \".\"; "
          "\"-\" first selects W"},
-        {f.m_LonSecText, "-",
-         "",
+        {f.m_LonSecText, "-", "",
          "Longitude seconds: a number from 0 to 60, up to 6 decimals after \".\""},
         {f.m_AltitudeText, "1.1234567", "1.123456",
          "Altitude (m): a number, up to 6 decimals after \".\""},
