@@ -59,6 +59,7 @@ double FieldsToDegrees(double present, double* degrees, double* minutes, double*
         return present;
     return CWorld::DMSToDegrees(degrees, minutes, seconds, positive);
 }
+
 // The same meridian within -180..180. The longitude entries take up to 360
 // degrees either way, and the preferences and place files may hold such a
 // value: no header, list or saved preference shows 200 degrees west.
