@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/numformatter.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -373,4 +375,20 @@ TEST_F(SiteEntryTest, TheNewerOfTheTwoEntryMessagesShows)
     // A refusal after it shows in its place.
     TypeInto(f.m_AltitudeText, "z");
     EXPECT_EQ(Status(), "Altitude (m): a number, up to 6 decimals after \".\"");
+}
+
+TEST_F(SiteEntryTest, TheMessageNamesTheLocaleDecimalSeparator)
+{
+    // The window takes the user's locale from the environment.
+    ASSERT_TRUE(wxLocale::IsAvailable(wxLANGUAGE_GERMAN))
+        << "de_DE.UTF-8 is needed: apt-get install locales, then locale-gen";
+    ScopedEnv german("LC_ALL", "de_DE.UTF-8");
+    MainFrame& f = Start();
+    ASSERT_EQ(wxNumberFormatter::GetDecimalSeparator(), ',');
+    TypeInto(f.m_LatMinText, "12.");
+    EXPECT_EQ(f.m_LatMinText->GetValue(), "12");
+    EXPECT_EQ(Status(), "Latitude minutes: a number from 0 to 60, up to 6 decimals after \",\"");
+    TypeInto(f.m_LatMinText, "12,5");
+    EXPECT_EQ(f.m_LatMinText->GetValue(), "12,5");
+    EXPECT_FALSE(Refusal()) << Status();
 }
