@@ -74,6 +74,14 @@ public:
     void OnChildFocus(wxChildFocusEvent& event);
     void OnChangeRadio(wxCommandEvent& event);
     void OnCalc(wxCommandEvent& event);
+    // Keys typed into the site entries, as their validators report them: a
+    // minus sign first in a degrees entry picks the southern (latitude) or
+    // western hemisphere; a refused key says in the status field what the
+    // entry takes, until the next key taken.
+    void SiteMinusTyped(bool latitude);
+    void SiteKeyRefused(const wxString& message);
+    void SiteKeyTaken();
+    wxString m_SiteKeyRefusal; // the refusal last put in the status field
 
     // ---- Chart fonts and colours
     void SetDefaultFonts();

@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/numformatter.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -15,17 +16,134 @@
 #include <wx/valgen.h>
 #include <wx/valnum.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace
 {
+// What a minus sign typed first into an entry stands for.
+enum class LeadingMinus
+{
+    Sign,  // a negative number, where the range has them
+    South, // the southern hemisphere: latitude degrees
+    West,  // the western hemisphere: longitude degrees
+};
+
+// The floating-point validator of a site entry. Its own checks decide which
+// keys the entry takes; a key refused is said in the status field (the
+// validator alone drops it without a sign), and a minus sign typed first
+// into a degrees entry, which holds no sign, picks the hemisphere instead.
+class SiteEntryValidator : public wxFloatingPointValidator<double>
+{
+public:
+    SiteEntryValidator(MainFrame* frame, double* target, double lowest, double highest,
+                       const wxString& entryName, LeadingMinus minus)
+        : wxFloatingPointValidator<double>(Decimals, target, wxNUM_VAL_NO_TRAILING_ZEROES),
+          m_frame(frame), m_entryName(entryName), m_minus(minus)
+    {
+        SetRange(lowest, highest);
+        Bind(wxEVT_CHAR, &SiteEntryValidator::OnSiteChar, this);
+    }
+    SiteEntryValidator(const SiteEntryValidator& other)
+        : wxFloatingPointValidator<double>(other), m_frame(other.m_frame),
+          m_entryName(other.m_entryName), m_minus(other.m_minus)
+    {
+        Bind(wxEVT_CHAR, &SiteEntryValidator::OnSiteChar, this);
+    }
+    SiteEntryValidator& operator=(const SiteEntryValidator&) = delete;
+
+    wxObject* Clone() const override { return new SiteEntryValidator(*this); }
+
+private:
+    static constexpr unsigned Decimals = 6;
+
+    // Bound on the validator itself, so it runs before the base class's own
+    // character handler, which sees only the keys taken here.
+    void OnSiteChar(wxKeyEvent& event)
+    {
+        event.Skip();
+        wxTextEntry* const entry = GetTextEntry();
+        if (!entry || !m_frame)
+            return;
+        const int ch = event.GetUnicodeKey();
+        // Cursor keys, Backspace, Delete and the control keys edit the
+        // entry: they are taken.
+        if (ch == WXK_NONE || ch < WXK_SPACE || ch == WXK_DELETE)
+        {
+            m_frame->SiteKeyTaken();
+            return;
+        }
+
+        // The text as the key would find it: a selection is replaced.
+        wxString text = entry->GetValue();
+        long position = entry->GetInsertionPoint();
+        long from = 0, to = 0;
+        entry->GetSelection(&from, &to);
+        if (to > from)
+        {
+            text.erase(from, to - from);
+            position = from;
+        }
+
+        bool taken = false;
+        if (ch == '-')
+        {
+            if (position == 0 && m_minus != LeadingMinus::Sign)
+            {
+                event.Skip(false);
+                m_frame->SiteMinusTyped(m_minus == LeadingMinus::South);
+                return;
+            }
+            taken = GetMin() < 0 && position == 0 && !text.StartsWith("-");
+        }
+        else
+        {
+            taken = wxFloatingPointValidatorBase::IsCharOk(text, int(position), wxChar(ch));
+        }
+        if (taken)
+        {
+            m_frame->SiteKeyTaken();
+            return;
+        }
+        event.Skip(false);
+        if (!wxValidator::IsSilent())
+            wxBell();
+        m_frame->SiteKeyRefused(WhatItTakes());
+    }
+
+    wxString WhatItTakes() const
+    {
+        const wxString separator(wxNumberFormatter::GetDecimalSeparator());
+        const int style = wxNumberFormatter::Style_NoTrailingZeroes;
+        wxString takes;
+        if (GetMax() < std::numeric_limits<double>::max())
+            takes = wxString::Format(_("%s: a number from %s to %s, up to %u decimals after "
+                                       "\"%s\""),
+                                     m_entryName, wxNumberFormatter::ToString(GetMin(), 6, style),
+                                     wxNumberFormatter::ToString(GetMax(), 6, style), Decimals,
+                                     separator);
+        else
+            takes = wxString::Format(_("%s: a number, up to %u decimals after \"%s\""), m_entryName,
+                                     Decimals, separator);
+        if (m_minus == LeadingMinus::South)
+            takes += _("; \"-\" first selects S");
+        else if (m_minus == LeadingMinus::West)
+            takes += _("; \"-\" first selects W");
+        return takes;
+    }
+
+    MainFrame* m_frame;
+    wxString m_entryName;
+    LeadingMinus m_minus;
+};
+
 // An entry of the station group: a floating-point field of 6 decimals
 // without trailing zeroes, at least as wide as the sample text.
-wxTextCtrl* MakeEntry(wxWindow* parent, double* value, double lo, double hi,
+wxTextCtrl* MakeEntry(MainFrame* frame, wxWindow* parent, double* target, double lowest,
+                      double highest, const wxString& entryName, LeadingMinus minus,
                       const wxString& sample, int minWidth)
 {
-    wxFloatingPointValidator<double> validator(6, value, wxNUM_VAL_NO_TRAILING_ZEROES);
-    validator.SetRange(lo, hi);
+    const SiteEntryValidator validator(frame, target, lowest, highest, entryName, minus);
     wxTextCtrl* entry = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                        wxDefaultSize, 0, validator, "text");
     int width = 0;
@@ -111,22 +229,28 @@ void MainFrame::CreateControls()
     const wxString degSample = "x888.888.x";
     const wxString minSample = "x88.888x";
     m_LatitudeLabel = MakeLabel(stationBox, _("Latitude:"));
-    m_LatDegText = MakeEntry(stationBox, &m_LatDeg, 0, 90, degSample, 45);
+    m_LatDegText = MakeEntry(this, stationBox, &m_LatDeg, 0, 90, _("Latitude degrees"),
+                             LeadingMinus::South, degSample, 45);
     m_LatDegUnit = MakeLabel(stationBox, _("deg."));
-    m_LatMinText = MakeEntry(stationBox, &m_LatMin, 0, 60, minSample, 35);
+    m_LatMinText = MakeEntry(this, stationBox, &m_LatMin, 0, 60, _("Latitude minutes"),
+                             LeadingMinus::Sign, minSample, 35);
     m_LatMinUnit = MakeLabel(stationBox, _("min."));
-    m_LatSecText = MakeEntry(stationBox, &m_LatSec, 0, 60, minSample, 35);
+    m_LatSecText = MakeEntry(this, stationBox, &m_LatSec, 0, 60, _("Latitude seconds"),
+                             LeadingMinus::Sign, minSample, 35);
     m_LatSecUnit = MakeLabel(stationBox, _("sec."));
     m_NorthRadio = new wxRadioButton(stationBox, ID_NORTH, _("N"), wxDefaultPosition,
                                      wxDefaultSize, wxRB_GROUP, wxDefaultValidator, "radioButton");
     m_SouthRadio = new wxRadioButton(stationBox, ID_SOUTH, _("S"), wxDefaultPosition,
                                      wxDefaultSize, 0, wxDefaultValidator, "radioButton");
     m_LongitudeLabel = MakeLabel(stationBox, _("Longitude:"));
-    m_LonDegText = MakeEntry(stationBox, &m_LonDeg, 0, 360, degSample, 45);
+    m_LonDegText = MakeEntry(this, stationBox, &m_LonDeg, 0, 360, _("Longitude degrees"),
+                             LeadingMinus::West, degSample, 45);
     m_LonDegUnit = MakeLabel(stationBox, _("deg."));
-    m_LonMinText = MakeEntry(stationBox, &m_LonMin, 0, 60, minSample, 35);
+    m_LonMinText = MakeEntry(this, stationBox, &m_LonMin, 0, 60, _("Longitude minutes"),
+                             LeadingMinus::Sign, minSample, 35);
     m_LonMinUnit = MakeLabel(stationBox, _("min."));
-    m_LonSecText = MakeEntry(stationBox, &m_LonSec, 0, 60, minSample, 35);
+    m_LonSecText = MakeEntry(this, stationBox, &m_LonSec, 0, 60, _("Longitude seconds"),
+                             LeadingMinus::Sign, minSample, 35);
     m_LonSecUnit = MakeLabel(stationBox, _("sec."));
     m_EastRadio = new wxRadioButton(stationBox, ID_EAST, _("E"), wxDefaultPosition,
                                     wxDefaultSize, wxRB_GROUP, wxDefaultValidator, "radioButton");
@@ -162,8 +286,9 @@ void MainFrame::CreateControls()
 
     wxBoxSizer* altitudeRow = new wxBoxSizer(wxHORIZONTAL);
     m_AltitudeLabel = MakeLabel(stationBox, _("Altitude (m):"));
-    m_AltitudeText = MakeEntry(stationBox, &m_AltitudeM, -std::numeric_limits<double>::max(),
-                               std::numeric_limits<double>::max(), "x88,888.8.x", 55);
+    m_AltitudeText = MakeEntry(this, stationBox, &m_AltitudeM, -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::max(), _("Altitude (m)"),
+                               LeadingMinus::Sign, "x88,888.8.x", 55);
     m_AltitudeUnit = MakeLabel(stationBox, _("AMSL"));
     m_MapButton = new wxButton(stationBox, ID_MAP_BUTTON, _("Map..."), wxDefaultPosition,
                                wxDefaultSize, 0, wxDefaultValidator, "button");

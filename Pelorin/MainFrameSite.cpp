@@ -11,6 +11,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/valnum.h>
 
@@ -58,6 +59,18 @@ double FieldsToDegrees(double present, double* degrees, double* minutes, double*
         return present;
     return CWorld::DMSToDegrees(degrees, minutes, seconds, positive);
 }
+
+// The same meridian within -180..180. The longitude entries take up to 360
+// degrees either way, and the preferences and place files may hold such a
+// value: no header, list or saved preference shows 200 degrees west.
+double WrapLongitude(double longitude)
+{
+    if (!(std::fabs(longitude) > 180))
+        return longitude;
+    const double wrapped = std::remainder(longitude, 360.0);
+    return wrapped == 0 ? 0.0 : wrapped; // never -0
+}
+
 // Whether the entry's text is a number its validator would take, as its
 // transfer decides.
 bool EntryComplete(wxTextCtrl* entry)
@@ -104,6 +117,12 @@ void MainFrame::ReportIncompleteSite()
 
 void MainFrame::SplitSiteCoordinates()
 {
+    // The reference position follows when it is this very position, so
+    // that the name just given stays.
+    const double longitude = WrapLongitude(m_Longitude);
+    if (m_PrevLongitude == m_Longitude)
+        m_PrevLongitude = longitude;
+    m_Longitude = longitude;
     m_LatNorth = m_Latitude >= 0;
     SplitAngle(m_Latitude, m_LatDeg, m_LatMin, m_LatSec);
     m_LonEast = m_Longitude >= 0;
@@ -180,6 +199,16 @@ void MainFrame::Recalculate(bool withPass)
         latitude = m_Latitude;
         longitude = m_Longitude;
         SplitSiteCoordinates();
+    }
+    // Beyond 180 degrees the entries name a meridian the other way round:
+    // hemisphere and entries turn to it.
+    if (std::fabs(longitude) > 180)
+    {
+        longitude = WrapLongitude(longitude);
+        m_LonEast = longitude >= 0;
+        SplitAngle(longitude, m_LonDeg, m_LonMin, m_LonSec);
+        if (m_EastRadio)
+            (m_LonEast ? m_EastRadio : m_WestRadio)->SetValue(true);
     }
     m_Latitude = latitude;
     m_Longitude = longitude;
@@ -293,4 +322,34 @@ void MainFrame::OnChangeRadio(wxCommandEvent& event)
     event.Skip();
     SyncViewControls();
     QueueCalc();
+}
+
+void MainFrame::SiteMinusTyped(bool latitude)
+{
+    SiteKeyTaken();
+    if (latitude)
+        m_LatNorth = false;
+    else
+        m_LonEast = false;
+    wxRadioButton* radio = latitude ? m_SouthRadio : m_WestRadio;
+    if (radio)
+        radio->SetValue(true);
+    // No recalculation here: the entry is still being typed. The focus
+    // leaving it finds the site changed, as after any other edit.
+}
+
+void MainFrame::SiteKeyRefused(const wxString& message)
+{
+    m_SiteKeyRefusal = message;
+    PZ_LOG_STATUS(Source, "MainFrame::SiteKeyRefused")("%s", message);
+}
+
+void MainFrame::SiteKeyTaken()
+{
+    if (m_SiteKeyRefusal.empty())
+        return;
+    // A newer message in the field, such as an incomplete entry, stays.
+    if (m_StatusBar && m_StatusBar->GetStatusText(0) == m_SiteKeyRefusal)
+        ClearStatus("MainFrame::SiteKeyTaken");
+    m_SiteKeyRefusal.clear();
 }

@@ -336,6 +336,36 @@ TEST_F(SiteCommandsTest, UserSiteFromGpxTakesItsAltitude)
     EXPECT_EQ(f.m_LastPath, m_dir.Path());
 }
 
+TEST_F(SiteCommandsTest, UserSiteBeyond180DegreesTurnsRoundAndKeepsItsName)
+{
+    // Place files take longitudes up to 360 either way; the site shows the
+    // same meridian within 180.
+    LogCapture log;
+    const wxString path = m_dir.File("far.gpx");
+    ASSERT_TRUE(WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<gpx version=\"1.1\" creator=\"test\" "
+                                "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                                "  <wpt lat=\"-17.5\" lon=\"210.5\"><ele>3</ele>"
+                                "<name>Tahiti East</name></wpt>\n"
+                                "</gpx>\n"));
+    DialogScript script;
+    script.Then(ChooseFile(path)).Then(Drive<CitySelectDlg>([](CitySelectDlg& picker) {
+        ActivateRow(*picker.m_List, 0);
+    }));
+    Command(ID_USER_SITE);
+    PumpEvents(100);
+    ASSERT_TRUE(script.Finished()) << log.Dump();
+    MainFrame& f = *m_frame;
+    EXPECT_DOUBLE_EQ(f.m_Longitude, -149.5);
+    EXPECT_FALSE(f.m_LonEast);
+    EXPECT_TRUE(f.m_WestRadio->GetValue());
+    EXPECT_EQ(f.m_LonDegText->GetValue(), "149");
+    EXPECT_EQ(f.m_LonMinText->GetValue(), "30");
+    // The recalculation after the command finds the site where it was named.
+    EXPECT_EQ(f.m_SiteName, "Tahiti East");
+    EXPECT_DOUBLE_EQ(f.m_PrevLongitude, -149.5);
+}
+
 TEST_F(SiteCommandsTest, UserSiteWithoutAltitudeAsksForTheEstimate)
 {
     LogCapture log;
