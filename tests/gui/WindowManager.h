@@ -1,0 +1,52 @@
+// A window manager for the tests that need one: openbox on the display for
+// the lifetime of the object, so windows are maximised, restored and given
+// the keyboard as on a desktop. Left alone when a window manager is running.
+#pragma once
+
+#include "tests/support/RunTool.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+class ScopedWindowManager
+{
+public:
+    ScopedWindowManager()
+    {
+        if (Running())
+            return;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 40 && !Running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ~ScopedWindowManager()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    ScopedWindowManager(const ScopedWindowManager&) = delete;
+    ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
+
+    // A window manager has announced itself on the root window.
+    static bool Running()
+    {
+        const std::string check = TestSupport::RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        return check.find("window id") != std::string::npos;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
