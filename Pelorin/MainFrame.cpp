@@ -83,6 +83,7 @@ MainFrame::MainFrame()
 
     LoadPreferences();
     ApplyStoredWindowSize();
+    ChooseNormalSize();
 }
 
 MainFrame::~MainFrame()

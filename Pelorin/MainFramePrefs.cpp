@@ -183,6 +183,7 @@ void MainFrame::ApplyStoredWindowSize()
     long width = ReadWhole(*config, "INIT/LAST_X", -1, -1, MaxWindowExtent);
     long height = ReadWhole(*config, "INIT/LAST_Y", -1, -1, MaxWindowExtent);
     m_StartMaximised = ReadFlag(*config, "INIT/MAX", m_StartMaximised);
+    m_HasNormalSize = width >= 1 && height >= 1;
 
     const wxSize present = GetSize();
     if (width < 1)

@@ -40,11 +40,18 @@ public:
     ScopedWindowManager(const ScopedWindowManager&) = delete;
     ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
 
-    // A window manager has announced itself on the root window.
+    // A window manager has announced itself on the root window, and the
+    // window it named is still there (one that has ended leaves the name).
     static bool Running()
     {
-        const std::string check = TestSupport::RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-        return check.find("window id") != std::string::npos;
+        const std::string check =
+            TestSupport::RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        const size_t at = check.find("0x");
+        if (at == std::string::npos)
+            return false;
+        const std::string id = check.substr(at, check.find_first_not_of("0123456789abcdefx", at) - at);
+        return TestSupport::RunTool({"xprop", "-id", id, "_NET_WM_NAME"}).find('=') !=
+               std::string::npos;
     }
 
 private:
