@@ -342,9 +342,8 @@ void SatSelectDlg::OnCharHook(wxKeyEvent& event)
     // The list reached with Tab holds its first row as current but none
     // selected, so a single row could never be chosen by the arrows: the
     // first arrow key selects the current row.
-    if ((key == WXK_DOWN || key == WXK_UP) && !event.HasAnyModifiers() &&
-        FindFocus() == m_List && m_List->GetItemCount() > 0 &&
-        m_List->GetSelectedItemCount() == 0)
+    if ((key == WXK_DOWN || key == WXK_UP) && !event.HasAnyModifiers() && FindFocus() == m_List &&
+        m_List->GetItemCount() > 0 && m_List->GetSelectedItemCount() == 0)
     {
         long row = m_List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
         if (row < 0)

@@ -233,8 +233,8 @@ bool ReadFont(const wxString& description, wxFont& font)
         description.Left(head.length()).IsSameAs(head, false) &&
         description.Right(tail.length()).IsSameAs(tail, false))
     {
-        wxString face = description.Mid(head.length(),
-                                        description.length() - head.length() - tail.length());
+        wxString face =
+            description.Mid(head.length(), description.length() - head.length() - tail.length());
         face.Trim().Trim(false);
         if (face.EndsWith(","))
             face.RemoveLast().Trim();

@@ -343,8 +343,10 @@ TEST_F(HelpBook, EveryPageShownByTheHelpLayerIsRenderedNotItsSource)
         ASSERT_FALSE(heading.empty()) << page;
         const wxString text = window->GetHtmlWindow()->ToText();
         EXPECT_TRUE(text.Contains(heading)) << what << " (" << page << "): " << heading;
-        EXPECT_FALSE(text.Lower().Contains("<html")) << what << " (" << page << ") shows its source";
-        EXPECT_FALSE(text.Lower().Contains("<head")) << what << " (" << page << ") shows its source";
+        EXPECT_FALSE(text.Lower().Contains("<html"))
+            << what << " (" << page << ") shows its source";
+        EXPECT_FALSE(text.Lower().Contains("<head"))
+            << what << " (" << page << ") shows its source";
     };
     for (int section : ProgramSections)
     {

@@ -493,9 +493,8 @@ struct ProgramRun
 ProgramRun RunAndSave(const wxString& program, const TempDir& home, const wxString& shotName)
 {
     ProgramRun run;
-    const pid_t pelorin =
-        Spawn({program.ToStdString()},
-              {"HOME=" + home.Path().ToStdString(), "XDG_CONFIG_HOME", "NO_AT_BRIDGE=1"});
+    const pid_t pelorin = Spawn({program.ToStdString()}, {"HOME=" + home.Path().ToStdString(),
+                                                          "XDG_CONFIG_HOME", "NO_AT_BRIDGE=1"});
     EXPECT_GT(pelorin, 0);
     if (pelorin <= 0)
         return run;

@@ -737,13 +737,12 @@ void ControlsOutside(wxWindow* window, const wxRect& area, const char* where,
             continue;
         const wxRect rect = child->GetScreenRect();
         if (!area.Contains(rect))
-            faults.push_back(wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
-                             child->GetLabel().utf8_string() + "\" at " +
-                             std::to_string(rect.x - area.x) + "," +
-                             std::to_string(rect.y - area.y) + " size " +
-                             std::to_string(rect.width) + "x" + std::to_string(rect.height) +
-                             " outside " + where + " of " + std::to_string(area.width) + "x" +
-                             std::to_string(area.height));
+            faults.push_back(
+                wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
+                child->GetLabel().utf8_string() + "\" at " + std::to_string(rect.x - area.x) + "," +
+                std::to_string(rect.y - area.y) + " size " + std::to_string(rect.width) + "x" +
+                std::to_string(rect.height) + " outside " + where + " of " +
+                std::to_string(area.width) + "x" + std::to_string(area.height));
         ControlsOutside(child, area, where, faults);
     }
 }

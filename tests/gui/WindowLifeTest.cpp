@@ -525,8 +525,8 @@ TEST_F(MaximiseTest, WithoutAStoredSizeTheWindowComesBackToItsStartSize)
     ASSERT_FALSE(f->IsMaximized());
     const wxRect area = wxDisplay(0u).GetClientArea();
     const wxSize start(area.GetWidth() * 9 / 10, area.GetHeight() * 9 / 10);
-    EXPECT_EQ(f->GetSize(), start) << "the layout size is " << f->GetMinSize().x << "x"
-                                   << f->GetMinSize().y;
+    EXPECT_EQ(f->GetSize(), start)
+        << "the layout size is " << f->GetMinSize().x << "x" << f->GetMinSize().y;
     EXPECT_EQ(f->m_PlotPanel->bitmap->GetSize(), f->m_PlotPanel->GetClientSize());
     EXPECT_GE(TitleHeight(*f), maximisedTitle * 8 / 10) << "maximised " << maximisedTitle;
     // Closed now, the start size is the one stored.

@@ -49,7 +49,8 @@ public:
         const size_t at = check.find("0x");
         if (at == std::string::npos)
             return false;
-        const std::string id = check.substr(at, check.find_first_not_of("0123456789abcdefx", at) - at);
+        const std::string id =
+            check.substr(at, check.find_first_not_of("0123456789abcdefx", at) - at);
         return TestSupport::RunTool({"xprop", "-id", id, "_NET_WM_NAME"}).find('=') !=
                std::string::npos;
     }
