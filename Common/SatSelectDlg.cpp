@@ -174,6 +174,9 @@ void SatSelectDlg::OnInitDialog(wxInitDialogEvent& event)
     FillList();
     FitColumns();
     wxDialog::OnInitDialog(event);
+    // Typing filters: in the list, the toolkit's type-ahead would jump to a
+    // row and a space would choose it.
+    m_FilterText->SetFocus();
 }
 
 void SatSelectDlg::FitColumns()
@@ -336,6 +339,20 @@ void SatSelectDlg::OnOK(wxCommandEvent& WXUNUSED(event))
 void SatSelectDlg::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    // The list reached with Tab holds its first row as current but none
+    // selected, so a single row could never be chosen by the arrows: the
+    // first arrow key selects the current row.
+    if ((key == WXK_DOWN || key == WXK_UP) && !event.HasAnyModifiers() && FindFocus() == m_List &&
+        m_List->GetItemCount() > 0 && m_List->GetSelectedItemCount() == 0)
+    {
+        long row = m_List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (row < 0)
+            row = 0;
+        m_List->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_List->EnsureVisible(row);
+        return;
+    }
     if (key == 'A' && event.ControlDown())
     {
         if (FindFocus() == m_FilterText)

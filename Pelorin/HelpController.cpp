@@ -4,6 +4,7 @@
 
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
+#include <wx/sysopt.h>
 
 HelpController::HelpController() = default;
 
@@ -20,6 +21,11 @@ bool HelpController::LoadBook()
 {
     if (m_loaded)
         return true;
+    // The book's pages are typed by their ending alone: the system's MIME
+    // database may call ".htm" application/xhtml+xml (shared-mime-info
+    // lists both), and the viewer shows every type but text/html as plain
+    // text, tags and all.
+    wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
     m_controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
     // The toolkit's own "cannot open" box would double our message.
     wxLogNull quiet;
@@ -59,6 +65,11 @@ bool HelpController::DisplayContents()
         return true;
     }
     return m_controller->DisplayContents();
+}
+
+wxHtmlHelpWindow* HelpController::Window() const
+{
+    return m_controller ? m_controller->GetHelpWindow() : nullptr;
 }
 
 bool HelpController::Quit()

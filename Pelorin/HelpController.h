@@ -9,6 +9,7 @@
 #include <memory>
 
 class wxHtmlHelpController;
+class wxHtmlHelpWindow;
 
 class HelpController
 {
@@ -33,6 +34,9 @@ public:
 
     // The book can be read.
     bool IsInstalled();
+
+    // The viewer's window while it is open, else null.
+    wxHtmlHelpWindow* Window() const;
 
 private:
     bool LoadBook();

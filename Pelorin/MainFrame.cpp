@@ -67,6 +67,7 @@ MainFrame::MainFrame()
 
     LoadPreferences();
     ApplyStoredWindowSize();
+    ChooseNormalSize();
 }
 
 MainFrame::~MainFrame()

@@ -278,6 +278,14 @@ public:
     wxString m_PointPath;                   // kept in the preferences; no dialog uses it
     wxString m_SatPath;                     // start folder of the element-set dialogs
     bool m_StartMaximised = true;
+    // The window has a size of its own to come back to from the maximised
+    // state: one stored in the preferences, or the one it was shown at.
+    bool m_HasNormalSize = false;
+    wxSize m_NormalSize;         // the size to come back to from the maximised state
+    bool m_WasMaximised = false; // maximised since it was shown
+    bool m_LeftMaximised = false;
+    void ChooseNormalSize();
+    void FollowMaximisedState();
     wxBitmap* m_SkyBitmap = nullptr; // owned; background type 1
     wxString m_BackFilename;
     wxBitmap* m_BackBitmap = nullptr; // owned; background type 2

@@ -5,11 +5,66 @@
 #include "Common/Log.h"
 #include "Common/Platform.h"
 
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
+
+#include <algorithm>
+
+// The size to come back to from the maximised state: the stored one, or
+// without one the size the window starts with, nine tenths of the display's
+// work area each way (at least the window's minimum). The layout size it
+// has until then is the smallest it can be, with the chart's texts scaled
+// down to match.
+void MainFrame::ChooseNormalSize()
+{
+    m_NormalSize = GetSize();
+    if (m_HasNormalSize)
+        return;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxSize minimum = GetMinSize();
+    const wxSize start(std::max(minimum.GetWidth(), area.GetWidth() * 9 / 10),
+                       std::max(minimum.GetHeight(), area.GetHeight() * 9 / 10));
+    if (!area.IsEmpty() && start.GetWidth() <= area.GetWidth() &&
+        start.GetHeight() <= area.GetHeight())
+        m_NormalSize = start;
+}
+
+// The window manager gives a window maximised as it is first shown back
+// the size it was mapped at before the toolkit had sized it (the layout
+// size), whatever size it had been given: the first time the window leaves
+// the maximised state it takes the size chosen above. Later changes are the
+// window manager's, which by then knows the window's own size.
+void MainFrame::FollowMaximisedState()
+{
+    if (m_LeftMaximised || !IsShown() || IsIconized())
+        return;
+    if (IsMaximized())
+    {
+        m_WasMaximised = true;
+        return;
+    }
+    if (!m_WasMaximised)
+        return;
+    m_LeftMaximised = true;
+    if (GetSize() == m_NormalSize || m_NormalSize.GetWidth() < 1)
+        return;
+    CallAfter(
+        [this]
+        {
+            if (IsMaximized())
+                return;
+            const int display = wxDisplay::GetFromWindow(this);
+            const wxRect area =
+                wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+            SetSize(wxRect(area.GetPosition() + (area.GetSize() - m_NormalSize) / 2, m_NormalSize)
+                        .Intersect(area.IsEmpty() ? wxRect(GetPosition(), m_NormalSize) : area));
+        });
+}
 
 void MainFrame::OnShow(wxShowEvent& event)
 {
@@ -50,6 +105,7 @@ void MainFrame::LoadStartupTopo(const wxString& path)
 
 void MainFrame::OnSize(wxSizeEvent& event)
 {
+    FollowMaximisedState();
     if (IsShown() && m_StatusBar)
     {
         const wxSize size = ChartSize();

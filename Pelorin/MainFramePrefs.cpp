@@ -15,6 +15,7 @@
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
+#include <wx/fontutil.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -168,6 +169,7 @@ void MainFrame::ApplyStoredWindowSize()
     long width = ReadWhole(*config, "INIT/LAST_X", -1, -1, MaxWindowExtent);
     long height = ReadWhole(*config, "INIT/LAST_Y", -1, -1, MaxWindowExtent);
     m_StartMaximised = ReadFlag(*config, "INIT/MAX", m_StartMaximised);
+    m_HasNormalSize = width >= 1 && height >= 1;
 
     const wxSize present = GetSize();
     if (width < 1)
@@ -194,6 +196,46 @@ void MainFrame::ApplyStoredWindowSize()
 
 // ---- Chart look ----------------------------------------------------------------
 
+namespace
+{
+// A font as its description was written, face name included. The toolkit's
+// reader swaps a face its font list lacks for the interface font, and a face
+// such as "Arial" is no font of its own here but a name the font
+// configuration maps to a metric twin: read back that way, the chart would
+// change face after a restart. The face is the description less what the
+// toolkit writes round a face for the font's other attributes.
+bool ReadFont(const wxString& description, wxFont& font)
+{
+    wxNativeFontInfo info;
+    if (!info.FromString(description))
+        return false;
+    wxNativeFontInfo rest = info;
+    rest.SetFaceName("X");
+    const wxString probe = rest.ToString();
+    const int at = probe.Find('X');
+    const wxString head = at == wxNOT_FOUND ? wxString() : probe.Left(size_t(at));
+    const wxString tail = at == wxNOT_FOUND ? wxString() : probe.Mid(size_t(at) + 1);
+    if (at != wxNOT_FOUND && description.length() > head.length() + tail.length() &&
+        description.Left(head.length()).IsSameAs(head, false) &&
+        description.Right(tail.length()).IsSameAs(tail, false))
+    {
+        wxString face =
+            description.Mid(head.length(), description.length() - head.length() - tail.length());
+        face.Trim().Trim(false);
+        if (face.EndsWith(","))
+            face.RemoveLast().Trim();
+        if (!face.empty())
+            info.SetFaceName(face);
+    }
+    wxFont read;
+    read.SetNativeFontInfo(info);
+    if (!read.IsOk())
+        return false;
+    font = read;
+    return true;
+}
+} // namespace
+
 bool MainFrame::LoadPreferences()
 {
     if (!PreferencesExist())
@@ -212,7 +254,7 @@ bool MainFrame::LoadPreferences()
     for (int i = 0; i < 8; ++i)
     {
         wxFont read;
-        if (!look.fontInfo[i].empty() && read.SetNativeFontInfo(look.fontInfo[i]) && read.IsOk())
+        if (!look.fontInfo[i].empty() && ReadFont(look.fontInfo[i], read))
             m_Fonts[i] = read;
     }
     m_Fonts[8] = m_Fonts[2];

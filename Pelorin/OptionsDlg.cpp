@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
+#include <wx/display.h>
 #include <wx/fontdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -168,6 +169,39 @@ wxEND_EVENT_TABLE()
 
 OptionsDlg::~OptionsDlg() = default;
 
+// GTK gives an entry its true height only once the entry has been shown:
+// the entries measured at construction are shorter than the ones drawn, and
+// a page fitted to them pushed its last rows (the Y limits) below the
+// dialog. Once shown, and again with every page shown and every change of
+// the limit boxes, the dialog grows (never shrinks) to what the pages need,
+// and stays on its display.
+void OptionsDlg::FitToPages()
+{
+    if (!GetSizer())
+        return;
+    for (size_t i = 0; i < m_Notebook->GetPageCount(); ++i)
+        m_Notebook->GetPage(i)->InvalidateBestSize();
+    const wxSize need = GetSizer()->ComputeFittingWindowSize(this);
+    const wxSize now = GetSize();
+    const wxSize size(std::max(now.GetWidth(), need.GetWidth()),
+                      std::max(now.GetHeight(), need.GetHeight()));
+    if (size != now)
+    {
+        SetSize(size);
+        const int display = wxDisplay::GetFromWindow(this);
+        const wxRect area =
+            wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+        wxRect rect = GetRect();
+        if (rect.GetBottom() > area.GetBottom())
+            rect.y = std::max(area.GetTop(), area.GetBottom() - rect.GetHeight() + 1);
+        if (rect.GetRight() > area.GetRight())
+            rect.x = std::max(area.GetLeft(), area.GetRight() - rect.GetWidth() + 1);
+        if (rect.GetPosition() != GetPosition())
+            Move(rect.GetPosition());
+    }
+    Layout();
+}
+
 void OptionsDlg::QueueHelp()
 {
     wxWindow* parent = GetParent();
@@ -245,6 +279,7 @@ void OptionsDlg::OnInitDialog(wxInitDialogEvent& event)
     m_FontsChanged = false;
     UpdateFontSamples();
     UpdateColourSamples();
+    CallAfter(&OptionsDlg::FitToPages);
     event.Skip();
 }
 
@@ -386,6 +421,7 @@ void OptionsDlg::OnPageChanged(wxBookCtrlEvent& event)
         m_HorFontSample->SetForegroundColour(m_HorLabColour);
         Refresh(true);
     }
+    CallAfter(&OptionsDlg::FitToPages);
     event.Skip();
 }
 
@@ -465,4 +501,5 @@ void OptionsDlg::OnLimitsCheck(wxCommandEvent& event)
         m_ShowAzElLimitsCheck->SetValue(false);
         m_ShowAzElLimits = false;
     }
+    CallAfter(&OptionsDlg::FitToPages);
 }

@@ -266,6 +266,8 @@ public:
 private:
     // The help-context command with the current page index, to the parent.
     void QueueHelp();
+    // Grows the dialog to what its pages need now, within the display.
+    void FitToPages();
 
     wxDECLARE_EVENT_TABLE();
 };

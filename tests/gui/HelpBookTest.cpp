@@ -3,6 +3,8 @@
 // section -1 gives the contents, and every link of every page stays inside
 // the book.
 #include "Common/Platform.h"
+#include "Pelorin/HelpController.h"
+#include "tests/gui/OptionsDlgTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/regex.h>
 #include <wx/sstream.h>
+#include <wx/sysopt.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -293,6 +296,83 @@ TEST_F(HelpBook, TheViewerOpensTheSectionsAndTheContents)
     EXPECT_TRUE(help.Quit());
     PumpEvents(50);
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+}
+
+// The page's heading as the viewer shows it: the first <h2>, entities read.
+wxString Heading(const wxString& page)
+{
+    std::vector<wxString> found = Matches(page, "<h2[^>]*>([^<]*)</h2>");
+    if (found.empty())
+        return wxString();
+    wxString heading = found.front();
+    heading.Replace("&lt;", "<");
+    heading.Replace("&gt;", ">");
+    heading.Replace("&quot;", "\"");
+    heading.Replace("&amp;", "&");
+    return heading;
+}
+
+// Every page shown by the help layer is rendered, not shown as its source:
+// the system's MIME database (shared-mime-info) calls ".htm"
+// application/xhtml+xml, which the viewer would show as plain text.
+TEST_F(HelpBook, EveryPageShownByTheHelpLayerIsRenderedNotItsSource)
+{
+    // The premise: asked the system's way, a page of the book is not
+    // text/html here, so only the help layer's own typing can render it.
+    const wxString option = "filesys.no-mimetypesmanager";
+    const wxString before = wxSystemOptions::GetOption(option);
+    wxSystemOptions::SetOption(option, 0);
+    {
+        wxFileSystem files;
+        std::unique_ptr<wxFSFile> page(files.OpenFile(BookPath() + "#zip:main.htm"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->GetMimeType(), "text/html")
+            << "the system's MIME database types .htm as text/html: install shared-mime-info";
+    }
+
+    LogCapture log;
+    HelpController help;
+    help.Initialize(BookBaseName());
+    auto shows = [&](const wxString& what)
+    {
+        wxHtmlHelpWindow* window = help.Window();
+        ASSERT_NE(window, nullptr);
+        const wxString page = EntryName(window->GetHtmlWindow()->GetOpenedPage());
+        ASSERT_TRUE(m_entries.count(page)) << what << ": " << page;
+        const wxString heading = Heading(m_entries[page]);
+        ASSERT_FALSE(heading.empty()) << page;
+        const wxString text = window->GetHtmlWindow()->ToText();
+        EXPECT_TRUE(text.Contains(heading)) << what << " (" << page << "): " << heading;
+        EXPECT_FALSE(text.Lower().Contains("<html"))
+            << what << " (" << page << ") shows its source";
+        EXPECT_FALSE(text.Lower().Contains("<head"))
+            << what << " (" << page << ") shows its source";
+    };
+    for (int section : ProgramSections)
+    {
+        ASSERT_TRUE(help.DisplaySection(section)) << section;
+        shows(wxString::Format("section %d", section));
+    }
+    ASSERT_TRUE(help.DisplaySection(-1));
+    shows("the contents");
+    // And every other page of the book, opened in the same viewer.
+    for (const auto& page : m_anchors)
+    {
+        help.Window()->Display(page.first);
+        shows(page.first);
+    }
+
+    // A page of the help for a person to look at.
+    ASSERT_TRUE(help.DisplaySection(10));
+    wxWindow* frame = wxGetTopLevelParent(help.Window());
+    frame->SetSize(900, 700);
+    PumpEvents(200);
+    OptionsTest::SavePicture(*frame, "help-viewer");
+
+    EXPECT_TRUE(help.Quit());
+    PumpEvents(50);
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    wxSystemOptions::SetOption(option, before);
 }
 
 } // namespace

@@ -18,14 +18,18 @@
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/testing.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -398,4 +402,160 @@ TEST(HelpController, WithoutABookEachRequestSaysSoOnce)
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
     EXPECT_TRUE(log.Contains(wxLOG_Message, "No help book is installed."));
     EXPECT_TRUE(help.Quit());
+}
+
+namespace
+{
+// The face the font configuration draws for a font description, as the
+// toolkit's text layer resolves it (its calls looked up in the running
+// process: the tests do not link it themselves).
+std::string ResolvedFace(const wxString& description)
+{
+    auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+    using Get = void* (*)();
+    using Make = void* (*)(void*);
+    using Parse = void* (*)(const char*);
+    using Load = void* (*)(void*, const void*);
+    using Family = const char* (*)(const void*);
+    using Free = void (*)(void*);
+    auto fontMap = reinterpret_cast<Get>(find("pango_cairo_font_map_get_default"));
+    auto context = reinterpret_cast<Make>(find("pango_font_map_create_context"));
+    auto parse = reinterpret_cast<Parse>(find("pango_font_description_from_string"));
+    auto load = reinterpret_cast<Load>(find("pango_context_load_font"));
+    auto describe = reinterpret_cast<Make>(find("pango_font_describe"));
+    auto family = reinterpret_cast<Family>(find("pango_font_description_get_family"));
+    auto freeDescription = reinterpret_cast<Free>(find("pango_font_description_free"));
+    auto unref = reinterpret_cast<Free>(find("g_object_unref"));
+    if (!fontMap || !context || !parse || !load || !describe || !family || !freeDescription ||
+        !unref)
+        return "(the text layer's calls were not found)";
+    void* ctx = context(fontMap());
+    void* wanted = parse(description.utf8_str());
+    void* font = load(ctx, wanted);
+    std::string face = "(no font)";
+    if (font)
+    {
+        void* got = describe(font);
+        face = family(got) ? family(got) : "";
+        freeDescription(got);
+        unref(font);
+    }
+    freeDescription(wanted);
+    unref(ctx);
+    return face;
+}
+
+// The width in pixels of the chart title in a picture of the screen with
+// the window maximised: the first band of dark rows right of the control
+// panel and below the menus, from its leftmost to its rightmost dark pixel.
+int TitleWidth(const wxImage& screen)
+{
+    const int left = screen.GetWidth() / 3;
+    auto dark = [&](int x, int y)
+    { return screen.GetRed(x, y) < 80 && screen.GetGreen(x, y) < 80 && screen.GetBlue(x, y) < 80; };
+    auto darkRow = [&](int y)
+    {
+        for (int x = left; x < screen.GetWidth(); ++x)
+            if (dark(x, y))
+                return true;
+        return false;
+    };
+    int y = 50;
+    while (y < screen.GetHeight() / 3 && !darkRow(y))
+        ++y;
+    int first = screen.GetWidth();
+    int last = -1;
+    for (; y < screen.GetHeight() / 3 && darkRow(y); ++y)
+        for (int x = left; x < screen.GetWidth(); ++x)
+            if (dark(x, y))
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last >= first ? last - first + 1 : 0;
+}
+
+wxString IniValue(const wxString& path, const wxString& key)
+{
+    wxFileConfig ini(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    return ini.Read(key, wxString());
+}
+
+// One run of the program on the home folder, maximised under the window
+// manager: a picture of the screen, then View > Save Preferences through the
+// keyboard when asked, then Alt+F4.
+struct ProgramRun
+{
+    int titleWidth = 0;
+    wxString savedTitleFont;
+};
+
+ProgramRun RunAndSave(const wxString& program, const TempDir& home, const wxString& shotName)
+{
+    ProgramRun run;
+    const pid_t pelorin = Spawn({program.ToStdString()}, {"HOME=" + home.Path().ToStdString(),
+                                                          "XDG_CONFIG_HOME", "NO_AT_BRIDGE=1"});
+    EXPECT_GT(pelorin, 0);
+    if (pelorin <= 0)
+        return run;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_EQ(WaitFor(pelorin, 0), -1) << "the program ended by itself";
+    const wxString shot = OutputDir() + "/" + shotName + ".png";
+    RunTool({"import", "-window", "root", shot.ToStdString()});
+    wxImage screen;
+    if (screen.LoadFile(shot, wxBITMAP_TYPE_PNG))
+        run.titleWidth = TitleWidth(screen);
+
+    // View is the third menu; Save Preferences its sixth item, after the
+    // four views and the default axis scale.
+    wxUIActionSimulator keys;
+    keys.Char('v', wxMOD_ALT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int i = 0; i < 5; ++i)
+    {
+        keys.Char(WXK_DOWN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    keys.Char(WXK_RETURN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    run.savedTitleFont = IniValue(home.File(".config/Pelorin/Pelorin.ini"), "Font/Title");
+
+    keys.Char(WXK_F4, wxMOD_ALT);
+    const int status = WaitFor(pelorin, 5000);
+    if (status == -1)
+        kill(pelorin, SIGKILL), waitpid(pelorin, nullptr, 0);
+    EXPECT_EQ(status, 0) << "Alt+F4 did not end the program";
+    return run;
+}
+} // namespace
+
+// Save Preferences writes the chart fonts; the program started again reads
+// them back and draws the title in the face it had before ("Arial", which
+// the font configuration maps to its metric twin, read back as the interface
+// face was a wider face and a wider title).
+TEST(MainApp, ChartFontsKeepTheirFaceAfterSavePreferencesAndARestart)
+{
+    const wxString program = Platform::ProgramFolder() + "/Pelorin";
+    ASSERT_TRUE(wxFileName::FileExists(program)) << "the program is not built beside the tests";
+    ASSERT_FALSE(RunTool({"sh", "-c", "command -v openbox && command -v import"}).empty())
+        << "openbox or imagemagick's import is missing";
+
+    TempDir home;
+    const pid_t wm = Spawn({"openbox", "--sm-disable"}, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+    const ProgramRun before = RunAndSave(program, home, "fonts-before-save");
+    const ProgramRun after = RunAndSave(program, home, "fonts-after-restart");
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
+
+    ASSERT_FALSE(before.savedTitleFont.empty()) << "Save Preferences wrote no title font";
+    ASSERT_FALSE(after.savedTitleFont.empty());
+    EXPECT_TRUE(before.savedTitleFont.StartsWith("Arial")) << before.savedTitleFont;
+    // What the second run held, as its own Save Preferences wrote it.
+    EXPECT_EQ(ResolvedFace(after.savedTitleFont), ResolvedFace(before.savedTitleFont))
+        << before.savedTitleFont << " came back as " << after.savedTitleFont;
+    EXPECT_EQ(after.savedTitleFont.ToStdString(), before.savedTitleFont.ToStdString());
+    EXPECT_GT(before.titleWidth, 200);
+    EXPECT_EQ(after.titleWidth, before.titleWidth);
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace DialogDriver;
 using namespace OptionsTest;
@@ -720,4 +721,105 @@ TEST_F(OptionsWindowTest, HugeLimitsAreTakenAndDrawnOnBothCharts)
         Command(ID_STANDARD_PLOT);
     }
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+}
+
+namespace
+{
+// The controls of the window's tree (the window itself left out) that are
+// shown and reach outside the area, named by kind, label and place; screen
+// coordinates.
+void ControlsOutside(wxWindow* window, const wxRect& area, const char* where,
+                     std::vector<std::string>& faults)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        const wxRect rect = child->GetScreenRect();
+        if (!area.Contains(rect))
+            faults.push_back(
+                wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
+                child->GetLabel().utf8_string() + "\" at " + std::to_string(rect.x - area.x) + "," +
+                std::to_string(rect.y - area.y) + " size " + std::to_string(rect.width) + "x" +
+                std::to_string(rect.height) + " outside " + where + " of " +
+                std::to_string(area.width) + "x" + std::to_string(area.height));
+        ControlsOutside(child, area, where, faults);
+    }
+}
+
+wxRect ScreenClientArea(wxWindow* window)
+{
+    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+}
+
+// Every page in turn: each control inside its page and inside the dialog's
+// client area, and the dialog on a 1024 x 768 screen.
+std::vector<std::string> LayoutFaults(OptionsDlg& d, const char* mode)
+{
+    std::vector<std::string> faults;
+    const wxSize outer = d.GetSize();
+    if (outer.GetWidth() > 1024 || outer.GetHeight() > 768)
+        faults.push_back(std::string(mode) + ": the dialog is " + std::to_string(outer.x) + "x" +
+                         std::to_string(outer.y) + ", more than a 1024x768 screen");
+    for (size_t page = 0; page < d.m_Notebook->GetPageCount(); ++page)
+    {
+        d.m_Notebook->SetSelection(page);
+        PumpEvents(60);
+        wxWindow* shown = d.m_Notebook->GetPage(page);
+        std::vector<std::string> found;
+        ControlsOutside(shown, ScreenClientArea(shown), "its page", found);
+        ControlsOutside(&d, ScreenClientArea(&d), "the dialog's client area", found);
+        for (const std::string& fault : found)
+            faults.push_back(std::string(mode) + ", page \"" +
+                             d.m_Notebook->GetPageText(page).utf8_string() + "\": " + fault);
+    }
+    d.m_Notebook->SetSelection(OptionsDlg::PageObstructions);
+    PumpEvents(60);
+    return faults;
+}
+} // namespace
+
+// Az-El limits ticked and confirmed, the dialog opened again and the X-Y
+// limits ticked: the X-Y rows are taller than the greyed ones, and the dialog
+// grows to hold them. The main window stands on the smallest screen.
+TEST_F(OptionsWindowTest, EveryControlOfEveryPageLiesInsideTheDialogInBothLimitModes)
+{
+    m_frame->SetSize(1024, 768);
+    PumpEvents(100);
+    std::vector<std::string> faults;
+    Options(
+        [&](OptionsDlg& d)
+        {
+            for (const std::string& f : LayoutFaults(d, "as opened"))
+                faults.push_back(f);
+            Tick(d.m_ShowAzElLimitsCheck, true);
+            PumpEvents(60);
+            for (const std::string& f : LayoutFaults(d, "Az-El limits"))
+                faults.push_back(f);
+            Click(d.m_OKButton);
+        });
+    EXPECT_TRUE(m_frame->m_ShowAzElLimits);
+    Options(
+        [&](OptionsDlg& d)
+        {
+            EXPECT_TRUE(d.m_ShowAzElLimitsCheck->GetValue());
+            for (const std::string& f : LayoutFaults(d, "Az-El limits, opened again"))
+                faults.push_back(f);
+            Tick(d.m_ShowXYLimitsCheck, true);
+            PumpEvents(60);
+            for (const std::string& f : LayoutFaults(d, "X-Y limits"))
+                faults.push_back(f);
+            SavePicture(d, "options-obstructions-xy-limits-1024x768");
+            Click(d.m_OKButton);
+        });
+    EXPECT_TRUE(m_frame->m_ShowXYLimits);
+    Options(
+        [&](OptionsDlg& d)
+        {
+            for (const std::string& f : LayoutFaults(d, "X-Y limits, opened again"))
+                faults.push_back(f);
+            Click(d.m_CancelButton);
+        });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
 }

@@ -2,6 +2,8 @@
 // selection keys and what OK, a double-click and Cancel hand back.
 #include "Common/SatSelectDlg.h"
 #include "tests/gui/DialogDriver.h"
+#include "tests/gui/WindowManager.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -170,6 +173,8 @@ TEST(SatSelectDlg, CtrlASelectsEveryRowOnlyWithoutSingleSelection)
     ShowWith(single,
              [&]
              {
+                 // The keys of the list, as when the user has moved to it.
+                 single.m_List->SetFocus();
                  EXPECT_TRUE(PressKey(single, 'A', true)) << "goes on to the list";
                  EXPECT_EQ(single.m_List->GetSelectedItemCount(), 0);
                  single.EndModal(wxID_CANCEL);
@@ -188,6 +193,7 @@ TEST(SatSelectDlg, CtrlASelectsEveryRowOnlyWithoutSingleSelection)
         multiple,
         [&]
         {
+            multiple.m_List->SetFocus();
             EXPECT_TRUE(PressKey(multiple, 'A', false)) << "A without Control is an ordinary key";
             EXPECT_EQ(multiple.m_List->GetSelectedItemCount(), 0);
             ClickHeader(multiple, 0);
@@ -278,4 +284,62 @@ TEST(SatSelectDlg, DoubleClickChoosesTheRowAndKeysReachTheParent)
     }
     parent->Destroy();
     PumpEvents(10);
+}
+
+// The picker opens with the focus in the filter, so what the user types
+// filters the list and chooses nothing (in the list, the type-ahead jumped
+// to "ISS (NAUKA)" and the space chose it); Shift+Tab goes back to the list,
+// where Down and Enter choose the one row left. Real keys, under a window
+// manager that gives the dialog the keyboard.
+TEST(SatSelectDlg, OpensWithTheFocusInTheFilterSoTypingFiltersAndChoosesNothing)
+{
+    ASSERT_FALSE(RunTool({"sh", "-c", "command -v openbox"}).empty()) << "openbox is missing";
+    ScopedWindowManager wm;
+    TLEList source = Source();
+    source.Add(Record("ISS (NAUKA)", 49044, "21066A"));
+    SatSelectDlg dialog(nullptr, -1, "Select Satellite:");
+    dialog.m_Source = &source;
+    dialog.m_SingleSelection = true;
+    bool stillOpen = false;
+    wxWindow* focusAtOpen = nullptr;
+    wxWindow* focusAfterShiftTab = nullptr;
+    std::vector<std::string> shownAfterTyping;
+    const int result = ShowWith(
+        dialog,
+        [&]
+        {
+            PumpEvents(300);
+            focusAtOpen = wxWindow::FindFocus();
+            wxUIActionSimulator keys;
+            // "ISS (Z" on the keyboard the display has (a US layout).
+            const struct
+            {
+                int key;
+                int modifiers;
+            } typed[] = {{'i', wxMOD_SHIFT}, {'s', wxMOD_SHIFT}, {'s', wxMOD_SHIFT},
+                         {' ', wxMOD_NONE},  {'9', wxMOD_SHIFT}, {'z', wxMOD_SHIFT}};
+            for (const auto& t : typed)
+            {
+                keys.Char(t.key, t.modifiers);
+                PumpEvents(20);
+            }
+            PumpEvents(200);
+            shownAfterTyping = Column(dialog, 0);
+            stillOpen = dialog.IsModal() && dialog.m_Selected.empty();
+            keys.Char(WXK_TAB, wxMOD_SHIFT);
+            PumpEvents(100);
+            focusAfterShiftTab = wxWindow::FindFocus();
+            keys.Char(WXK_DOWN);
+            PumpEvents(100);
+            keys.Char(WXK_RETURN);
+            PumpEvents(200);
+        });
+    EXPECT_EQ(focusAtOpen, dialog.m_FilterText) << "the focus when the picker opens";
+    EXPECT_EQ(dialog.m_Filter, "ISS (Z");
+    EXPECT_EQ(shownAfterTyping, (std::vector<std::string>{"ISS (ZARYA)"}));
+    EXPECT_TRUE(stillOpen) << "typing chose a satellite";
+    EXPECT_EQ(focusAfterShiftTab, dialog.m_List);
+    ASSERT_EQ(result, wxID_OK);
+    ASSERT_EQ(dialog.m_Selected.size(), 1u);
+    EXPECT_EQ(dialog.m_Selected.front().name, "ISS (ZARYA)");
 }

@@ -4,11 +4,14 @@
 // menus and the panel controls.
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
+#include "tests/gui/WindowManager.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -457,4 +460,99 @@ TEST_F(WindowLifeTest, PanelControlsFollowTheState)
     EXPECT_TRUE(f->m_ShowHorizonCheck->IsEnabled());
     EXPECT_TRUE(f->m_ShowHorizonLabelsCheck->IsEnabled());
     EXPECT_TRUE(f->m_ShowAntennaLimitsCheck->IsEnabled());
+}
+
+// ---- Maximised and back ------------------------------------------------------------
+
+namespace
+{
+// A window made as the program makes it, shown under the window manager.
+class MaximiseTest : public ::testing::Test
+{
+protected:
+    MainFrame* Start(const std::string& ini)
+    {
+        if (!ini.empty())
+        {
+            EXPECT_TRUE(wxMkdir(m_config.Path() + "/Pelorin"));
+            EXPECT_TRUE(WriteFile(m_config.File("Pelorin/Pelorin.ini"), ini));
+        }
+        f = new MainFrame;
+        f->Show();
+        Settle();
+        return f;
+    }
+    void TearDown() override
+    {
+        if (f)
+            f->Destroy();
+        PumpEvents(50);
+    }
+    // Waits for the window manager to answer a change of state.
+    void Settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            PumpEvents(50);
+    }
+    void Restore()
+    {
+        f->Maximize(false);
+        Settle();
+    }
+
+    ScopedWindowManager m_wm;
+    TempDir m_config;
+    ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
+    MainFrame* f = nullptr;
+};
+} // namespace
+
+// The chart's title height for the window's present chart panel.
+int TitleHeight(MainFrame& f)
+{
+    return f.m_Fonts[7].GetPixelSize().GetHeight();
+}
+
+// A fresh start is maximised; leaving that state gave back the layout size
+// (the smallest the window can be, chart texts scaled down to match). It
+// gives the size the window starts with.
+TEST_F(MaximiseTest, WithoutAStoredSizeTheWindowComesBackToItsStartSize)
+{
+    Start("");
+    ASSERT_TRUE(f->IsMaximized()) << "the window manager did not maximise the window";
+    const int maximisedTitle = TitleHeight(*f);
+    Restore();
+    ASSERT_FALSE(f->IsMaximized());
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxSize start(area.GetWidth() * 9 / 10, area.GetHeight() * 9 / 10);
+    EXPECT_EQ(f->GetSize(), start)
+        << "the layout size is " << f->GetMinSize().x << "x" << f->GetMinSize().y;
+    EXPECT_EQ(f->m_PlotPanel->bitmap->GetSize(), f->m_PlotPanel->GetClientSize());
+    EXPECT_GE(TitleHeight(*f), maximisedTitle * 8 / 10) << "maximised " << maximisedTitle;
+    // Closed now, the start size is the one stored.
+    f->Close(true);
+    f = nullptr;
+    PumpEvents(50);
+    wxFileConfig ini(wxEmptyString, wxEmptyString, m_config.File("Pelorin/Pelorin.ini"),
+                     wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(ini.ReadLong("INIT/LAST_X", -1), start.GetWidth());
+    EXPECT_EQ(ini.ReadLong("INIT/LAST_Y", -1), start.GetHeight());
+    EXPECT_FALSE(ini.ReadBool("INIT/MAX", true));
+}
+
+// With a stored size the window comes back to it; resized and maximised
+// again, it comes back to the new size.
+TEST_F(MaximiseTest, TheWindowComesBackToItsLastNormalSize)
+{
+    Start("[INIT]\nLAST_X=1300\nLAST_Y=900\nMAX=1\n");
+    ASSERT_TRUE(f->IsMaximized()) << "the window manager did not maximise the window";
+    Restore();
+    EXPECT_EQ(f->GetSize(), wxSize(1300, 900));
+    f->SetSize(1250, 850);
+    Settle();
+    f->Maximize(true);
+    Settle();
+    ASSERT_TRUE(f->IsMaximized());
+    Restore();
+    EXPECT_EQ(f->GetSize(), wxSize(1250, 850));
 }
