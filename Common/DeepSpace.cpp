@@ -40,14 +40,6 @@ constexpr double THDT = 0.0043752690880113; // earth rotation, rad/min
 constexpr double kStep = 720.0;             // resonance integration step, minutes
 constexpr double kThreeDegrees = 0.05235987755982988;
 
-double Fmod2p(double x)
-{
-    double r = std::fmod(x, kTwoPiDouble);
-    if (r < 0.0)
-        r += kTwoPiDouble;
-    return r;
-}
-
 // One set of lunar or solar coefficients from the report's common block of DPINIT.
 struct Coefficients
 {

@@ -18,12 +18,6 @@ constexpr double kE6A = 1e-6;
 // SGP4 guards it: an inclination of 180 degrees would divide by zero.
 constexpr double kRetrogradeFloor = 1.5e-12;
 
-double Fmod2p(double x)
-{
-    double r = std::fmod(x, kTwoPiDouble);
-    return r < 0.0 ? r + kTwoPiDouble : r;
-}
-
 // A3OVK2/8 sin i (3 + 5 cos i) / (1 + cos i), guarded at i = 180 degrees.
 double LongPeriodFactor(double sini, double cosi)
 {
@@ -75,6 +69,12 @@ void OrientationVectors(double rk, double uk, double xnodek, double xinck, doubl
 }
 
 } // namespace
+
+double Fmod2p(double x)
+{
+    double r = std::fmod(x, kTwoPiDouble);
+    return r < 0.0 ? r + kTwoPiDouble : r;
+}
 
 double RecoverMeanMotion(const TLEElements& elements, MeanMotionRecord& mm)
 {

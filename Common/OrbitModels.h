@@ -101,6 +101,10 @@ struct Sgp4State
     double sinmo;  // sin M0
 };
 
+// An angle in radians reduced to [0, 2 pi) (the report's FMOD2P); every
+// model reduces with it.
+double Fmod2p(double x);
+
 // Brouwer mean motion and semi-major axis from the element set's Kozai mean
 // motion. Fills mm; returns n0'' (rad/min).
 double RecoverMeanMotion(const TLEElements& elements, MeanMotionRecord& mm);

@@ -16,14 +16,6 @@ constexpr double CK2 = Wgs72::CK2;
 constexpr double CK4 = Wgs72::CK4;
 constexpr double A3COF = Wgs72::A3OVK2;
 
-double Fmod2p(double x)
-{
-    double r = std::fmod(x, kTwoPiDouble);
-    if (r < 0.0)
-        r += kTwoPiDouble;
-    return r;
-}
-
 // The drag quantities that both set-ups need (the report's names).
 struct DragTerms
 {
