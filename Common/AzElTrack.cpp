@@ -4,25 +4,23 @@
 
 #include "Common/MathHelpers.h"
 #include "Common/NoradSat.h"
+#include "Common/OrbitRunCache.h"
 
 #include <cmath>
 
 namespace
 {
 
-constexpr double kDegToRad = 0.017453292519943278;
-constexpr double kRadToDeg = 57.29577951308238;
 constexpr double kWgs84A = 6378.137;                 // km
 constexpr double kWgs84E2 = 0.0066943799901413165;   // first eccentricity squared
 constexpr double kWgs84OneMinusE2 = 0.9933056200098587;
-constexpr double kSiderealRotation = 1436.0681833333333; // minutes
 
 } // namespace
 
 AzElStation::AzElStation(double obsLatitude, double obsLongitude, double obsHeight)
     : m_Longitude(obsLongitude), m_Refracted(false), m_RefractionHeight(0.0), m_RefractionLimit(0.0)
 {
-    const double phiO = std::fmod(obsLatitude, 360.0) * kDegToRad;
+    const double phiO = std::fmod(obsLatitude, 360.0) * kDegToRad15Digits;
     m_SinLatitude = std::sin(phiO);
     m_CosLatitude = std::cos(phiO);
     const double n = kWgs84A / std::sqrt(1.0 - kWgs84E2 * m_SinLatitude * m_SinLatitude);
@@ -44,10 +42,40 @@ AzElStation::AzElStation(double obsLatitude, double obsLongitude, double obsHeig
     }
 }
 
+GeocentricPosition EarthFixedPosition(double x, double y, double z, double t, double gmstAtEpoch)
+{
+    GeocentricPosition p;
+    // departure: latitude in [-90, 90] by one fold of ArcTan2's [0, 360),
+    // which with sqrt(x^2 + y^2) >= 0 gives nothing in (90, 270); a point
+    // straight over the south pole (270) stays at -90 rather than turning
+    // into +90, as folding by 180 twice would have it.
+    p.latitude = ArcTan2(z, std::sqrt(x * x + y * y)) * kRadToDeg15Digits;
+    if (p.latitude > 180.0)
+        p.latitude -= 360.0;
+    double longitude = ArcTan2(y, x) * kRadToDeg15Digits;
+    if (longitude > 180.0)
+        longitude -= 360.0;
+    // Less the sidereal angle at t; fmod keeps a long window cheap.
+    longitude -= gmstAtEpoch + t / kSiderealDayMinutes * 360.0;
+    longitude = std::fmod(longitude, 360.0);
+    if (longitude < 0.0)
+        longitude += 360.0;
+    p.longitude = longitude;
+    p.distance = std::sqrt(x * x + y * y + z * z);
+    return p;
+}
+
+AzElSatellite SatelliteLookTerms(const NoradSat& sat, std::size_t i)
+{
+    const GeocentricPosition p =
+        EarthFixedPosition(sat.x[i], sat.y[i], sat.z[i], sat.t[i], sat.gmstAtEpoch);
+    return AzElSatellite(p.latitude, p.longitude, p.distance);
+}
+
 AzElSatellite::AzElSatellite(double satLatitude, double satLongitude, double satDistance)
     : longitude(satLongitude)
 {
-    const double phiS = std::fmod(satLatitude, 360.0) * kDegToRad;
+    const double phiS = std::fmod(satLatitude, 360.0) * kDegToRad15Digits;
     distanceCos = satDistance * std::cos(phiS);
     distanceSin = satDistance * std::sin(phiS);
 }
@@ -65,7 +93,7 @@ void AzElStation::LookAbove(const AzElSatellite& sat, double& azimuth, double& e
 void AzElStation::Look(const AzElSatellite& sat, double& azimuth, double& elevation,
                        bool onlyAbove) const
 {
-    const double dLambda = std::fmod(sat.longitude - m_Longitude, 360.0) * kDegToRad;
+    const double dLambda = std::fmod(sat.longitude - m_Longitude, 360.0) * kDegToRad15Digits;
 
     const double rCosPhiS = sat.distanceCos;
     const double a = std::cos(dLambda) * rCosPhiS - m_EquatorialTerm;
@@ -74,7 +102,7 @@ void AzElStation::Look(const AzElSatellite& sat, double& azimuth, double& elevat
     const double north = d * m_CosLatitude - a * m_SinLatitude;
     const double up = d * m_SinLatitude + a * m_CosLatitude;
 
-    double el = ArcTan2(up, std::sqrt(north * north + east * east)) * kRadToDeg;
+    double el = ArcTan2(up, std::sqrt(north * north + east * east)) * kRadToDeg15Digits;
     if (el > 90.0)
         el -= 360.0;
 
@@ -88,7 +116,7 @@ void AzElStation::Look(const AzElSatellite& sat, double& azimuth, double& elevat
     }
     elevation = el;
     if (!onlyAbove || el >= 0.0)
-        azimuth = ArcTan2(east, north) * kRadToDeg;
+        azimuth = ArcTan2(east, north) * kRadToDeg15Digits;
 }
 
 void CalcAzEl(double satLatitude, double satLongitude, double satDistance, double obsLatitude,
@@ -128,41 +156,16 @@ bool AzElTrack::Calc(NoradSat& sat, double obsLatitude, double obsLongitude, dou
 
     const AzElStation station(obsLatitude, obsLongitude, obsHeight);
     const size_t count = sat.t.size();
-    // The same kept run as the last time: only the station moved.
-    const unsigned long long run = orbits ? orbits->RunNumber() : 0;
-    const bool reuse = OrbitRunCache::KeptTermsServe(orbits, m_SamplesRun, m_Samples, count);
-    if (!reuse && run != 0)
-        m_Samples.reserve(count);
+    // A kept run brings its satellite's terms: only the station moved.
+    const std::vector<AzElSatellite>* kept = orbits ? orbits->LookTerms() : nullptr;
+    if (kept && kept->size() != count)
+        kept = nullptr;
     points.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
-        AzElSatellite sample;
-        if (reuse)
-            sample = m_Samples[i];
-        else
-        {
-            double x = sat.x[i];
-            double y = sat.y[i];
-            double z = sat.z[i];
-            double rxy = std::sqrt(x * x + y * y);
-            // departure: latitude in [-90, 90] (a point straight over the south
-            // pole stays at -90 rather than turning into +90).
-            double latitude = ArcTan2(z, rxy) * kRadToDeg;
-            if (latitude > 180.0)
-                latitude -= 360.0;
-            double longitude = ArcTan2(y, x) * kRadToDeg;
-            if (longitude > 180.0)
-                longitude -= 360.0;
-            longitude -= sat.gmstAtEpoch + sat.t[i] / kSiderealRotation * 360.0;
-            longitude = std::fmod(longitude, 360.0);
-            if (longitude < 0.0)
-                longitude += 360.0;
-            double distance = std::sqrt(x * x + y * y + z * z);
-            sample = AzElSatellite(latitude, longitude, distance);
-            if (run != 0)
-                m_Samples.push_back(sample);
-        }
-
+        // A sample without a finite position gets a non-finite elevation and
+        // counts as below the horizon: the line breaks there.
+        const AzElSatellite sample = kept ? (*kept)[i] : SatelliteLookTerms(sat, i);
         double azimuth = 0.0;
         double elevation = 0.0;
         station.LookAbove(sample, azimuth, elevation);
@@ -181,8 +184,6 @@ bool AzElTrack::Calc(NoradSat& sat, double obsLatitude, double obsLongitude, dou
             belowHorizon = true;
         }
     }
-    if (run != 0)
-        m_SamplesRun = run;
     name = sat.name;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <vector>
 
 class NoradSat;
@@ -34,6 +35,21 @@ struct AzElSatellite
     double distanceCos = 0.0; // distance times the cosine of the latitude, km
     double distanceSin = 0.0; // and times its sine
 };
+
+// A position in the orbit models' earth-centred inertial frame (km), t
+// minutes after an element epoch whose Greenwich mean sidereal angle is
+// gmstAtEpoch degrees, as CalcAzEl takes a satellite: geocentric latitude in
+// [-90, 90], earth-fixed longitude in [0, 360), distance in km.
+struct GeocentricPosition
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double distance = 0.0;
+};
+GeocentricPosition EarthFixedPosition(double x, double y, double z, double t, double gmstAtEpoch);
+
+// The look terms of sample i of sat's orbit (i below the size of its arrays).
+AzElSatellite SatelliteLookTerms(const NoradSat& sat, std::size_t i);
 
 // The terms of CalcAzEl that depend on the station alone, worked out once
 // for the samples of a whole run. Look gives CalcAzEl's results bit for bit.
@@ -80,15 +96,10 @@ public:
 
     // Propagates sat afresh over t0..t1 (minutes since epoch) at step and
     // fills the track. Returns false when sat is not valid or the run fails.
-    // With orbits, the samples come from it when it holds a run of the same
-    // elements and samples (sat is left as the propagation leaves it).
+    // With orbits, the samples and their look terms come from it when it
+    // holds a run of the same elements and samples (sat is left as the
+    // propagation leaves it).
     bool Calc(NoradSat& sat, double obsLatitude, double obsLongitude, double obsHeight, double t0,
               double t1, double step, OrbitRunCache* orbits = nullptr);
     void Clear();
-
-private:
-    // The satellite's terms of each sample of the kept run of the orbits
-    // last given (its RunNumber), for the next station.
-    std::vector<AzElSatellite> m_Samples;
-    unsigned long long m_SamplesRun = 0;
 };

@@ -3,13 +3,12 @@
 // km/min in the models' true-equator mean-equinox frame.
 #include "Common/DeepSpace.h"
 
+#include "Common/MathHelpers.h"
+
 #include <cmath>
 
 namespace
 {
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 
 constexpr double ZNS = 1.19459e-5;
 constexpr double C1SS = 2.9864797e-6;
@@ -40,14 +39,6 @@ constexpr double FASX6 = 0.37448087;
 constexpr double THDT = 0.0043752690880113; // earth rotation, rad/min
 constexpr double kStep = 720.0;             // resonance integration step, minutes
 constexpr double kThreeDegrees = 0.05235987755982988;
-
-double Fmod2p(double x)
-{
-    double r = std::fmod(x, kTwoPi);
-    if (r < 0.0)
-        r += kTwoPi;
-    return r;
-}
 
 // One set of lunar or solar coefficients from the report's common block of DPINIT.
 struct Coefficients
@@ -149,7 +140,7 @@ void DeepSpaceInit(const TLEElements& elements, DeepSpaceState& s)
                          1.0);
     if (g < 0.0)
         g += 1.0;
-    s.thgr = kTwoPi * g;
+    s.thgr = kTwoPiDouble * g;
     s.omegaq = elements.argPerigee;
 
     // Lunar node, inclination and argument, and the mean anomalies at epoch.
@@ -182,7 +173,7 @@ void DeepSpaceInit(const TLEElements& elements, DeepSpaceState& s)
     // departure: inclinations within 3 degrees of 180 lose the node term as those below
     // 3 degrees do; there sin i is tiny but not zero and the node rate would blow up.
     const double incl = elements.inclination;
-    const bool noNodeTerm = incl < kThreeDegrees || incl > kPi - kThreeDegrees;
+    const bool noNodeTerm = incl < kThreeDegrees || incl > kPiDouble - kThreeDegrees;
     const double sunSh = noNodeTerm ? 0.0 : sun.sh;
     const double moonSh = noNodeTerm ? 0.0 : moon.sh;
     const double sunShOverSin = in.sinio != 0.0 ? sunSh / in.sinio : 0.0;
@@ -471,7 +462,7 @@ void DeepSpacePeriodics(const TLEElements& elements, DeepSpaceState& s)
     const double cosok = std::cos(s.xnodes);
     const double alfdp = sinis * sinok + s.ph * cosok + s.pinc * cosis * sinok;
     const double betdp = sinis * cosok - s.ph * sinok + s.pinc * cosis * cosok;
-    double dnode = std::remainder(std::atan2(alfdp, betdp) - s.xnodes, kTwoPi);
+    double dnode = std::remainder(std::atan2(alfdp, betdp) - s.xnodes, kTwoPiDouble);
     if (!std::isfinite(dnode))
         dnode = 0.0;
     s.omgasm += s.pgh - s.xnodes * sinis * s.pinc - cosis * dnode;
@@ -483,8 +474,8 @@ void DeepSpaceTurnNegativeInclination(DeepSpaceState& s)
     if (s.xinc < 0.0)
     {
         s.xinc = -s.xinc;
-        s.xnodes += kPi;
-        s.omgasm -= kPi;
+        s.xnodes += kPiDouble;
+        s.omgasm -= kPiDouble;
     }
 }
 
@@ -552,7 +543,7 @@ int Sdp4Propagate(double t, const TLEElements& elements, Sdp4State& state, doubl
     // departure: within 3 degrees of 180 the long-period factor sin i / (1 + cos i) of
     // the perturbed inclination swings without bound as the lunar-solar terms move i
     // across 180 degrees; there the epoch values are used, as the report does throughout.
-    const bool retrograde = elements.inclination > kPi - kThreeDegrees;
+    const bool retrograde = elements.inclination > kPiDouble - kThreeDegrees;
     const double cosi = retrograde ? g.mm.cosio : std::cos(d.xinc);
     const double sini = retrograde ? g.sinio : std::sin(d.xinc);
     int code = Sgp4Final(d.xnodes, a, d.em, cosi, sini, d.xinc, d.omgasm, xl, position, velocity);

@@ -4,6 +4,7 @@
 #include "Common/MagneticDeclination.h"
 
 #include "Common/Log.h"
+#include "Common/MathHelpers.h"
 #include "Common/Platform.h"
 
 #include <wx/datetime.h>
@@ -31,8 +32,7 @@ constexpr double C2 = A2 - B2;
 constexpr double A4 = A2 * A2;
 constexpr double B4 = B2 * B2;
 constexpr double C4 = A4 - B4;
-constexpr double Pi = 3.14159265359;
-constexpr double Dtr = Pi / 180.0;
+constexpr double Dtr = kPi12Digits / 180.0;
 constexpr double NoGridVariation = -999.0;
 constexpr double NoCache = -1000.0;
 constexpr std::size_t ModelNameLength = 19;

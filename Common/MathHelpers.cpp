@@ -8,16 +8,10 @@
 namespace
 {
 
-const double Pi = 3.14159265358979;
-const double HalfPi = 1.570796326794895;
-const double TwoPi = 6.28318530717958;
-const double DegToRad = Pi / 180.0;
-const double RadToDeg = 180.0 / Pi;
-
 // Degrees to radians after reducing by 360 with the sign kept.
 double Rad(double degrees)
 {
-    return std::fmod(degrees, 360.0) * DegToRad;
+    return std::fmod(degrees, 360.0) * kDegToRad15Digits;
 }
 
 // atan in degrees, with an exact 0 (never -0) for q = 0.
@@ -25,7 +19,7 @@ double AtanDeg(double q)
 {
     if (q == 0.0)
         return 0.0;
-    return std::atan(q) * RadToDeg;
+    return std::atan(q) * kRadToDeg15Digits;
 }
 
 double IntoHalfCircle(double a)
@@ -93,9 +87,9 @@ wxString FormatWith(double x, unsigned int decimals, NumberRules rules)
 double ArcSin(double x)
 {
     if (x >= 1.0)
-        return HalfPi;
+        return kHalfPi15Digits;
     if (x <= -1.0)
-        return -HalfPi;
+        return -kHalfPi15Digits;
     return std::atan(x / std::sqrt(1.0 - x * x));
 }
 
@@ -114,16 +108,16 @@ double ArcTan2(double y, double x)
     {
         double a = std::atan(y / x);
         if (x < 0.0)
-            a += Pi;
+            a += kPi15Digits;
         else if (y < 0.0)
-            a += TwoPi;
+            a += kTwoPi15Digits;
         // A tiny negative angle rounds up to a whole turn, which is 0.
-        return a >= TwoPi ? 0.0 : a;
+        return a >= kTwoPi15Digits ? 0.0 : a;
     }
     if (y > 0.0)
-        return HalfPi;
+        return kHalfPi15Digits;
     if (y < 0.0)
-        return Pi + HalfPi;
+        return kPi15Digits + kHalfPi15Digits;
     return 0.0;
 }
 

@@ -5,12 +5,31 @@
 // Angles: ArcSin and ArcTan2 work in radians; ArcSinDeg returns degrees.
 // AzElToXY and XYToAzEl take and give degrees: azimuth clockwise from true
 // north, elevation above the horizon, X and Y the mount's shaft angles.
-// pi is taken as 3.14159265358979 throughout, and angles in degrees are
-// reduced with fmod by 360 (keeping their sign) before any sine, cosine or
-// tangent, so that results match the program's published pointing lists.
+// These helpers take pi as kPi15Digits, and reduce angles in degrees with
+// fmod by 360 (keeping their sign) before any sine, cosine or tangent, so
+// that results match the program's published pointing lists.
 #pragma once
 
 #include <wx/string.h>
+
+// pi to 15 significant digits: the value of these helpers, the geodesy, the
+// look angles and the charts, whose published results were worked out with
+// it. The values derived from it are exact to the double.
+inline constexpr double kPi15Digits = 3.14159265358979;
+inline constexpr double kHalfPi15Digits = kPi15Digits / 2.0;    // 1.570796326794895
+inline constexpr double kTwoPi15Digits = 2.0 * kPi15Digits;     // 6.28318530717958
+inline constexpr double kDegToRad15Digits = kPi15Digits / 180.0; // 0.017453292519943278
+inline constexpr double kRadToDeg15Digits = 180.0 / kPi15Digits; // 57.29577951308238
+
+// pi to the double's full precision: the orbit models' value.
+inline constexpr double kPiDouble = 3.141592653589793;
+inline constexpr double kTwoPiDouble = 2.0 * kPiDouble; // 6.283185307179586
+
+// pi to 12 significant digits: the magnetic field model's value.
+inline constexpr double kPi12Digits = 3.14159265359;
+
+// One turn of the earth against the stars (the sidereal day), minutes.
+inline constexpr double kSiderealDayMinutes = 1436.0681833333333;
 
 // Arcsine in radians; arguments at or beyond +-1 give +-pi/2, never NaN.
 double ArcSin(double x);

@@ -1,6 +1,7 @@
 #include "Common/NoradSat.h"
 
 #include "Common/Log.h"
+#include "Common/MathHelpers.h"
 #include "Common/DeepSpace.h"
 #include "Common/OrbitModels.h"
 #include "Common/Sgp8Models.h"
@@ -11,7 +12,6 @@
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <wx/intl.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -23,8 +23,6 @@ namespace
 // Longer runs than this are refused as lack of memory rather than risking the
 // allocation: a day at 0.1 minutes is 14,401 samples.
 constexpr double kMaxSamples = 20000000.0;
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoPi = 6.28318530717958;
 
 bool ElementsInRange(const TLEElements& el)
 {
@@ -140,7 +138,7 @@ double GmstDegrees(double jd)
                          1.0);
     if (g < 0.0)
         g += 1.0;
-    return g * kTwoPi * 180.0 / kPi;
+    return g * kTwoPi15Digits * 180.0 / kPi15Digits;
 }
 
 bool AllFinite(const double* position, const double* velocity)
@@ -331,7 +329,7 @@ bool NoradSat::IsDeep()
         return true;
     MeanMotionRecord mm;
     double n = RecoverMeanMotion(elements, mm);
-    return 2.0 * kPi / n >= 225.0;
+    return 2.0 * kPi15Digits / n >= 225.0;
 }
 
 OrbitModel NoradSat::ChooseModel()
@@ -509,76 +507,4 @@ boost::posix_time::ptime NoradSat::GetEpoch(bool roundToSecond) const
         tod += milliseconds(static_cast<long>(millis));
     }
     return ptime(date, tod);
-}
-
-namespace
-{
-bool SameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Every field the orbit models read, compared bit for bit.
-bool SameElements(const TLEElements& a, const TLEElements& b)
-{
-    return SameBits(a.epoch, b.epoch) && SameBits(a.ndot2, b.ndot2) &&
-           SameBits(a.nddot6, b.nddot6) && SameBits(a.bstar, b.bstar) &&
-           SameBits(a.inclination, b.inclination) && SameBits(a.node, b.node) &&
-           SameBits(a.eccentricity, b.eccentricity) && SameBits(a.argPerigee, b.argPerigee) &&
-           SameBits(a.meanAnomaly, b.meanAnomaly) && SameBits(a.meanMotion, b.meanMotion) &&
-           a.catalogNumber == b.catalogNumber && a.elementSet == b.elementSet &&
-           a.revNumber == b.revNumber && a.classification == b.classification &&
-           a.ephemerisType == b.ephemerisType &&
-           std::memcmp(a.designator, b.designator, sizeof a.designator) == 0;
-}
-
-void CopyOrbit(const NoradSat& from, NoradSat& to)
-{
-    to.x = from.x;
-    to.y = from.y;
-    to.z = from.z;
-    to.t = from.t;
-    to.vx = from.vx;
-    to.vy = from.vy;
-    to.vz = from.vz;
-    to.orbitComputed = from.orbitComputed;
-    to.modelError = from.modelError;
-    to.gmstAtEpoch = from.gmstAtEpoch;
-    to.modelName = from.modelName;
-}
-} // namespace
-
-bool OrbitRunCache::Matches(const NoradSat& sat, double t0, double t1, double step) const
-{
-    return m_Kept && sat.valid && SameBits(t0, m_T0) && SameBits(t1, m_T1) &&
-           SameBits(step, m_Step) && SameElements(sat.elements, m_Elements);
-}
-
-bool OrbitRunCache::CalcOrbit(NoradSat& sat, double t0, double t1, double step)
-{
-    if (Matches(sat, t0, t1, step))
-    {
-        CopyOrbit(m_Orbit, sat);
-        return true;
-    }
-    Clear();
-    const bool computed = sat.CalcOrbit(t0, t1, step);
-    if (computed && sat.modelError == OrbitCode::Ok)
-    {
-        CopyOrbit(sat, m_Orbit);
-        m_Elements = sat.elements;
-        m_T0 = t0;
-        m_T1 = t1;
-        m_Step = step;
-        m_Kept = true;
-        static std::atomic<unsigned long long> runs{0};
-        m_RunNumber = ++runs;
-    }
-    return computed;
-}
-
-void OrbitRunCache::Clear()
-{
-    m_Kept = false;
-    m_Orbit.ClearOrbit();
 }

@@ -3,6 +3,8 @@
 // minutes inside; km and km/min out; true-equator mean-equinox frame.
 #include "Common/OrbitModels.h"
 
+#include "Common/MathHelpers.h"
+
 #include <cmath>
 
 using namespace Wgs72;
@@ -11,17 +13,10 @@ namespace
 {
 
 constexpr double kTwoThirds = 2.0 / 3.0;
-constexpr double kPi = 3.141592653589793;
 constexpr double kE6A = 1e-6;
 // Floor of |1 + cos i| for the long-period factor, as the 2006 revision of
 // SGP4 guards it: an inclination of 180 degrees would divide by zero.
 constexpr double kRetrogradeFloor = 1.5e-12;
-
-double Fmod2p(double x)
-{
-    double r = std::fmod(x, TWOPI);
-    return r < 0.0 ? r + TWOPI : r;
-}
 
 // A3OVK2/8 sin i (3 + 5 cos i) / (1 + cos i), guarded at i = 180 degrees.
 double LongPeriodFactor(double sini, double cosi)
@@ -74,6 +69,12 @@ void OrientationVectors(double rk, double uk, double xnodek, double xinck, doubl
 }
 
 } // namespace
+
+double Fmod2p(double x)
+{
+    double r = std::fmod(x, kTwoPiDouble);
+    return r < 0.0 ? r + kTwoPiDouble : r;
+}
 
 double RecoverMeanMotion(const TLEElements& elements, MeanMotionRecord& mm)
 {
@@ -213,11 +214,11 @@ int Sgp4Final(double node, double a, double e, double cosi, double sini, double 
     int code = (1.0 - e) * a < 1.0 ? OrbitCode::PerigeeInEarth : OrbitCode::Ok;
 
     // Kepler's equation for E + w, from U in [-pi, pi].
-    double capu = std::fmod(xlt - node, TWOPI);
-    if (capu > kPi)
-        capu -= TWOPI;
-    else if (capu < -kPi)
-        capu += TWOPI;
+    double capu = std::fmod(xlt - node, kTwoPiDouble);
+    if (capu > kPiDouble)
+        capu -= kTwoPiDouble;
+    else if (capu < -kPiDouble)
+        capu += kTwoPiDouble;
     // departure: the report's fixed-point loop is replaced by a limited
     // Newton first step and second-order corrections, tested on the residual.
     double epw = capu;

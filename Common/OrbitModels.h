@@ -22,7 +22,6 @@ constexpr double CK4 = 6.2098875e-7;          // -3/8 J4
 constexpr double A3OVK2 = 0.004690139440023056; // -J3 / CK2
 constexpr double S = 1.0122292801892716;      // density parameter, 1 + 78 km, earth radii
 constexpr double QOMS2T = 1.8802791590152705e-9; // ((120 - 78) km / XKMPER)^4
-constexpr double TWOPI = 6.283185307179586;
 } // namespace Wgs72
 
 // Result codes of every orbit model.
@@ -101,6 +100,10 @@ struct Sgp4State
     double delmo;  // (1 + eta cos M0)^3
     double sinmo;  // sin M0
 };
+
+// An angle in radians reduced to [0, 2 pi) (the report's FMOD2P); every
+// model reduces with it.
+double Fmod2p(double x);
 
 // Brouwer mean motion and semi-major axis from the element set's Kozai mean
 // motion. Fills mm; returns n0'' (rad/min).

@@ -3,25 +3,18 @@
 // Minutes, radians, earth radii; output km and km/min, true-equator mean-equinox frame.
 #include "Common/Sgp8Models.h"
 
+#include "Common/MathHelpers.h"
+
 #include <cmath>
 
 namespace
 {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kTwoThirds = 2.0 / 3.0;
 constexpr double RHO = 0.15696615;
 constexpr double CK2 = Wgs72::CK2;
 constexpr double CK4 = Wgs72::CK4;
 constexpr double A3COF = Wgs72::A3OVK2;
-
-double Fmod2p(double x)
-{
-    double r = std::fmod(x, kTwoPi);
-    if (r < 0.0)
-        r += kTwoPi;
-    return r;
-}
 
 // The drag quantities that both set-ups need (the report's names).
 struct DragTerms
@@ -147,7 +140,7 @@ int Finish(const Sgp8State& s, double xn, double em, double omgasm, double xnode
     const double ecosf = em * csf;
     // departure: f - M is taken in [-pi, pi]; the report's atan2 in [0, 2 pi) against
     // M in [0, 2 pi) gave a 2 pi error whenever the two lay on either side of zero.
-    const double g10 = std::remainder(fm - xmam, kTwoPi) + em * snf;
+    const double g10 = std::remainder(fm - xmam, kTwoPiDouble) + em * snf;
     const double rm = pm / (1.0 + ecosf);
     const double aovr = am / rm;
     const double g13 = xn * aovr;

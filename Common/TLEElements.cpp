@@ -1,5 +1,7 @@
 #include "Common/TLEElements.h"
 
+#include "Common/MathHelpers.h"
+
 #include <cstring>
 
 namespace
@@ -8,7 +10,6 @@ namespace
 // 0-based offsets of the 1-based columns of the published layout.
 constexpr int Col(int column) { return column - 1; }
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kAngleUnit = 1.7453292519943296e-6; // pi/180 * 1e-4
 
@@ -234,13 +235,13 @@ int ParseTLE(const char* line1, const char* line2, TLEElements& elements)
 
     double revsPerDay = static_cast<double>(ReadDecimal(line2, 52, 4)) +
                         static_cast<double>(ReadDecimal(line2, 56, 8)) * 1e-8;
-    elements.meanMotion = revsPerDay * kTwoPi / kMinutesPerDay;
+    elements.meanMotion = revsPerDay * kTwoPiDouble / kMinutesPerDay;
 
     double ndot = static_cast<double>(ReadDecimal(line1, 36, 8)) * 1e-8;
     if (line1[Col(34)] == '-')
         ndot = -ndot;
-    elements.ndot2 = ndot * kTwoPi / (kMinutesPerDay * kMinutesPerDay);
-    elements.nddot6 = ReadExponentField(line1, 45) * kTwoPi /
+    elements.ndot2 = ndot * kTwoPiDouble / (kMinutesPerDay * kMinutesPerDay);
+    elements.nddot6 = ReadExponentField(line1, 45) * kTwoPiDouble /
                       (kMinutesPerDay * kMinutesPerDay * kMinutesPerDay);
     elements.bstar = ReadExponentField(line1, 54);
     return flags;

@@ -11,15 +11,11 @@
 namespace
 {
 
-constexpr double Pi = 3.14159265358979;
-constexpr double DegToRad = 0.017453292519943278; // Pi / 180
-constexpr double RadToDeg = 57.29577951308238;
-
 // An angle in degrees for a sine, cosine or tangent: reduced by fmod 360,
 // keeping its sign, then in radians.
 double Rad(double degrees)
 {
-    return std::fmod(degrees, 360.0) * DegToRad;
+    return std::fmod(degrees, 360.0) * kDegToRad15Digits;
 }
 
 // WGS-84 for Vincenty.
@@ -151,7 +147,7 @@ void CWorld::VincentyDirect(double lat1, double lon1, double bearing, double dis
                             double* lat2, double* lon2, double* backBearing)
 {
     const double tanU1 = VincentyOneMinusF * std::tan(Rad(lat1));
-    const double u1Degrees = tanU1 == 0.0 ? 0.0 : std::atan(tanU1) * RadToDeg;
+    const double u1Degrees = tanU1 == 0.0 ? 0.0 : std::atan(tanU1) * kRadToDeg15Digits;
     const double sinU1 = std::sin(Rad(u1Degrees));
     const double cosU1 = std::cos(Rad(u1Degrees));
     const double sinAlpha1 = std::sin(Rad(bearing));
@@ -196,7 +192,7 @@ void CWorld::VincentyDirect(double lat1, double lon1, double bearing, double dis
     const double t = sinU1 * sinSigma - cosU1 * cosSigma * cosAlpha1;
     const double quotient = (sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1)
                             / (VincentyOneMinusF * std::sqrt(sinAlpha * sinAlpha + t * t));
-    *lat2 = quotient == 0.0 ? 0.0 : std::atan(quotient) * RadToDeg;
+    *lat2 = quotient == 0.0 ? 0.0 : std::atan(quotient) * kRadToDeg15Digits;
 
     const double lambda =
         std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
@@ -207,15 +203,16 @@ void CWorld::VincentyDirect(double lat1, double lon1, double bearing, double dis
                            * (sigma
                               + c * sinSigma * (cos2SigmaM + c * cosSigma * twoCos2SigmaMSqMinus1));
 
-    double lon = lon1 + l * 180.0 / Pi;
+    double lon = lon1 + l * 180.0 / kPi15Digits;
     if (lon <= -180.0)
         lon += 360.0;
     else if (lon >= 180.0)
         lon -= 360.0;
     *lon2 = lon;
 
-    double back =
-        std::atan2(sinAlpha, cosU1 * cosSigma * cosAlpha1 - sinU1 * sinSigma) * RadToDeg + 180.0;
+    double back = std::atan2(sinAlpha, cosU1 * cosSigma * cosAlpha1 - sinU1 * sinSigma) *
+                      kRadToDeg15Digits +
+                  180.0;
     if (back < 0.0)
         back += 360.0;
     *backBearing = back;
@@ -274,8 +271,8 @@ double CWorld::AMGToLatLon(int zone, double easting, double northing, double* la
                                    + 72.0 * psi * t2 + 24.0 * t4)
                           - (x7 / 5040.0) * (61.0 + 662.0 * t2 + 1320.0 * t4 + 720.0 * t6));
 
-    *latitude = lat * 180.0 / Pi;
-    *longitude = centralMeridian + lon * 180.0 / Pi;
+    *latitude = lat * 180.0 / kPi15Digits;
+    *longitude = centralMeridian + lon * 180.0 / kPi15Digits;
     return centralMeridian;
 }
 
@@ -301,8 +298,8 @@ double CWorld::ShiftToGDA94(double lat, double lon, double* latOut, double* lonO
     const double dLambda = (p.dy * cosLambda - p.dx * sinLambda) / ((AnsA / std::sqrt(v)) * cosPhi);
 
     // Both from the inputs before either is stored: the outputs may alias them.
-    const double newLat = (lat * DegToRad + dPhi) * RadToDeg;
-    const double newLon = (lon * DegToRad + dLambda) * RadToDeg;
+    const double newLat = (lat * kDegToRad15Digits + dPhi) * kRadToDeg15Digits;
+    const double newLon = (lon * kDegToRad15Digits + dLambda) * kRadToDeg15Digits;
     *latOut = newLat;
     *lonOut = newLon;
     return 0.0;

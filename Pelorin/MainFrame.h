@@ -9,6 +9,7 @@
 #include "Common/HorizonList.h"
 #include "Common/ITURTopo.h"
 #include "Common/NoradSat.h"
+#include "Common/OrbitRunCache.h"
 #include "Common/PlotPanel.h"
 #include "Common/TLEData.h"
 #include "Pelorin/HelpController.h"

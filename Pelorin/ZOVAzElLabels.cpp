@@ -8,6 +8,7 @@
 #include "Common/MagneticDeclination.h"
 #include "Common/MathHelpers.h"
 #include "Common/NoradSat.h"
+#include "Common/OrbitRunCache.h"
 #include "Common/PdfReport.h"
 #include "Common/Platform.h"
 #include "Common/StagedFile.h"
@@ -33,9 +34,6 @@ namespace
 {
 
 const char* const kSource = "Pelorin/ZOVAzElLabels";
-
-constexpr double kRadToDeg = 57.29577951308238;     // 180 / 3.14159265358979
-constexpr double kSiderealDay = 1436.0681833333333; // minutes
 
 const wxString ListTitle = "ZOV SATELLITE POINTING ANGLES";
 const wxString PageBackground = "#e0ffff";
@@ -227,47 +225,22 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
     // the row holds, epoch + t (a rounded epoch plus t put the two up to half a
     // second apart); the track start chooses t so that this is a whole second.
     const double epochSeconds = EpochSeconds(sat);
-    const double g0 = sat.gmstAtEpoch;
     const size_t count = std::min({sat.t.size(), sat.x.size(), sat.y.size(), sat.z.size()});
     const AzElStation station(latitude, longitude, altitudeKm);
-    // The same kept run as the last time: only the site moved.
-    const unsigned long long run = orbits ? orbits->RunNumber() : 0;
-    const bool reuse = OrbitRunCache::KeptTermsServe(orbits, m_SamplesRun, m_Samples, count);
-    if (!reuse && run != 0)
-        m_Samples.resize(count);
+    // A kept run brings its satellite's terms: only the site moved.
+    const std::vector<AzElSatellite>* kept = orbits ? orbits->LookTerms() : nullptr;
+    if (kept && kept->size() < count)
+        kept = nullptr;
     for (size_t i = 0; i < count; ++i)
     {
-        const double x = sat.x[i];
-        const double y = sat.y[i];
-        const double z = sat.z[i];
+        // Unlike the track, which breaks its line there, a sample without a
+        // finite position or time is left out: a row needs both for its
+        // angles and the time it names.
         const double t = sat.t[i];
-        if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(t)))
+        if (!(std::isfinite(sat.x[i]) && std::isfinite(sat.y[i]) && std::isfinite(sat.z[i]) &&
+              std::isfinite(t)))
             continue;
-
-        AzElSatellite sample;
-        if (reuse)
-            sample = m_Samples[i];
-        else
-        {
-            // ArcTan2 gives 0..360 degrees: fold into (-90, 90] and (-180, 180].
-            double phi = ArcTan2(z, std::sqrt(x * x + y * y)) * kRadToDeg;
-            while (phi > 90.0)
-                phi -= 180.0;
-            while (phi <= -90.0)
-                phi += 180.0;
-            double lambda = ArcTan2(y, x) * kRadToDeg;
-            if (lambda > 180.0)
-                lambda -= 360.0;
-            // Earth-fixed longitude in [0, 360); fmod keeps a long window cheap.
-            lambda = std::fmod(lambda - g0 - t / kSiderealDay * 360.0, 360.0);
-            if (lambda < 0.0)
-                lambda += 360.0;
-            const double radius = std::sqrt(x * x + y * y + z * z);
-            sample = AzElSatellite(phi, lambda, radius);
-            if (run != 0)
-                m_Samples[i] = sample;
-        }
-
+        const AzElSatellite sample = kept ? (*kept)[i] : SatelliteLookTerms(sat, i);
         double az = 0.0;
         double el = 0.0;
         station.LookAbove(sample, az, el);
@@ -286,8 +259,6 @@ bool ZOVAzElLabels::CalcPass(NoradSat& sat, double latitude, double longitude, d
             m_List.push_back(std::move(label));
         }
     }
-    if (run != 0)
-        m_SamplesRun = run;
     m_SatName = sat.name;
     return true;
 }

@@ -7,12 +7,9 @@
 // Times are UTC, "YYYY-MM-DD HH:MM:SS".
 #pragma once
 
-#include "Common/AzElTrack.h"
-
 #include <wx/string.h>
 
 #include <list>
-#include <vector>
 
 class HtmlReport;
 class NoradSat;
@@ -40,8 +37,9 @@ public:
     // at step minutes and keeps every sample at or above the horizon of the
     // site (degrees north and east positive, altitude in km). Returns the
     // propagation's result: true also when no sample clears the horizon.
-    // With orbits, the samples come from it when it holds a run of the same
-    // elements and samples (sat is left as the propagation leaves it).
+    // With orbits, the samples and their look terms come from it when it
+    // holds a run of the same elements and samples (sat is left as the
+    // propagation leaves it).
     bool CalcPass(NoradSat& sat, double latitude, double longitude, double altitudeKm, double t0,
                   double t1, double step, OrbitRunCache* orbits = nullptr);
     // Empties the list and the name; the label step stays.
@@ -86,10 +84,4 @@ public:
     std::list<AzElLabel> m_List; // time order
     wxString m_SatName;          // satellite of the last successful computation
     double m_LabelStep;          // minutes; kept by Clear, finds the breaks between passes
-
-private:
-    // The satellite's terms of each sample of the kept run of the orbits
-    // last given (its RunNumber), for the next site.
-    std::vector<AzElSatellite> m_Samples;
-    unsigned long long m_SamplesRun = 0;
 };

@@ -5,6 +5,7 @@
 #include "Common/MagneticDeclination.h"
 #include "Common/MathHelpers.h"
 #include "Common/NoradSat.h"
+#include "Common/OrbitRunCache.h"
 #include "Common/Platform.h"
 #include "Pelorin/ZOVAzElLabels.h"
 #include "tests/support/FileSizeLimit.h"
@@ -704,7 +705,8 @@ TEST(AzElLabels, KeptOrbitsGiveTheLabelsOfAFreshRun)
 {
     // One label list and one cache through site changes, a step change and
     // another epoch, as the main window runs them: each list must equal a
-    // fresh one bit for bit, times included.
+    // fresh one bit for bit, times included. A site change alone is served
+    // from the kept run: no propagation, no satellite terms.
     const Site kHigh = {"Sydney 2.9 km", -33.8688, 151.2093, 2.9};
     const Site kEquator = {"Equator", 0.0, 151.2093, 0.0};
     const struct
@@ -713,14 +715,15 @@ TEST(AzElLabels, KeptOrbitsGiveTheLabelsOfAFreshRun)
         const char* epochField;
         double step;
         Site site;
+        bool served;
     } runs[] = {
-        {"first", "", 1.0, kSydney},
-        {"site change", "", 1.0, kLondon},
-        {"height change", "", 1.0, kHigh},
-        {"step change", "", 0.5, kHigh},
-        {"another epoch", "08265.51782528", 0.5, kHigh},
-        {"site change again", "08265.51782528", 0.5, kEquator},
-        {"back", "", 1.0, kSydney},
+        {"first", "", 1.0, kSydney, false},
+        {"site change", "", 1.0, kLondon, true},
+        {"height change", "", 1.0, kHigh, true},
+        {"step change", "", 0.5, kHigh, false},
+        {"another epoch", "08265.51782528", 0.5, kHigh, false},
+        {"site change again", "08265.51782528", 0.5, kEquator, true},
+        {"back", "", 1.0, kSydney, false},
     };
     OrbitRunCache orbits;
     ZOVAzElLabels labels;
@@ -730,8 +733,12 @@ TEST(AzElLabels, KeptOrbitsGiveTheLabelsOfAFreshRun)
         SCOPED_TRACE(run.what);
         ASSERT_TRUE(sat.SetTLE(IssTle(run.epochField)));
         const Site& s = run.site;
+        const std::size_t servedBefore = orbits.RunsServed();
+        const std::size_t termsBefore = orbits.TermsWorkedOut();
         ASSERT_TRUE(labels.CalcPass(sat, s.latitude, s.longitude, s.altitudeKm, 0.5, 1440.5,
                                     run.step, &orbits));
+        EXPECT_EQ(orbits.RunsServed() - servedBefore, run.served ? 1u : 0u);
+        EXPECT_EQ(orbits.TermsWorkedOut() - termsBefore, run.served ? 0u : 1u);
 
         NoradSat freshSat;
         ASSERT_TRUE(freshSat.SetTLE(IssTle(run.epochField)));

@@ -1,6 +1,7 @@
 #include "Common/AzElTrack.h"
 #include "Common/MathHelpers.h"
 #include "Common/NoradSat.h"
+#include "Common/OrbitRunCache.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/TleTestLines.h"
 
@@ -148,6 +149,42 @@ TEST(CalcAzEl, GeometricAnglesMatchTheCartesianRoute)
         EXPECT_LT(az, 360.0);
         EXPECT_NEAR(std::remainder(az - refAz, 360.0), 0.0, 1e-9);
         EXPECT_NEAR(el, refEl, 1e-9);
+    }
+}
+
+TEST(EarthFixedPosition, PolesRangesAndTheEarthTurning)
+{
+    // Both poles stay where they are, the longitude falls in [0, 360) as
+    // the earth turns under an inertial point, and the distance is the
+    // point's own.
+    constexpr double kSiderealDay = 1436.0681833333333; // minutes
+    const struct
+    {
+        const char* what;
+        double x, y, z, t, gmst;
+        double latitude, longitude, distance;
+    } cases[] = {
+        {"north pole", 0.0, 0.0, 7000.0, 0.0, 10.0, 90.0, 350.0, 7000.0},
+        {"south pole", 0.0, 0.0, -7000.0, 0.0, 10.0, -90.0, 350.0, 7000.0},
+        {"earth's centre", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+        {"on the x axis", 7000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 7000.0},
+        {"west of the x axis", 7000.0, -7000.0, 0.0, 0.0, 0.0, 0.0, 315.0, 9899.4949366117},
+        {"south and east", 0.0, 6000.0, -6000.0, 0.0, 30.0, -45.0, 60.0, 8485.2813742386},
+        {"a quarter day on", 7000.0, 0.0, 0.0, kSiderealDay / 4, 0.0, 0.0, 270.0, 7000.0},
+        {"ten days on", 7000.0, 0.0, 0.0, 10 * kSiderealDay, 0.0, 0.0, 0.0, 7000.0},
+        {"gmst past the point", 7000.0, 100.0, 0.0, 0.0, 359.9, 0.0, 0.9184554617, 7000.7142492749},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const GeocentricPosition p = EarthFixedPosition(c.x, c.y, c.z, c.t, c.gmst);
+        EXPECT_NEAR(p.latitude, c.latitude, 1e-6);
+        EXPECT_GE(p.latitude, -90.0);
+        EXPECT_LE(p.latitude, 90.0);
+        EXPECT_GE(p.longitude, 0.0);
+        EXPECT_LT(p.longitude, 360.0);
+        EXPECT_NEAR(std::remainder(p.longitude - c.longitude, 360.0), 0.0, 1e-6);
+        EXPECT_NEAR(p.distance, c.distance, 1e-6);
     }
 }
 
@@ -399,23 +436,25 @@ TEST(AzElTrack, KeptOrbitsGiveTheTrackOfAFreshRun)
     // One track and one cache through site changes, a step change and other
     // elements, as the main window runs them: each run must equal a fresh
     // track at that site bit for bit; terms kept from one satellite must
-    // never serve another over the same samples.
+    // never serve another over the same samples. A station change alone is
+    // served from the kept run: no propagation, no satellite terms.
     const struct
     {
         const char* what;
         bool deep;
         double step;
         Station station;
+        bool served;
     } runs[] = {
-        {"first", false, 0.1, kStations[0]},
-        {"site change", false, 0.1, kStations[1]},
-        {"height change", false, 0.1, {"London 3.5 km", 51.4779, -0.0015, 3.5}},
-        {"step change", false, 1.0, kStations[1]},
-        {"other elements", true, 1.0, kStations[1]},
-        {"site change, deep", true, 1.0, kStations[4]},
-        {"back", false, 0.1, kStations[6]},
-        {"the north pole", false, 0.1, {"north pole", 90.0, 0.0, 0.0}},
-        {"up again", false, 0.1, kStations[0]},
+        {"first", false, 0.1, kStations[0], false},
+        {"site change", false, 0.1, kStations[1], true},
+        {"height change", false, 0.1, {"London 3.5 km", 51.4779, -0.0015, 3.5}, true},
+        {"step change", false, 1.0, kStations[1], false},
+        {"other elements", true, 1.0, kStations[1], false},
+        {"site change, deep", true, 1.0, kStations[4], true},
+        {"back", false, 0.1, kStations[6], false},
+        {"the north pole", false, 0.1, {"north pole", 90.0, 0.0, 0.0}, true},
+        {"up again", false, 0.1, kStations[0], true},
     };
     OrbitRunCache orbits;
     AzElTrack track;
@@ -429,8 +468,12 @@ TEST(AzElTrack, KeptOrbitsGiveTheTrackOfAFreshRun)
         tle.name = run.deep ? "11801" : "88888";
         ASSERT_TRUE(sat.SetTLE(tle));
         const Station& s = run.station;
+        const std::size_t servedBefore = orbits.RunsServed();
+        const std::size_t termsBefore = orbits.TermsWorkedOut();
         ASSERT_TRUE(
             track.Calc(sat, s.latitude, s.longitude, s.height, 0.25, 1440.25, run.step, &orbits));
+        EXPECT_EQ(orbits.RunsServed() - servedBefore, run.served ? 1u : 0u);
+        EXPECT_EQ(orbits.TermsWorkedOut() - termsBefore, run.served ? 0u : 1u);
 
         NoradSat freshSat;
         ASSERT_TRUE(freshSat.SetTLE(tle));

@@ -1,5 +1,6 @@
 #include "Common/NoradSat.h"
 #include "Common/OrbitModels.h"
+#include "Common/OrbitRunCache.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/TleTestLines.h"
 
@@ -451,6 +452,25 @@ void ExpectSameOrbit(const NoradSat& a, const NoradSat& b)
                     std::memcmp(va.data(), vb.data(), va.size() * sizeof(double)) == 0);
     }
 }
+
+// The cache's look terms are those of the satellite's own run, bit for bit.
+void ExpectLookTermsOf(OrbitRunCache& cache, const NoradSat& sat)
+{
+    const std::vector<AzElSatellite>* terms = cache.LookTerms();
+    ASSERT_NE(terms, nullptr);
+    ASSERT_EQ(terms->size(), sat.t.size());
+    int differing = 0;
+    for (size_t i = 0; i < terms->size(); ++i)
+    {
+        const AzElSatellite own = SatelliteLookTerms(sat, i);
+        const AzElSatellite& kept = (*terms)[i];
+        if (std::memcmp(&own.longitude, &kept.longitude, sizeof(double)) != 0 ||
+            std::memcmp(&own.distanceCos, &kept.distanceCos, sizeof(double)) != 0 ||
+            std::memcmp(&own.distanceSin, &kept.distanceSin, sizeof(double)) != 0)
+            ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+}
 } // namespace
 
 TEST(OrbitRunCache, EveryRunLeavesTheSatelliteAsAFreshPropagation)
@@ -487,7 +507,9 @@ TEST(OrbitRunCache, EveryRunLeavesTheSatelliteAsAFreshPropagation)
         sat.x.assign(3, 1.0);
         ASSERT_TRUE(cache.CalcOrbit(sat, run.t0, run.t1, run.step));
         ExpectSameOrbit(sat, fresh);
-        EXPECT_NE(cache.RunNumber(), 0u);
+        EXPECT_TRUE(cache.HoldsRun());
+        // Terms of another run over the same samples must never serve.
+        ExpectLookTermsOf(cache, fresh);
     }
 }
 
@@ -499,7 +521,7 @@ TEST(OrbitRunCache, ElementsChangedInPlaceArePropagatedAgain)
     NoradSat sat;
     ASSERT_TRUE(sat.SetTLE(Tle(kLine1_88888, kLine2_88888)));
     ASSERT_TRUE(cache.CalcOrbit(sat, 0.0, 720.0, 1.0));
-    const unsigned long long first = cache.RunNumber();
+    ExpectLookTermsOf(cache, sat); // worked out for the first run
     const double firstX = sat.x.back();
 
     sat.elements.meanAnomaly += 1e-9;
@@ -510,7 +532,8 @@ TEST(OrbitRunCache, ElementsChangedInPlaceArePropagatedAgain)
     ASSERT_TRUE(cache.CalcOrbit(sat, 0.0, 720.0, 1.0));
     ExpectSameOrbit(sat, fresh);
     EXPECT_NE(sat.x.back(), firstX);
-    EXPECT_NE(cache.RunNumber(), first);
+    EXPECT_TRUE(cache.HoldsRun());
+    ExpectLookTermsOf(cache, fresh);
 
     // A satellite that is not valid fails as CalcOrbit does, however well
     // its elements match.
@@ -547,7 +570,8 @@ TEST(OrbitRunCache, RunsThatLogAreNeverKept)
             LogCapture log;
             EXPECT_EQ(cache.CalcOrbit(sat, 0.0, c.t1, c.step), c.computed);
             EXPECT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
-            EXPECT_EQ(cache.RunNumber(), 0u);
+            EXPECT_FALSE(cache.HoldsRun());
+            EXPECT_EQ(cache.LookTerms(), nullptr);
         }
     }
 }
