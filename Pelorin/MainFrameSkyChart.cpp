@@ -75,6 +75,7 @@ void MainFrame::DrawZenithPlot()
     const double declination =
         ChartLayout::SiteDeclination(m_Latitude, m_Longitude, m_AltitudeKm, m_EpochYearText);
     ChartText::DrawBlockAndLegend(p, m_Fonts[4], SmallestChartFont(), info,
+                                  ChartText::InfoNamePrefixes(),
                                   "MN = Magnetic North (epoch 2020) ",
                                   "MN = Magnetic North (epoch " + m_EpochYearText + ")",
                                   "TN = True North                 ");
@@ -151,7 +152,9 @@ void MainFrame::SetUpSkyDisc(bool draw)
     const int charHeight = p.CharHeight();
     const int vertical = m_XYView ? charHeight / 4 : charHeight;
     {
-        const int margin = 1;
+        // A blank's width from the panel's edge: a word at the edge reads
+        // as cut off.
+        const int margin = std::max(2, p.GetTextWidth(" "));
         const int cx = p.polarCentreX;
         const int cy = p.polarCentreY;
         const int room = std::min(
