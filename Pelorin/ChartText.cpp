@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ChartText
 {
@@ -132,7 +133,8 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
                               const std::vector<wxString>& allLines,
                               const std::vector<wxString>& namePrefixes,
                               const wxString& legendSample, const wxString& magneticLine,
-                              const wxString& trueLine, const MiddleText* middle)
+                              const wxString& trueLine, const MiddleText* middle,
+                              const std::vector<wxRect>& keepOut)
 {
     BlockBoxes boxes;
     // The block is laid out by its other lines; the names are cut to the
@@ -271,9 +273,10 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
         const wxString& line = allLines[n.index];
         const wxRect& row = boxes.block[n.index];
         int right = p.bitmapRight;
-        for (const wxRect& r : boxes.legend)
-            if (sharesRows(r, row) && r.GetLeft() > left)
-                right = std::min(right, r.GetLeft() - gap - 1);
+        for (const std::vector<wxRect>* others : {&std::as_const(boxes.legend), &keepOut})
+            for (const wxRect& r : *others)
+                if (sharesRows(r, row) && r.GetLeft() > left)
+                    right = std::min(right, r.GetLeft() - gap - 1);
         if (middle && sharesRows(middleBox, row))
             right = std::min(right, std::max({middleBox.GetLeft() - middleGap - 1,
                                               middleTo - middleNormal - middleGap - 1,

@@ -52,8 +52,8 @@ wxString CutToWidth(const PlotPanel& p, const wxString& text, std::size_t keep, 
 // block's top line. Returns the boxes of the block's lines and the legend's.
 // The name lines (those starting with one of namePrefixes) take no part in
 // choosing the fonts or the legend's place: each is cut with "..." to the
-// room its row has, clear of the legend and leaving the text between room
-// at its own size.
+// room its row has, clear of the legend and of keepOut (where the chart
+// will draw later) and leaving the text between room at its own size.
 // A text drawn between the block and the legend (see DrawBetween): the
 // legend goes above the block, and the block's font is made smaller, when
 // that is what it takes for the text to fit at the smallest chart font.
@@ -74,7 +74,8 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
                               const std::vector<wxString>& lines,
                               const std::vector<wxString>& namePrefixes,
                               const wxString& legendSample, const wxString& magneticLine,
-                              const wxString& trueLine, const MiddleText* middle = nullptr);
+                              const wxString& trueLine, const MiddleText* middle = nullptr,
+                              const std::vector<wxRect>& keepOut = {});
 
 // Centred on centreX with its bottom at bottomY (pixels); when it would share
 // pixels with an obstacle it is set smaller and centred in the room between

@@ -38,7 +38,8 @@ void DrawCompassWords(PlotPanel& p, double left, double right, double top,
         double azimuth;
         const char* word;
     } directions[] = {{0, "NORTH"}, {90, "EAST"}, {180, "SOUTH"}, {270, "WEST"}};
-    // A blank apart from a number, or the two read as one ("90NORTH").
+    // A blank apart from a number, or the two read as one ("90NORTH"), and
+    // from the panel's edge.
     const int gap = std::max(2, p.GetTextWidth(" "));
     const int centre = (p.plotLeft + p.plotRight) / 2;
     const int bottom = p.WorldToPixelY(top);
@@ -64,10 +65,10 @@ void DrawCompassWords(PlotPanel& p, double left, double right, double top,
             for (std::size_t tries = 0; tries <= numbers.size(); ++tries)
             {
                 int shift = 0;
-                if (box.GetLeft() < 0)
-                    shift = -box.GetLeft();
-                else if (box.GetRight() > p.bitmapRight)
-                    shift = p.bitmapRight - box.GetRight();
+                if (box.GetLeft() < gap)
+                    shift = gap - box.GetLeft();
+                else if (box.GetRight() > p.bitmapRight - gap)
+                    shift = p.bitmapRight - gap - box.GetRight();
                 else if (const wxRect* n = meets(box, numbers))
                     shift = fromLeft ? n->GetRight() + gap + 1 - box.GetLeft()
                                      : n->GetLeft() - gap - 1 - box.GetRight();
@@ -76,8 +77,8 @@ void DrawCompassWords(PlotPanel& p, double left, double right, double top,
                     break;
                 box.Offset(shift, 0);
             }
-            if (box.GetLeft() < 0 || box.GetRight() > p.bitmapRight || meets(box, numbers) ||
-                meets(box, words))
+            if (box.GetLeft() < gap || box.GetRight() > p.bitmapRight - gap ||
+                meets(box, numbers) || meets(box, words))
                 continue;
             words.push_back(ChartText::PutAtPixel(p, px + box.GetLeft() - wanted.GetLeft(), bottom,
                                                   d.word, 1, 0));
