@@ -137,8 +137,9 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
                               const std::vector<wxRect>& keepOut)
 {
     BlockBoxes boxes;
-    // The block is laid out by its other lines; the names are cut to the
-    // room that leaves them, so a long name changes no other text.
+    // The fonts and the legend's place follow the block's other lines; the
+    // names are cut to the room that leaves them, so that a long name makes
+    // no other text smaller.
     std::vector<wxString> lines;
     for (const wxString& line : allLines)
     {
