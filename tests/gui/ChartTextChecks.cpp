@@ -2,6 +2,8 @@
 
 #include "Pelorin/MainFrame.h"
 
+#include <algorithm>
+
 namespace ChartTextChecks
 {
 
@@ -69,11 +71,15 @@ std::vector<std::string> ScaleFaults(const MainFrame& f, const std::string& wher
         const std::string name = "\"" + texts[i].text.utf8_string() + "\" at " +
                                  std::to_string(texts[i].box.x) + "," +
                                  std::to_string(texts[i].box.y);
-        // A clear pixel at least from the panel's edge.
-        if (!wxRect(panel).Deflate(1, 1).Contains(texts[i].box))
+        // Clear of the panel's edge: a word a pixel or two from it reads as
+        // cut off.
+        const int edge = word ? std::max(2, texts[i].box.height / 4) : 1;
+        if (!wxRect(panel).Deflate(edge, edge).Contains(texts[i].box))
             faults.push_back(where + ": " + name + " touches the panel's edge");
-        // Side by side a pixel apart, two texts read as one ("506070").
-        const wxRect near = texts[i].box.Inflate(1, 0);
+        // Side by side a pixel apart, two texts read as one ("90NORTH"); two
+        // numbers need a little more ("50|60|70" with a grid line between).
+        const int apart = word ? 1 : std::max(1, texts[i].box.height / 4);
+        const wxRect near = texts[i].box.Inflate(apart, 0);
         for (std::size_t j = 0; j < texts.size(); ++j)
         {
             const bool other = word ? ScaleText(texts[j].text) || LaidOutText(f, texts[j].text)
