@@ -256,14 +256,15 @@ void MainFrame::DrawNorthMarks(double declination)
     };
     // A mark at an end of the plot keeps its place; its text moves inward
     // rather than being clipped to a letter ("N" for "TN").
+    // Clear of the axes' long ticks too, which reach 6 pixels into the plot.
+    const int inset = 7;
     auto inward = [&](const wxString& text)
     {
         const wxRect box = p.TextBox(text);
-        // The clipping region ends one column short of plotRight.
-        if (box.GetLeft() < p.plotLeft)
-            p.MoveToPixel(p.currentPixelX + p.plotLeft - box.GetLeft(), p.currentPixelY);
-        else if (box.GetRight() > p.plotRight - 1)
-            p.MoveToPixel(p.currentPixelX + p.plotRight - 1 - box.GetRight(), p.currentPixelY);
+        if (box.GetLeft() < p.plotLeft + inset)
+            p.MoveToPixel(p.currentPixelX + p.plotLeft + inset - box.GetLeft(), p.currentPixelY);
+        else if (box.GetRight() > p.plotRight - inset)
+            p.MoveToPixel(p.currentPixelX + p.plotRight - inset - box.GetRight(), p.currentPixelY);
     };
     mark(0);
     inward("TN");
@@ -287,9 +288,9 @@ void MainFrame::DrawNorthMarks(double declination)
             std::min(markX - gap, trueBox.GetLeft() - gap) - magneticBox.GetWidth() + 1;
         const int eastRight =
             std::max(markX + gap, trueBox.GetRight() + 1 + gap) + magneticBox.GetWidth() - 1;
-        if (west && westLeft < p.plotLeft)
+        if (west && westLeft < p.plotLeft + inset)
             west = false;
-        else if (!west && eastRight > p.plotRight - 1)
+        else if (!west && eastRight > p.plotRight - inset)
             west = true;
         if (west)
         {
