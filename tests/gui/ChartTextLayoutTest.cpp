@@ -2,6 +2,8 @@
 // the header lines, the information block, the north legend, the TN and MN
 // texts and the axis titles share a pixel, and none leaves the panel; on the
 // full-sky charts the compass words and the rim numbers stay on the panel.
+// The compass words keep clear of every text and of the panel's edge, the
+// numbers inside the full-sky disc clear of each other.
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
@@ -102,11 +104,15 @@ TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
                 p.SetSize(0, 0, width, height);
                 f->RedrawPlot();
                 ASSERT_EQ(p.bitmap->GetSize(), wxSize(width, height));
-                // Every text of the list is there (none dropped to make room).
-                for (const std::string& fault : ChartTextChecks::Faults(
-                         *f, std::string(view.name) + " " + std::to_string(width) +
-                                 "x" + std::to_string(height),
-                         view.zenith ? 16 : 14))
+                // Every text of the list is there (none dropped to make room),
+                // and the compass words and the numbers in the disc keep apart.
+                const std::string where = std::string(view.name) + " " + std::to_string(width) +
+                                          "x" + std::to_string(height);
+                std::vector<std::string> found =
+                    ChartTextChecks::Faults(*f, where, view.zenith ? 16 : 14);
+                const std::vector<std::string> scale = ChartTextChecks::ScaleFaults(*f, where);
+                found.insert(found.end(), scale.begin(), scale.end());
+                for (const std::string& fault : found)
                 {
                     ++faults;
                     ADD_FAILURE() << fault;
