@@ -5,6 +5,7 @@
 
 #include "Common/MathHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -47,6 +48,28 @@ int StepCount(double first, double step, double limit, bool inclusive, bool atLe
     if (atLeastOnce && n == 0)
         n = 1;
     return n;
+}
+
+// PlotPanel::DrawNumber with "f" at the current point, unless it would touch
+// (come within a blank of) one of the texts drawn since drawnTexts[from].
+void DrawNumberIfClear(PlotPanel& p, double value, int width, std::size_t from)
+{
+    const wxString text = wxString::Format(wxString::Format("%%%d.0f", width), value);
+    // The blank a "%2.0f" puts before a single digit is no ink: it may meet.
+    const wxString ink = wxString(text).Trim(false);
+    const int blank = p.TextExtent(text).GetWidth() - p.TextExtent(ink).GetWidth();
+    wxRect box = p.TextBox(text);
+    if (p.alignH == 0)
+    {
+        box.x += blank;
+        box.width -= blank;
+    }
+    // A blank's width apart at least, or two numbers read as one.
+    box.Inflate(std::max(2, p.GetTextWidth(" ")), 1);
+    for (std::size_t i = from; i < p.drawnTexts.size(); ++i)
+        if (box.Intersects(p.drawnTexts[i].box))
+            return;
+    p.DrawText(text);
 }
 
 } // namespace
@@ -346,6 +369,7 @@ void PlotPanel::DrawPolarLabels(double azimuthStep, double elevationStep)
 {
     textAngle = 0;
     const int q = textHeight / 4;
+    const std::size_t ownFrom = drawnTexts.size();
 
     // Each number lies outside the disc: the alignment turns with the
     // quadrant (north is at the bottom, east on the right).
@@ -377,6 +401,8 @@ void PlotPanel::DrawPolarLabels(double azimuthStep, double elevationStep)
 
     alignH = 0;
     alignV = 0;
+    // On a small disc the ring numbers would run into each other ("506070"):
+    // one that would touch a number already drawn here is left out instead.
     const int count = StepCount(rimElevation, elevationStep, centreElevation, false, true);
     for (int i = 0; i < count; ++i)
     {
@@ -385,16 +411,21 @@ void PlotPanel::DrawPolarLabels(double azimuthStep, double elevationStep)
         int py = 0;
         WorldToPixel(270, e, px, py);
         MoveToPixel(px + q, py);
-        DrawNumber(e, 2, "f");
+        DrawNumberIfClear(*this, e, 2, ownFrom);
     }
 }
 
 void PlotPanel::DrawMountLabels(double step)
 {
     textAngle = 0;
-    auto number = [&](double azimuth, double elevation, double value) {
+    // On a small disc the numbers along a diameter would run together
+    // ("-80-70-60"): one that would touch a number already drawn here is
+    // left out.
+    const std::size_t ownFrom = drawnTexts.size();
+    auto number = [&](double azimuth, double elevation, double value)
+    {
         MoveTo(azimuth, elevation);
-        DrawNumber(value, 2, "f");
+        DrawNumberIfClear(*this, value, 2, ownFrom);
     };
     const int count = StepCount(step, step, 90, false);
     for (int i = 0; i < count; ++i)

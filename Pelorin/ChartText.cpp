@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ChartText
 {
@@ -28,7 +29,50 @@ int Gap(const PlotPanel& p)
     return std::max(2, p.TextExtent(" ").GetWidth());
 }
 
+// Whether the line is a name line, and after which prefix its name starts.
+bool NameLine(const wxString& line, const std::vector<wxString>& namePrefixes, std::size_t& keep)
+{
+    for (const wxString& prefix : namePrefixes)
+        if (line.StartsWith(prefix))
+        {
+            keep = prefix.length();
+            return true;
+        }
+    return false;
+}
+
 } // namespace
+
+wxString CutToWidth(const PlotPanel& p, const wxString& text, std::size_t keep, int width)
+{
+    const wxString ellipsis = "...";
+    // No glyph is narrower than a pixel here: more characters than pixels
+    // never fit, and a name of megabytes is not measured whole.
+    const std::size_t most = keep + static_cast<std::size_t>(std::max(0, width)) + 1;
+    if (text.length() <= most && Width(p, text) <= width)
+        return text;
+    keep = std::min(keep, text.length());
+    const wxString kept = text.Left(keep);
+    const wxString name = text.Mid(keep, most);
+    auto cut = [&](std::size_t n)
+    {
+        wxString part = name.Left(n);
+        part.Trim(true);
+        return kept + part + ellipsis;
+    };
+    // The longest part of the name that fits with the ellipsis.
+    std::size_t fits = 0;
+    std::size_t over = name.length() + 1;
+    while (over - fits > 1)
+    {
+        const std::size_t n = fits + (over - fits) / 2;
+        if (Width(p, cut(n)) <= width)
+            fits = n;
+        else
+            over = n;
+    }
+    return cut(fits);
+}
 
 double LineHeight(const PlotPanel& p)
 {
@@ -86,11 +130,23 @@ bool Overlap(const wxRect& a, const wxRect& b)
 }
 
 BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
-                              const std::vector<wxString>& lines,
+                              const std::vector<wxString>& allLines,
+                              const std::vector<wxString>& namePrefixes,
                               const wxString& legendSample, const wxString& magneticLine,
-                              const wxString& trueLine, const MiddleText* middle)
+                              const wxString& trueLine, const MiddleText* middle,
+                              const std::vector<wxRect>& keepOut)
 {
     BlockBoxes boxes;
+    // The fonts and the legend's place follow the block's other lines; the
+    // names are cut to the room that leaves them, so that a long name makes
+    // no other text smaller.
+    std::vector<wxString> lines;
+    for (const wxString& line : allLines)
+    {
+        std::size_t keep = 0;
+        if (!NameLine(line, namePrefixes, keep))
+            lines.push_back(line);
+    }
     const int left = p.WorldToPixelX(3);
     const int bottom = p.WorldToPixelY(1);
     const int width = p.bitmapRight + 1;
@@ -148,13 +204,33 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
         blockFont.SetPixelSize(wxSize(0, h - 1));
     }
 
+    // The other lines first; each name line gets its row and is drawn last,
+    // in the room the other texts leave it in that row.
     p.SetFont(blockFont);
     const int blockLine = p.CharHeight();
+    struct NameRow
+    {
+        std::size_t index;
+        int y;
+        std::size_t keep;
+    };
+    std::vector<NameRow> names;
     int y = bottom;
     int blockTop = bottom;
-    for (const wxString& line : lines)
+    for (const wxString& line : allLines)
     {
-        boxes.block.push_back(PutAtPixel(p, left, y, line, 0, 0));
+        std::size_t keep = 0;
+        p.MoveToPixel(left, y);
+        p.alignH = 0;
+        p.alignV = 0;
+        p.textAngle = 0;
+        if (NameLine(line, namePrefixes, keep))
+        {
+            names.push_back({boxes.block.size(), y, keep});
+            boxes.block.push_back(p.TextBox(line.Left(keep)));
+        }
+        else
+            boxes.block.push_back(PutAtPixel(p, left, y, line, 0, 0));
         blockTop = std::min(blockTop, boxes.block.back().GetTop());
         y -= blockLine;
     }
@@ -163,6 +239,52 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
     const int legendBottom = above ? std::min(blockTop, middleTop) : bottom;
     boxes.legend.push_back(PutAtPixel(p, legendLeft, legendBottom, magneticLine, 0, 0));
     boxes.legend.push_back(PutAtPixel(p, legendLeft, legendBottom - legendLine, trueLine, 0, 0));
+
+    // Each name as wide as its row allows: clear of the legend, and on the
+    // horizon chart leaving the azimuth title room at its own size (at its
+    // place, or moved aside as the other lines may move it).
+    auto sharesRows = [](const wxRect& a, const wxRect& b)
+    { return a.GetBottom() >= b.GetTop() && a.GetTop() <= b.GetBottom(); };
+    wxRect middleBox;
+    int middleTo = p.bitmapRight + 1;
+    int middleFrom = 0;
+    int middleGap = gap;
+    if (middle)
+    {
+        p.SetFont(middle->font);
+        // The text keeps this far from its neighbours (see DrawBetween).
+        middleGap = Gap(p);
+        p.MoveToPixel(middle->centreX, middle->bottomY);
+        p.alignH = 1;
+        p.alignV = 0;
+        p.textAngle = 0;
+        middleBox = p.TextBox(middle->text);
+        for (const wxRect& r : boxes.legend)
+            if (sharesRows(r, middleBox) && r.GetLeft() > middleBox.GetLeft())
+                middleTo = std::min(middleTo, r.GetLeft() - middleGap);
+        for (std::size_t i = 0; i < boxes.block.size(); ++i)
+            if (sharesRows(boxes.block[i], middleBox) &&
+                std::none_of(names.begin(), names.end(),
+                             [&](const NameRow& n) { return n.index == i; }))
+                middleFrom = std::max(middleFrom, boxes.block[i].GetRight() + 1 + middleGap);
+    }
+    p.SetFont(blockFont);
+    for (const NameRow& n : names)
+    {
+        const wxString& line = allLines[n.index];
+        const wxRect& row = boxes.block[n.index];
+        int right = p.bitmapRight;
+        for (const std::vector<wxRect>* others : {&std::as_const(boxes.legend), &keepOut})
+            for (const wxRect& r : *others)
+                if (sharesRows(r, row) && r.GetLeft() > left)
+                    right = std::min(right, r.GetLeft() - gap - 1);
+        if (middle && sharesRows(middleBox, row))
+            right = std::min(right, std::max({middleBox.GetLeft() - middleGap - 1,
+                                              middleTo - middleNormal - middleGap - 1,
+                                              middleFrom - middleGap - 1}));
+        boxes.block[n.index] =
+            PutAtPixel(p, left, n.y, CutToWidth(p, line, n.keep, right - left + 1), 0, 0);
+    }
 
     if (middle)
     {

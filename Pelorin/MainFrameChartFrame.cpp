@@ -199,10 +199,10 @@ std::vector<wxString> MainFrame::InfoBlockLines() const
             ChartLayout::TrackTimeLine(m_TrackStart, m_TrackHours, m_TrackMinutes);
         if (!times.empty())
             lines.push_back(times);
-        lines.push_back("Satellite: " + ShownName(m_TLE.name));
+        lines.push_back(ChartText::SatellitePrefix + ShownName(m_TLE.name));
     }
     if (m_ShowHorizon && !m_HorizonFile.empty())
-        lines.push_back("Horizon File: " + qzFileCommon::GetFullName(m_HorizonFile));
+        lines.push_back(ChartText::HorizonFilePrefix + qzFileCommon::GetFullName(m_HorizonFile));
     return lines;
 }
 

@@ -8,17 +8,13 @@
 #include "Pelorin/ChartLayout.h"
 #include "Pelorin/ChartText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
-
-// Height of a line of the current font in the current world units.
-double LineHeight(const PlotPanel& p)
-{
-    return p.CharHeight() / p.yScale;
-}
 
 void PutText(PlotPanel& p, double x, double y, const wxString& text, int alignH, int alignV,
              int angle = 0)
@@ -28,6 +24,65 @@ void PutText(PlotPanel& p, double x, double y, const wxString& text, int alignH,
     p.alignV = alignV;
     p.textAngle = angle;
     p.DrawText(text);
+}
+
+// The compass words above the plot: each at every azimuth of its direction
+// that the scale shows. A word that would meet an axis number or leave the
+// panel moves inward until clear; one that still meets a number, the edge or
+// a word already drawn (on a scale of many turns) is left out.
+void DrawCompassWords(PlotPanel& p, double left, double right, double top,
+                      const std::vector<wxRect>& numbers)
+{
+    static const struct
+    {
+        double azimuth;
+        const char* word;
+    } directions[] = {{0, "NORTH"}, {90, "EAST"}, {180, "SOUTH"}, {270, "WEST"}};
+    // A blank apart from a number, or the two read as one ("90NORTH"), and
+    // from the panel's edge.
+    const int gap = std::max(2, p.GetTextWidth(" "));
+    const int centre = (p.plotLeft + p.plotRight) / 2;
+    const int bottom = p.WorldToPixelY(top);
+    auto meets = [&](const wxRect& box, const std::vector<wxRect>& others)
+    {
+        for (const wxRect& r : others)
+            if (box.Intersects(wxRect(r).Inflate(gap, 0)))
+                return &r;
+        return static_cast<const wxRect*>(nullptr);
+    };
+    std::vector<wxRect> words;
+    for (const auto& d : directions)
+        for (double azimuth : ChartLayout::AzimuthImages(d.azimuth, left, right))
+        {
+            const int px = p.WorldToPixelX(azimuth);
+            p.MoveToPixel(px, bottom);
+            p.alignH = 1;
+            p.alignV = 0;
+            p.textAngle = 0;
+            const wxRect wanted = p.TextBox(d.word);
+            wxRect box = wanted;
+            const bool fromLeft = px <= centre;
+            for (std::size_t tries = 0; tries <= numbers.size(); ++tries)
+            {
+                int shift = 0;
+                if (box.GetLeft() < gap)
+                    shift = gap - box.GetLeft();
+                else if (box.GetRight() > p.bitmapRight - gap)
+                    shift = p.bitmapRight - gap - box.GetRight();
+                else if (const wxRect* n = meets(box, numbers))
+                    shift = fromLeft ? n->GetRight() + gap + 1 - box.GetLeft()
+                                     : n->GetLeft() - gap - 1 - box.GetRight();
+                // Inward only: a word pushed back out would meet what it left.
+                if (shift == 0 || (shift > 0) != fromLeft)
+                    break;
+                box.Offset(shift, 0);
+            }
+            if (box.GetLeft() < gap || box.GetRight() > p.bitmapRight - gap ||
+                meets(box, numbers) || meets(box, words))
+                continue;
+            words.push_back(ChartText::PutAtPixel(p, px + box.GetLeft() - wanted.GetLeft(), bottom,
+                                                  d.word, 1, 0));
+        }
 }
 
 } // namespace
@@ -88,7 +143,8 @@ void MainFrame::DrawStandardPlot()
     const ChartText::MiddleText azimuthTitle{m_Fonts[5],
                                              "Satellite Azimuth (" + DegreeSign + "TN)",
                                              p.WorldToPixelX(71), p.WorldToPixelY(3)};
-    ChartText::DrawBlockAndLegend(p, m_Fonts[4], floor, info, "MN = Magnetic North (epoch 2018) ",
+    ChartText::DrawBlockAndLegend(p, m_Fonts[4], floor, info, ChartText::InfoNamePrefixes(),
+                                  "MN = Magnetic North (epoch 2018) ",
                                   "MN = Magnetic North (epoch " + m_EpochYearText + ")",
                                   "TN = True North                 ", &azimuthTitle);
 
@@ -132,19 +188,18 @@ void MainFrame::DrawStandardPlot()
         DrawHorizonLabels();
 
     p.SetFont(m_Fonts[3]);
-    const double halfAxisLine = LineHeight(p) / 2;
+    const std::size_t numbersFrom = p.drawnTexts.size();
     p.DrawAxisLabels(m_AzLeft, m_ElLower, m_AzRight, m_ElUpper, steps.azimuth.grid,
                      steps.elevation.grid);
+    std::vector<wxRect> numbers;
+    for (std::size_t i = numbersFrom; i < p.drawnTexts.size(); ++i)
+        numbers.push_back(p.drawnTexts[i].box);
 
     p.dc->DestroyClippingRegion();
     p.clipping = false;
     p.SetColour(m_Colours[3]);
     p.SetFont(m_Fonts[2]);
-    PutText(p, -90, m_ElUpper, "WEST", 1, 0);
-    PutText(p, 0, m_ElUpper, "NORTH", 1, 0);
-    PutText(p, 90, m_ElUpper, "EAST", 1, 0);
-    PutText(p, 180, m_ElUpper, "SOUTH", 1, 0);
-    PutText(p, -180, m_ElUpper + halfAxisLine, "SOUTH", 1, 0);
+    DrawCompassWords(p, m_AzLeft, m_AzRight, m_ElUpper, numbers);
 
     DrawNorthMarks(declination);
     p.MoveTo(p.xMin, p.yMin);
@@ -199,12 +254,26 @@ void MainFrame::DrawNorthMarks(double declination)
         p.textAngle = 0;
         return x;
     };
+    // A mark at an end of the plot keeps its place; its text moves inward
+    // rather than being clipped to a letter ("N" for "TN").
+    // Clear of the axes' long ticks too, which reach 6 pixels into the plot.
+    const int inset = 7;
+    auto inward = [&](const wxString& text)
+    {
+        const wxRect box = p.TextBox(text);
+        if (box.GetLeft() < p.plotLeft + inset)
+            p.MoveToPixel(p.currentPixelX + p.plotLeft + inset - box.GetLeft(), p.currentPixelY);
+        else if (box.GetRight() > p.plotRight - inset)
+            p.MoveToPixel(p.currentPixelX + p.plotRight - inset - box.GetRight(), p.currentPixelY);
+    };
     mark(0);
+    inward("TN");
     const wxRect trueBox = p.TextBox("TN");
     p.DrawText("TN");
     mark(declination);
     const int markX = p.currentPixelX;
     const int markY = p.currentPixelY;
+    inward("MN");
     wxRect magneticBox = p.TextBox("MN");
     // A blank apart at least, or the two read as one word ("MNTN").
     const int gap = std::max(2, p.GetTextWidth(" "));
@@ -213,7 +282,16 @@ void MainFrame::DrawNorthMarks(double declination)
         // Too close to the true-north text: the magnetic one goes on the far
         // side of its mark, clear of the other.
         const int trueCentre = trueBox.GetLeft() + trueBox.GetWidth() / 2;
-        const bool west = markX < trueCentre || (markX == trueCentre && declination < 0);
+        bool west = markX < trueCentre || (markX == trueCentre && declination < 0);
+        // Not beyond an end of the plot, though: there the other side.
+        const int westLeft =
+            std::min(markX - gap, trueBox.GetLeft() - gap) - magneticBox.GetWidth() + 1;
+        const int eastRight =
+            std::max(markX + gap, trueBox.GetRight() + 1 + gap) + magneticBox.GetWidth() - 1;
+        if (west && westLeft < p.plotLeft + inset)
+            west = false;
+        else if (!west && eastRight > p.plotRight - inset)
+            west = true;
         if (west)
         {
             p.MoveToPixel(std::min(markX - gap, trueBox.GetLeft() - gap), markY);

@@ -24,6 +24,28 @@ void PutTextAtPixel(PlotPanel& p, int px, int py, const wxString& text, int alig
     p.DrawText(text);
 }
 
+// Where the disc will stand, as the chart sets it up, with the rim numbers
+// (font 9) and the compass words (font 8) round it; the panel is left set up
+// for it.
+wxRect SkyDiscBounds(MainFrame& f)
+{
+    PlotPanel& p = *f.m_PlotPanel;
+    p.SetPlotArea(40, 125, 4, 89);
+    f.SetUpSkyDisc(false);
+    p.SetFont(f.m_Fonts[9]);
+    const int numberWidth = p.GetTextWidth("350") + p.CharHeight() / 4;
+    const int numberHeight = p.CharHeight();
+    p.SetFont(f.m_Fonts[8]);
+    const int wordHeight = p.CharHeight();
+    const int beside =
+        std::max(numberWidth, p.GetTextWidth(f.m_XYView ? "X" : "XXXX") + p.GetTextWidth("West"));
+    const int below =
+        std::max(numberHeight, (f.m_XYView ? wordHeight / 4 : wordHeight) + wordHeight);
+    const int r = p.polarRadius;
+    return wxRect(wxPoint(p.polarCentreX - r - beside, p.polarCentreY - r - below),
+                  wxPoint(p.polarCentreX + r + beside, p.polarCentreY + r + below));
+}
+
 } // namespace
 
 void MainFrame::DrawZenithPlot()
@@ -74,10 +96,15 @@ void MainFrame::DrawZenithPlot()
 
     const double declination =
         ChartLayout::SiteDeclination(m_Latitude, m_Longitude, m_AltitudeKm, m_EpochYearText);
+    const std::vector<wxRect> disc = {SkyDiscBounds(*this)};
+    p.ResetScale();
+    p.SetColour(m_Colours[3]);
+    p.SetFillColour(m_Colours[5]);
     ChartText::DrawBlockAndLegend(p, m_Fonts[4], SmallestChartFont(), info,
+                                  ChartText::InfoNamePrefixes(),
                                   "MN = Magnetic North (epoch 2020) ",
                                   "MN = Magnetic North (epoch " + m_EpochYearText + ")",
-                                  "TN = True North                 ");
+                                  "TN = True North                 ", nullptr, disc);
 
     p.SetPlotArea(40, 125, 4, 89);
     p.SetColour(m_Colours[3]);
@@ -151,7 +178,9 @@ void MainFrame::SetUpSkyDisc(bool draw)
     const int charHeight = p.CharHeight();
     const int vertical = m_XYView ? charHeight / 4 : charHeight;
     {
-        const int margin = 1;
+        // A blank's width from the panel's edge: a word at the edge reads
+        // as cut off.
+        const int margin = std::max(2, p.GetTextWidth(" "));
         const int cx = p.polarCentreX;
         const int cy = p.polarCentreY;
         const int room = std::min(

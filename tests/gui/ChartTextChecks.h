@@ -28,6 +28,20 @@ bool LaidOutText(const MainFrame& f, const wxString& text);
 // The compass words and the grid numbers of the full-sky chart.
 bool RimText(const wxString& text);
 
+// The compass words of either chart.
+bool CompassWord(const wxString& text);
+// The compass words and every number of the scales.
+bool ScaleText(const wxString& text);
+
+// What is wrong with the compass words and, on the full-sky charts, the
+// numbers inside the disc (of the rings or of the mount grid) in the chart
+// last drawn on f's panel: one that touches another number or compass word
+// (no clear pixel between; for a number less than a quarter of its height),
+// a compass word that touches a layout text, or one that touches the
+// panel's edge (a compass word keeps a quarter of its height clear). One
+// line a fault, as Faults.
+std::vector<std::string> ScaleFaults(const MainFrame& f, const std::string& where);
+
 // What is wrong with the texts of the chart last drawn on f's panel, one
 // line a fault, each starting with `where`; empty when nothing is. With
 // expectedCount at 0 or more, that many layout texts must have been drawn

@@ -2,6 +2,8 @@
 // the header lines, the information block, the north legend, the TN and MN
 // texts and the axis titles share a pixel, and none leaves the panel; on the
 // full-sky charts the compass words and the rim numbers stay on the panel.
+// The compass words keep clear of every text and of the panel's edge, the
+// numbers inside the full-sky disc clear of each other.
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
@@ -102,17 +104,82 @@ TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
                 p.SetSize(0, 0, width, height);
                 f->RedrawPlot();
                 ASSERT_EQ(p.bitmap->GetSize(), wxSize(width, height));
-                // Every text of the list is there (none dropped to make room).
-                for (const std::string& fault : ChartTextChecks::Faults(
-                         *f, std::string(view.name) + " " + std::to_string(width) +
-                                 "x" + std::to_string(height),
-                         view.zenith ? 16 : 14))
+                // Every text of the list is there (none dropped to make room),
+                // and the compass words and the numbers in the disc keep apart.
+                const std::string where = std::string(view.name) + " " + std::to_string(width) +
+                                          "x" + std::to_string(height);
+                std::vector<std::string> found =
+                    ChartTextChecks::Faults(*f, where, view.zenith ? 16 : 14);
+                const std::vector<std::string> scale = ChartTextChecks::ScaleFaults(*f, where);
+                found.insert(found.end(), scale.begin(), scale.end());
+                for (const std::string& fault : found)
                 {
                     ++faults;
                     ADD_FAILURE() << fault;
                 }
             }
     }
+}
+
+TEST_F(ChartTextLayoutTest, LongNamesAndOtherAzimuthScalesAtAnySize)
+{
+    // Before: a name wider than the information block shrank the block and
+    // the azimuth axis title; on other azimuth scales compass words were
+    // missing or stood over the elevation numbers.
+    SetUpStation(*f, 3);
+    f->m_ShowTimeLabels = false;
+    f->m_ShowHorizonLabels = false;
+    f->m_TLE.name = wxString('N', 300);
+    f->m_HorizonFile = "/srv/station/" + wxString('h', 250) + ".txt";
+    const double scales[][2] = {{-180, 180}, {0, 360}, {-90, 270}, {90, 450}, {30, 120}};
+    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 3 : 1;
+    int faults = 0;
+    const int maxReported = 25;
+    int drawn = 0;
+    PlotPanel& p = *f->m_PlotPanel;
+    for (int v = 0; v < 2; ++v)
+    {
+        const ViewCase& view = kViews[v];
+        f->m_ZenithView = view.zenith;
+        for (int w = 0; w <= 13 && faults < maxReported; w += 2)
+            for (int h = 0; h <= 35 && faults < maxReported; h += 5)
+            {
+                const int width = 600 + 100 * w;
+                const int height = 500 + 20 * h;
+                for (int s = 0; s < (view.zenith ? 1 : 5); ++s)
+                {
+                    if ((v + w / 2 + h / 5 + s) % sampleEvery != 0)
+                        continue;
+                    f->m_AzLeft = scales[s][0];
+                    f->m_AzRight = scales[s][1];
+                    p.SetSize(0, 0, width, height);
+                    f->RedrawPlot();
+                    ++drawn;
+                    const std::string where = std::string(view.name) + " " + std::to_string(width) +
+                                              "x" + std::to_string(height) + " azimuth " +
+                                              std::to_string(int(scales[s][0]));
+                    std::vector<std::string> found =
+                        ChartTextChecks::Faults(*f, where, view.zenith ? 16 : 14);
+                    const std::vector<std::string> scale = ChartTextChecks::ScaleFaults(*f, where);
+                    found.insert(found.end(), scale.begin(), scale.end());
+                    // Both name lines there, the satellite's cut (the
+                    // file's fits on a wide panel).
+                    int names = 0;
+                    for (const PlotPanel::DrawnText& t : p.drawnTexts)
+                        if (t.text.StartsWith("Horizon File: ") ||
+                            (t.text.StartsWith("Satellite: N") && t.text.EndsWith("N...")))
+                            ++names;
+                    if (names != 2)
+                        found.push_back(where + ": " + std::to_string(names) + " name lines");
+                    for (const std::string& fault : found)
+                    {
+                        ++faults;
+                        ADD_FAILURE() << fault;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(drawn, 50);
 }
 
 // The texts the canvas records are where it drew them: a box of ink.

@@ -628,9 +628,14 @@ TEST_F(ElementCommandsTest, AVeryLongNameIsShownCutAndKeptWhole)
     f.UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_EQ(f.m_StatusBar->GetStatusText(1), shown);
     f.RedrawPlot();
+    // The chart cuts it further, to the room its information block has.
     bool onChart = false;
     for (const PlotPanel::DrawnText& t : f.m_PlotPanel->drawnTexts)
-        onChart = onChart || t.text == "Satellite: " + shown;
+    {
+        const std::size_t cut = t.text.length() - std::string("Satellite: ...").size();
+        onChart = onChart || (t.text.length() > 15 && cut <= 200 &&
+                              t.text == "Satellite: " + wxString(name.substr(0, cut)) + "...");
+    }
     EXPECT_TRUE(onChart);
     EXPECT_EQ(ShownName("ISS (ZARYA)"), "ISS (ZARYA)");
 }

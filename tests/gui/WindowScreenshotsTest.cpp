@@ -7,8 +7,10 @@
 // must fit the screen, the chart must take the room beside the controls and
 // its texts must neither overlap nor leave the panel.
 #include "Common/TLETrackSetDlg.h"
+#include "Pelorin/ChartLayout.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
+#include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +22,14 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -115,11 +121,16 @@ double ShareShown(const wxImage& window, const wxImage& chart, const wxPoint& at
 
 // Answers the dialogs the loads open: each file dialog with the next path,
 // the track settings with OK (the element set's epoch, 24 hours, a label a
-// minute). Any other dialog is a failure.
+// minute); with replaceOrbit, the question whether to replace the orbit
+// loaded before with Yes. Any other dialog is a failure.
 class LoadAnswers : public wxModalDialogHook
 {
 public:
-    explicit LoadAnswers(std::vector<wxString> paths) : m_paths(std::move(paths)) { Register(); }
+    explicit LoadAnswers(std::vector<wxString> paths, bool replaceOrbit = false)
+        : m_paths(std::move(paths)), m_replaceOrbit(replaceOrbit)
+    {
+        Register();
+    }
     ~LoadAnswers() override { Unregister(); }
     bool AllUsed() const { return m_paths.empty(); }
 
@@ -143,6 +154,9 @@ protected:
         }
         if (dynamic_cast<TLETrackSetDlg*>(dialog))
             return wxID_OK;
+        if (auto* question = dynamic_cast<wxMessageDialog*>(dialog);
+            question && m_replaceOrbit && question->GetMessage().Contains("existing Orbit data"))
+            return wxID_YES;
         ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
         return wxID_CANCEL;
     }
@@ -150,6 +164,7 @@ protected:
 
 private:
     std::vector<wxString> m_paths;
+    bool m_replaceOrbit;
 };
 
 // A profile as a survey gives it: a tree line and buildings with names,
@@ -232,6 +247,17 @@ protected:
         wxSetWorkingDirectory(m_cwd);
     }
 
+    // Opens the window on this screen and loads the element set and the
+    // profile through the File menu, with horizon labels ticked; whether
+    // the pass, its time labels, the profile and its labels are there.
+    bool OpenStation(const wxString& elements);
+    bool DisplayTooSmall() const;
+    void ChooseView(wxRadioButton* radio);
+    // The window's and the chart's pictures, named for the screen and what.
+    void SaveChart(const wxString& what);
+
+    wxString m_name;
+    wxSize m_screen;
     TempDir m_files;
     TempDir m_config;
     ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
@@ -239,15 +265,10 @@ protected:
     MainFrame* f = nullptr;
 };
 
-TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
+bool WindowScreenshotsTest::OpenStation(const wxString& elements)
 {
-    ASSERT_TRUE(Gtk().Ok()) << "the toolkit's drawing calls were not found";
     const Screen& s = GetParam();
-    const wxRect display = wxDisplay(0u).GetGeometry();
-    if (s.width > display.GetWidth() || s.height > display.GetHeight())
-        GTEST_SKIP() << "the display is smaller than " << s.width << "x" << s.height;
-    const wxString name = wxString::Format("window-%dx%d", s.width, s.height);
-
+    m_name = wxString::Format("window-%dx%d", s.width, s.height);
     f = new MainFrame;
     // The window fits a 1024 x 768 screen (its minimum was 1141 pixels wide).
     EXPECT_LE(f->GetMinSize().GetWidth(), 1024);
@@ -256,22 +277,22 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
     PumpEvents(300);
     // The screen the window must fit: a window manager maximises it to the
     // display's client area.
-    wxSize screen(s.width, s.height);
+    m_screen = wxSize(s.width, s.height);
     if (s.maximised && f->IsMaximized())
-        screen = wxDisplay(0u).GetClientArea().GetSize();
+        m_screen = wxDisplay(0u).GetClientArea().GetSize();
     else if (s.maximised)
     {
         // Without a window manager (as under a bare Xvfb) nothing maximises
         // the window: it takes the display's client area (no larger than the
         // screen pictured), as it would maximised.
-        std::cout << "[ NOTE     ] " << name
+        std::cout << "[ NOTE     ] " << m_name
                   << ": no window manager maximised the window; sized to the display's "
                      "client area\n";
-        f->SetSize(wxDisplay(0u).GetClientArea().Intersect(wxRect(screen)));
+        f->SetSize(wxDisplay(0u).GetClientArea().Intersect(wxRect(m_screen)));
         PumpEvents(200);
     }
 
-    LoadAnswers answers({DataDir() + "/tlecmd/one.tle", m_files.File("goonhilly-horizon.txt")});
+    LoadAnswers answers({elements, m_files.File("goonhilly-horizon.txt")});
     for (int command : {ID_LOAD_TLE, ID_LOAD_HORIZON})
     {
         wxCommandEvent load(wxEVT_MENU, command);
@@ -279,13 +300,48 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
         PumpEvents(50);
     }
     EXPECT_TRUE(answers.AllUsed());
-    ASSERT_TRUE(f->m_TrackPresent) << "no ISS pass";
-    ASSERT_FALSE(f->m_Labels.m_List.empty()) << "no time labels";
-    ASSERT_GT(f->m_Horizon.count, 0u) << "no horizon profile";
+    if (!f->m_TrackPresent || f->m_Labels.m_List.empty() || f->m_Horizon.count == 0)
+        return false;
     f->m_ShowHorizonLabelsCheck->SetValue(true);
     Click(f->m_ShowHorizonLabelsCheck, wxEVT_CHECKBOX);
-    EXPECT_TRUE(f->m_ShowHorizonLabels);
-    EXPECT_TRUE(f->m_ShowTimeLabels);
+    return f->m_ShowHorizonLabels && f->m_ShowTimeLabels;
+}
+
+bool WindowScreenshotsTest::DisplayTooSmall() const
+{
+    const Screen& s = GetParam();
+    const wxRect display = wxDisplay(0u).GetGeometry();
+    return s.width > display.GetWidth() || s.height > display.GetHeight();
+}
+
+void WindowScreenshotsTest::ChooseView(wxRadioButton* radio)
+{
+    radio->SetValue(true);
+    Click(radio, wxEVT_RADIOBUTTON);
+    f->Update();
+    PumpEvents(50);
+}
+
+void WindowScreenshotsTest::SaveChart(const wxString& what)
+{
+    const wxBitmap& b = *f->m_PlotPanel->bitmap;
+    const wxString base = OutputDir() + "/" + m_name + "-" + what;
+    EXPECT_TRUE(PaintWindow(*f).SaveFile(base + ".png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(b.GetSubBitmap(wxRect(b.GetSize()))
+                    .ConvertToImage()
+                    .SaveFile(base + "-chart.png", wxBITMAP_TYPE_PNG));
+}
+
+TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
+{
+    ASSERT_TRUE(Gtk().Ok()) << "the toolkit's drawing calls were not found";
+    const Screen& s = GetParam();
+    if (DisplayTooSmall())
+        GTEST_SKIP() << "the display is smaller than " << s.width << "x" << s.height;
+    ASSERT_TRUE(OpenStation(DataDir() + "/tlecmd/one.tle"))
+        << "no ISS pass, time labels, horizon profile or horizon labels";
+    const wxString& name = m_name;
+    const wxSize& screen = m_screen;
 
     // The window fits the screen; the chart takes the room beside the
     // control panel and below the menus, down to the status bar.
@@ -347,6 +403,223 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
         for (const std::string& fault :
              ChartTextChecks::Faults(*f, (name + " " + views[v].name).utf8_string()))
             ADD_FAILURE() << fault;
+        // The compass words and the numbers keep apart too: at 1024 x 768
+        // the full-sky chart's ring numbers ran together ("50|60|70") and
+        // "East" touched the panel's edge.
+        for (const std::string& fault :
+             ChartTextChecks::ScaleFaults(*f, (name + " " + views[v].name).utf8_string()))
+            ADD_FAILURE() << fault;
+    }
+}
+
+// The texts drawn on the chart with this text, left to right.
+std::vector<PlotPanel::DrawnText> DrawnByLeft(const PlotPanel& p,
+                                              const std::function<bool(const wxString&)>& which)
+{
+    std::vector<PlotPanel::DrawnText> found;
+    for (const PlotPanel::DrawnText& t : p.drawnTexts)
+        if (which(t.text))
+            found.push_back(t);
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.box.x < b.box.x; });
+    return found;
+}
+
+TEST_P(WindowScreenshotsTest, CompassWordsStandAtEveryAzimuthOfTheScale)
+{
+    // Before: on 0..360 "WEST" and the right-hand "NORTH" were missing, the
+    // left "NORTH" stood over the "90" of the elevation axis, and "TN" and
+    // "MN" were clipped to "N" and "M" at the ends of the plot.
+    ASSERT_TRUE(Gtk().Ok()) << "the toolkit's drawing calls were not found";
+    if (DisplayTooSmall())
+        GTEST_SKIP() << "the display is smaller than the screen";
+    ASSERT_TRUE(OpenStation(DataDir() + "/tlecmd/one.tle"));
+    ChooseView(f->m_HorizonPlotRadio);
+    ASSERT_FALSE(f->m_ZenithView);
+    // At Goonhilly the magnetic declination is about -1 degree: on 0..360
+    // "MN" stands at the right end of the plot, "TN" at the left.
+    const struct
+    {
+        double left, right;
+        std::vector<std::pair<const char*, double>> words;
+    } scales[] = {
+        {-180, 180, {{"SOUTH", -180}, {"WEST", -90}, {"NORTH", 0}, {"EAST", 90}, {"SOUTH", 180}}},
+        {0, 360, {{"NORTH", 0}, {"EAST", 90}, {"SOUTH", 180}, {"WEST", 270}, {"NORTH", 360}}},
+        {-90, 270, {{"WEST", -90}, {"NORTH", 0}, {"EAST", 90}, {"SOUTH", 180}, {"WEST", 270}}},
+        {90, 450, {{"EAST", 90}, {"SOUTH", 180}, {"WEST", 270}, {"NORTH", 360}, {"EAST", 450}}},
+        {30, 120, {{"EAST", 90}}},
+    };
+    PlotPanel& p = *f->m_PlotPanel;
+    const int laidOut = static_cast<int>(
+        DrawnByLeft(p, [&](const wxString& t) { return ChartTextChecks::LaidOutText(*f, t); })
+            .size());
+    for (const auto& scale : scales)
+    {
+        const std::string where = m_name.utf8_string() + " azimuth " +
+                                  std::to_string(int(scale.left)) + ".." +
+                                  std::to_string(int(scale.right));
+        SCOPED_TRACE(where);
+        f->m_AzLeft = scale.left;
+        f->m_AzRight = scale.right;
+        f->RedrawPlot();
+        f->Update();
+        PumpEvents(30);
+        ASSERT_EQ(f->m_AzLeft, scale.left);
+        ASSERT_EQ(f->m_AzRight, scale.right);
+        if (scale.left == 0 || scale.left == -90)
+            SaveChart(wxString::Format("horizon-azimuth-%g-%g", scale.left, scale.right));
+
+        // Every word at its azimuth, or moved inward from it at the ends by
+        // no more than its own width (clear of the elevation numbers).
+        const std::vector<PlotPanel::DrawnText> words =
+            DrawnByLeft(p, ChartTextChecks::CompassWord);
+        ASSERT_EQ(words.size(), scale.words.size());
+        const int centre = (p.plotLeft + p.plotRight) / 2;
+        for (std::size_t i = 0; i < words.size(); ++i)
+        {
+            EXPECT_EQ(words[i].text, scale.words[i].first) << i;
+            const int at = p.WorldToPixelX(scale.words[i].second);
+            const wxRect& box = words[i].box;
+            const int middle = box.x + box.width / 2;
+            const int moved = at <= centre ? middle - at : at - middle;
+            EXPECT_GE(moved, -1) << words[i].text << " moved outward";
+            EXPECT_LE(moved, box.width) << words[i].text;
+            // Above the plot, standing on its top edge.
+            EXPECT_NEAR(box.GetBottom(), p.WorldToPixelY(f->m_ElUpper), 1) << words[i].text;
+        }
+
+        // Each north mark's text whole inside the plot, beside its mark.
+        wxString year;
+        const double declination =
+            ChartLayout::SiteDeclination(f->m_Latitude, f->m_Longitude, f->m_AltitudeKm, year);
+        for (const auto& [text, azimuth] :
+             {std::pair<const char*, double>{"TN", 0.0}, {"MN", declination}})
+        {
+            const wxString wanted = text;
+            const std::vector<PlotPanel::DrawnText> marks =
+                DrawnByLeft(p, [&](const wxString& t) { return t == wanted; });
+            ASSERT_EQ(marks.size(), 1u) << text;
+            const wxRect& box = marks[0].box;
+            EXPECT_GE(box.GetLeft(), p.plotLeft) << text;
+            EXPECT_LE(box.GetRight(), p.plotRight - 1) << text;
+            double folded = azimuth;
+            while (folded < scale.left)
+                folded += 360;
+            while (folded > scale.left + 360)
+                folded -= 360;
+            if (folded > scale.right)
+                continue;
+            const int mark = p.WorldToPixelX(folded);
+            // "MN" may stand beside its mark, clear of "TN".
+            EXPECT_LE(std::abs(box.x + box.width / 2 - mark), 2 * box.width) << text;
+        }
+
+        // Every text of the layout is there, as many as on the default scale.
+        for (const std::string& fault : ChartTextChecks::Faults(*f, where, laidOut))
+            ADD_FAILURE() << fault;
+        for (const std::string& fault : ChartTextChecks::ScaleFaults(*f, where))
+            ADD_FAILURE() << fault;
+    }
+}
+
+// An element set whose name line is the name given.
+void WriteElements(const wxString& path, const std::string& name)
+{
+    const TLEData iss = StationScene::IssTle();
+    WriteFile(path, name + "\n" + iss.line1.utf8_string() + "\n" + iss.line2.utf8_string() + "\n");
+}
+
+TEST_P(WindowScreenshotsTest, ALongSatelliteNameIsCutAndNoOtherTextChanges)
+{
+    // Before: a name wider than the information block shrank the block to
+    // unreadable text and put "Satellite Azimuth (°TN)" in the corner in
+    // tiny type.
+    ASSERT_TRUE(Gtk().Ok()) << "the toolkit's drawing calls were not found";
+    if (DisplayTooSmall())
+        GTEST_SKIP() << "the display is smaller than the screen";
+    const std::string shortName = "ISS (ZARYA)";
+    WriteElements(m_files.File("short.tle"), shortName);
+    ASSERT_TRUE(OpenStation(m_files.File("short.tle")));
+
+    std::string longName = "INTERNATIONAL SPACE STATION ZARYA MODULE";
+    while (longName.size() < 300)
+        longName += " AND ONE MORE MODULE";
+    longName.resize(300);
+    const std::string hugeName(20 * 1024 * 1024, 'N');
+    const struct
+    {
+        const char* name;
+        wxRadioButton* radio;
+        bool zenith;
+    } views[] = {{"horizon", f->m_HorizonPlotRadio, false},
+                 {"sky-azel", f->m_ZenithAzElRadio, true}};
+    auto isSatellite = [](const wxString& t) { return t.StartsWith("Satellite: "); };
+    std::vector<std::vector<PlotPanel::DrawnText>> before;
+    for (const auto& view : views)
+    {
+        ChooseView(view.radio);
+        before.push_back(DrawnByLeft(*f->m_PlotPanel, [&](const wxString& t)
+                                     { return ChartTextChecks::LaidOutText(*f, t); }));
+    }
+
+    for (const auto& [file, name] :
+         {std::pair<const char*, const std::string*>{"long.tle", &longName},
+          {"huge.tle", &hugeName}})
+    {
+        WriteElements(m_files.File(file), *name);
+        {
+            LoadAnswers answers({m_files.File(file)}, true);
+            wxCommandEvent load(wxEVT_MENU, ID_LOAD_TLE);
+            f->ProcessWindowEvent(load);
+            PumpEvents(50);
+            EXPECT_TRUE(answers.AllUsed());
+        }
+        ASSERT_TRUE(f->m_TrackPresent);
+        ASSERT_EQ(f->m_TLE.name.length(), name->size());
+        for (std::size_t v = 0; v < 2; ++v)
+        {
+            const std::string where = m_name.utf8_string() + " " + views[v].name + " " + file;
+            SCOPED_TRACE(where);
+            ChooseView(views[v].radio);
+            ASSERT_EQ(f->m_ZenithView, views[v].zenith);
+            if (name == &longName)
+                SaveChart(wxString("long-name-") + views[v].name);
+            const PlotPanel& p = *f->m_PlotPanel;
+            // The name cut with "...", its start kept.
+            const std::vector<PlotPanel::DrawnText> lines = DrawnByLeft(p, isSatellite);
+            ASSERT_EQ(lines.size(), 1u);
+            const wxString& line = lines[0].text;
+            EXPECT_TRUE(line.EndsWith("...")) << line;
+            EXPECT_TRUE(line.StartsWith("Satellite: " + name->substr(0, 5))) << line;
+            EXPECT_LE(line.length(), 220u);
+            // Every other text of the layout where and as large as it was
+            // with the short name; the azimuth title as large (the block's
+            // lines may move it aside, as they did the short name).
+            const std::vector<PlotPanel::DrawnText> after = DrawnByLeft(
+                p, [&](const wxString& t) { return ChartTextChecks::LaidOutText(*f, t); });
+            ASSERT_EQ(after.size(), before[v].size());
+            for (const PlotPanel::DrawnText& t : after)
+            {
+                if (isSatellite(t.text))
+                    continue;
+                const auto was = std::find_if(before[v].begin(), before[v].end(),
+                                              [&](const auto& b) { return b.text == t.text; });
+                ASSERT_NE(was, before[v].end()) << t.text;
+                if (t.text.StartsWith("Satellite Azimuth"))
+                    EXPECT_EQ(t.box.GetSize(), was->box.GetSize());
+                else
+                    EXPECT_EQ(t.box, was->box) << t.text;
+            }
+            // The satellite line as high as the line beside it.
+            const auto times =
+                std::find_if(after.begin(), after.end(),
+                             [](const auto& t) { return t.text.StartsWith("Time (UTC):"); });
+            ASSERT_NE(times, after.end());
+            EXPECT_EQ(times->box.height, lines[0].box.height);
+            for (const std::string& fault :
+                 ChartTextChecks::Faults(*f, where, static_cast<int>(before[v].size())))
+                ADD_FAILURE() << fault;
+        }
     }
 }
 
