@@ -22,28 +22,6 @@ const double kPi = 3.14159265358979;
 const int kMinBitmapSide = 20;
 const int kMaxPolygonPoints = 1000;
 
-// The user-to-device matrix of a DC's graphics context. Text drawn at an
-// angle turns it and back, which may leave it a hair off the identity.
-bool DeviceMatrix(wxDC* target, cairo_matrix_t& m)
-{
-    wxGraphicsContext* gc = target ? target->GetGraphicsContext() : nullptr;
-    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (!cr)
-        return false;
-    cairo_get_matrix(cr, &m);
-    return true;
-}
-
-// Patches are boxes of device pixels: only for drawings placed without a
-// transformation beyond such a hair.
-bool NearIdentity(const cairo_matrix_t& m)
-{
-    const double e = 1e-9;
-    return std::fabs(m.xx - 1) < e && std::fabs(m.yy - 1) < e && std::fabs(m.xy) < e &&
-           std::fabs(m.yx) < e && std::fabs(m.x0) < e && std::fabs(m.y0) < e;
-}
-
-
 // A raster operation as GDI defines them (s the drawing, d what was there),
 // bit by bit: on one channel or on several packed in a word alike. Bits
 // above those of the channels come out undefined.
@@ -145,7 +123,6 @@ void PlotPanel::SetShapeAntialiasing(wxDC* target, bool smooth)
 void PlotPanel::ResetBitmap()
 {
     drawnTexts.clear();
-    DropUnusedPatches();
     DropEmulatedRasterOp();
     m_keeping = nullptr;
 
@@ -222,7 +199,7 @@ void PlotPanel::ResetBitmap()
 
 void PlotPanel::ResetBitmapTo(const wxColour& background)
 {
-    if (!keepWork || !background.IsOk() || background.Alpha() != 255)
+    if (!background.IsOk() || background.Alpha() != 255)
     {
         ResetBitmap();
         if (dc && dc->IsOk())
@@ -259,11 +236,7 @@ void PlotPanel::DropKeptWork()
     m_keeping = nullptr;
     m_keptGridOp = KeptRasterOp();
     m_keptGridLines = KeptRasterOp();
-    m_patches.clear();
-    m_patchBytes = 0;
-    m_fontKeys.clear();
     m_picture = KeptPicture();
-    m_shapeState = ShapeState();
 }
 
 void PlotPanel::AddKey(std::string& key, const wxColour& colour)
@@ -468,72 +441,10 @@ void PlotPanel::LineToPixel(int px, int py)
     MoveToPixel(px, py);
 }
 
-std::string PlotPanel::ShapeKey(const char* what) const
+void PlotPanel::StrokeTo(int px, int py)
 {
-    const wxPen& currentPen = dc->GetPen();
-    const wxBrush& currentBrush = dc->GetBrush();
-    wxGraphicsContext* gc = dc->GetGraphicsContext();
-    ShapeState now;
-    now.function = static_cast<int>(dc->GetLogicalFunction());
-    now.antialias = gc ? static_cast<int>(gc->GetAntialiasMode()) : -1;
-    now.composition = gc ? static_cast<int>(gc->GetCompositionMode()) : -1;
-    now.clipped = dc->GetClippingBox(now.clip);
-    cairo_matrix_t m{};
-    DeviceMatrix(dc, m);
-    const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-    std::memcpy(now.matrix, matrix, sizeof matrix);
-    // The pen and brush held here keep their data from being changed in
-    // place or freed: the same data is the same pen and brush.
-    ShapeState& last = m_shapeState;
-    if (!(last.valid && currentPen.GetRefData() == last.pen.GetRefData() &&
-          currentBrush.GetRefData() == last.brush.GetRefData() && now.function == last.function &&
-          now.antialias == last.antialias && now.composition == last.composition &&
-          now.clipped == last.clipped && now.clip == last.clip &&
-          std::memcmp(&now.matrix, &last.matrix, sizeof now.matrix) == 0))
-    {
-        now.pen = currentPen;
-        now.brush = currentBrush;
-        AddKey(now.key, currentPen);
-        AddKey(now.key, currentBrush);
-        for (int v : {now.function, now.antialias, now.composition, now.clip.x, now.clip.y,
-                      now.clip.width, now.clip.height})
-            AddKey(now.key, v);
-        AddKey(now.key, now.clipped);
-        for (double v : now.matrix)
-            AddKey(now.key, v);
-        now.valid = true;
-        last = std::move(now);
-    }
-    std::string key = what;
-    key += last.key;
-    return key;
-}
-
-wxRect PlotPanel::StrokeReach(int x0, int y0, int x1, int y1) const
-{
-    // The pen's half width, the round caps and the end pixel's diagonal
-    // neighbour, with a pixel to spare.
-    const int reach = std::max(1, dc->GetPen().GetWidth()) / 2 + 3;
-    wxRect box(wxPoint(std::min(x0, x1), std::min(y0, y1)),
-               wxPoint(std::max(x0, x1), std::max(y0, y1)));
-    box.Inflate(reach);
-    return box;
-}
-
-void PlotPanel::StrokeTo(int px, int py, bool asPatch)
-{
-    PatchCapture capture;
-    if (asPatch && keepWork && !m_chartDC)
-    {
-        std::string key = ShapeKey("line");
-        for (int v : {currentPixelX, currentPixelY, px, py})
-            AddKey(key, v);
-        if (BeginPatch(key, StrokeReach(currentPixelX, currentPixelY, px, py), capture))
-            return;
-    }
     dc->DrawLine(currentPixelX, currentPixelY, px, py);
     dc->DrawPoint(px, py);
-    EndPatch(capture);
 }
 
 void PlotPanel::DrawLineAtY(double y, int index)
@@ -575,32 +486,15 @@ void PlotPanel::DrawMarker(double x, double y)
     int cx = 0;
     int cy = 0;
     WorldToPixel(x, y, cx, cy);
-    // Kept whole, as one drawing.
-    PatchCapture capture;
-    bool replayed = false;
-    if (keepWork && !m_chartDC)
+    MoveToPixel(cx - markerSize, cy);
+    const wxPoint corners[] = {{cx, cy - markerSize},
+                               {cx + markerSize, cy},
+                               {cx, cy + markerSize},
+                               {cx - markerSize, cy}};
+    for (const wxPoint& corner : corners)
     {
-        std::string key = ShapeKey("marker");
-        for (int v : {cx, cy, markerSize})
-            AddKey(key, v);
-        replayed = BeginPatch(key,
-                              StrokeReach(cx - markerSize, cy - markerSize, cx + markerSize,
-                                          cy + markerSize),
-                              capture);
-    }
-    if (!replayed)
-    {
-        MoveToPixel(cx - markerSize, cy);
-        const wxPoint corners[] = {{cx, cy - markerSize},
-                                   {cx + markerSize, cy},
-                                   {cx, cy + markerSize},
-                                   {cx - markerSize, cy}};
-        for (const wxPoint& corner : corners)
-        {
-            StrokeTo(corner.x, corner.y, false);
-            MoveToPixel(corner.x, corner.y);
-        }
-        EndPatch(capture);
+        StrokeTo(corner.x, corner.y);
+        MoveToPixel(corner.x, corner.y);
     }
     currentX = x;
     currentY = y;
@@ -1036,16 +930,6 @@ void ReadBox(cairo_surface_t* surface, const wxRect& box, std::vector<std::uint3
                     static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
 }
 
-bool BoxHolds(cairo_surface_t* surface, const wxRect& box, const std::vector<std::uint32_t>& pixels)
-{
-    const std::uint32_t* in = pixels.data();
-    for (int y = box.y; y <= box.GetBottom(); ++y, in += box.width)
-        if (std::memcmp(in, SurfaceRow(surface, y) + box.x,
-                        static_cast<std::size_t>(box.width) * sizeof(std::uint32_t)) != 0)
-            return false;
-    return true;
-}
-
 void WriteBox(cairo_surface_t* surface, const wxRect& box, const std::vector<std::uint32_t>& pixels)
 {
     const std::uint32_t* in = pixels.data();
@@ -1055,176 +939,8 @@ void WriteBox(cairo_surface_t* surface, const wxRect& box, const std::vector<std
     cairo_surface_mark_dirty_rectangle(surface, box.x, box.y, box.width, box.height);
 }
 
-// The part of pixels read over outer that lies in inner (inside outer).
-std::vector<std::uint32_t> PartOf(const std::vector<std::uint32_t>& pixels, const wxRect& outer,
-                                  const wxRect& inner)
-{
-    std::vector<std::uint32_t> part;
-    part.reserve(static_cast<std::size_t>(inner.width) * inner.height);
-    for (int y = inner.y; y <= inner.GetBottom(); ++y)
-    {
-        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y - outer.y) * outer.width +
-                         (inner.x - outer.x);
-        part.insert(part.end(), row, row + inner.width);
-    }
-    return part;
-}
-
-// Larger drawings are left to the other kinds of kept work.
-const int kMaxPatchPixels = 1 << 18;
-const std::size_t kMaxPatchBytes = std::size_t{64} << 20;
-const std::size_t kMaxPatchesPerKey = 4;
-// How far round its box a drawing is checked not to have reached.
-const int kPatchGuard = 4;
 
 } // namespace
-
-void PlotPanel::AddDrawingStateKey(std::string& key) const
-{
-    cairo_matrix_t m{};
-    AddKey(key, DeviceMatrix(dc, m));
-    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0})
-        AddKey(key, v);
-    AddKey(key, dc->GetPen());
-    AddKey(key, dc->GetBrush());
-    AddKey(key, dc->GetTextForeground());
-    AddKey(key, dc->GetTextBackground());
-    AddKey(key, static_cast<int>(dc->GetBackgroundMode()));
-    AddKey(key, static_cast<int>(dc->GetLogicalFunction()));
-    wxGraphicsContext* gc = dc->GetGraphicsContext();
-    AddKey(key, gc ? static_cast<int>(gc->GetAntialiasMode()) : -1);
-    AddKey(key, gc ? static_cast<int>(gc->GetCompositionMode()) : -1);
-    wxRect clip;
-    AddKey(key, dc->GetClippingBox(clip));
-    for (int v : {clip.x, clip.y, clip.width, clip.height})
-        AddKey(key, v);
-    const wxFont& current = dc->GetFont();
-    AddKey(key, current.IsOk());
-    if (!current.IsOk())
-        return;
-    const std::string* description = nullptr;
-    for (const auto& known : m_fontKeys)
-        if (known.first.IsSameAs(current))
-            description = &known.second;
-    if (!description)
-    {
-        const std::size_t kMaxFonts = 64;
-        if (m_fontKeys.size() >= kMaxFonts)
-            m_fontKeys.clear();
-        std::string d = current.GetNativeFontInfoDesc().utf8_string();
-        AddKey(d, current.GetUnderlined());
-        AddKey(d, current.GetStrikethrough());
-        m_fontKeys.emplace_back(current, std::move(d));
-        description = &m_fontKeys.back().second;
-    }
-    AddKey(key, description->size());
-    key.append(*description);
-}
-
-bool PlotPanel::BeginPatch(const std::string& key, const wxRect& area, PatchCapture& capture)
-{
-    capture.open = false;
-    if (!keepWork || m_chartDC || !directPixels || !dc)
-        return false;
-    cairo_matrix_t m{};
-    if (!DeviceMatrix(dc, m) || !NearIdentity(m) || dc->GetDeviceOrigin() != wxPoint(0, 0) ||
-        dc->GetLogicalOrigin() != wxPoint(0, 0))
-        return false;
-    double scaleX = 0;
-    double scaleY = 0;
-    dc->GetUserScale(&scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1)
-        return false;
-    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
-    cairo_surface_t* chart = ImageSurfaceOf(dc);
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
-        return false;
-    wxRect box = area;
-    box.Intersect(whole);
-    if (box.IsEmpty() || static_cast<long long>(box.width) * box.height > kMaxPatchPixels)
-        return false;
-    cairo_surface_flush(chart);
-    const auto found = m_patches.find(key);
-    if (found != m_patches.end())
-        for (KeptPatch& kept : found->second)
-            if (kept.box == box && BoxHolds(chart, box, kept.before))
-            {
-                WriteBox(chart, box, kept.after);
-                kept.used = m_redraws;
-                return true;
-            }
-    capture.open = true;
-    capture.key = key;
-    capture.box = box;
-    capture.guard = box;
-    capture.guard.Inflate(kPatchGuard);
-    capture.guard.Intersect(whole);
-    ReadBox(chart, capture.guard, capture.before);
-    return false;
-}
-
-void PlotPanel::EndPatch(PatchCapture& capture)
-{
-    if (!capture.open)
-        return;
-    capture.open = false;
-    cairo_surface_t* chart = dc ? ImageSurfaceOf(dc) : nullptr;
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, capture.guard))
-        return;
-    cairo_surface_flush(chart);
-    std::vector<std::uint32_t> after;
-    ReadBox(chart, capture.guard, after);
-    // A drawing that reached past its box is not kept: its copy would
-    // leave out what it drew there.
-    const wxRect& g = capture.guard;
-    const wxRect& b = capture.box;
-    for (int y = g.y; y <= g.GetBottom(); ++y)
-    {
-        const std::size_t row = static_cast<std::size_t>(y - g.y) * g.width;
-        for (int x = g.x; x <= g.GetRight(); ++x)
-        {
-            if (y >= b.y && y <= b.GetBottom() && x == b.x)
-            {
-                x = b.GetRight();
-                continue;
-            }
-            const std::size_t i = row + static_cast<std::size_t>(x - g.x);
-            if (after[i] != capture.before[i])
-                return;
-        }
-    }
-    KeptPatch kept;
-    kept.key = capture.key;
-    kept.box = b;
-    kept.before = PartOf(capture.before, g, b);
-    kept.after = PartOf(after, g, b);
-    kept.used = m_redraws;
-    const std::size_t bytes = (kept.before.size() + kept.after.size()) * sizeof(std::uint32_t) +
-                              kept.key.size();
-    if (m_patchBytes + bytes > kMaxPatchBytes)
-    {
-        m_patches.clear();
-        m_patchBytes = 0;
-    }
-    std::vector<KeptPatch>& list = m_patches[capture.key];
-    KeptPatch* slot = nullptr;
-    if (list.size() < kMaxPatchesPerKey)
-    {
-        list.emplace_back();
-        slot = &list.back();
-    }
-    else
-    {
-        slot = &list.front();
-        for (KeptPatch& k : list)
-            if (k.used < slot->used)
-                slot = &k;
-        m_patchBytes -= (slot->before.size() + slot->after.size()) * sizeof(std::uint32_t) +
-                        slot->key.size();
-    }
-    *slot = std::move(kept);
-    m_patchBytes += bytes;
-}
 
 bool PlotPanel::RestorePicture(const std::string& key)
 {
@@ -1255,30 +971,6 @@ void PlotPanel::KeepPicture(const std::string& key, const wxBitmap& held)
     m_picture.held = held;
     m_picture.width = whole.width;
     m_picture.height = whole.height;
-}
-
-void PlotPanel::DropUnusedPatches()
-{
-    ++m_redraws;
-    for (auto it = m_patches.begin(); it != m_patches.end();)
-    {
-        std::vector<KeptPatch>& list = it->second;
-        for (std::size_t i = 0; i < list.size();)
-        {
-            // Met in neither of the last two redraws: drawn over pixels
-            // that are gone.
-            if (m_redraws - list[i].used > 2)
-            {
-                m_patchBytes -= (list[i].before.size() + list[i].after.size()) *
-                                    sizeof(std::uint32_t) +
-                                list[i].key.size();
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-            else
-                ++i;
-        }
-        it = list.empty() ? m_patches.erase(it) : std::next(it);
-    }
 }
 
 bool PlotPanel::MakeScratch(int width, int height)

@@ -275,46 +275,9 @@ private:
     static void SetShapeAntialiasing(wxDC* target, bool smooth);
     void SelectPen();
     void SelectBrush();
-    // Small drawings (texts, markers, line pieces) are kept with the pixels
-    // they were drawn over and the pixels they left: the same drawing (the
-    // key, which names everything the toolkit draws it with) over the same
-    // pixels leaves the same pixels, so they are copied in place of drawing.
-    struct KeptPatch
-    {
-        std::string key;
-        wxRect box; // px; every pixel the drawing can change
-        std::vector<std::uint32_t> before; // the box's rows before the drawing
-        std::vector<std::uint32_t> after;  // and after it
-        unsigned used = 0; // the redraw that last met it
-    };
-    // An open patch: the pixels round the box as they were before drawing.
-    struct PatchCapture
-    {
-        bool open = false;
-        std::string key;
-        wxRect box;
-        wxRect guard; // the box and a margin: nothing may change there
-        std::vector<std::uint32_t> before;
-    };
-    // When a kept patch has this key and the box holds its pixels before,
-    // copies its pixels after and returns true: the caller draws nothing.
-    // Otherwise opens capture (when keeping is possible) and returns false:
-    // the caller draws and then calls EndPatch.
-    bool BeginPatch(const std::string& key, const wxRect& box, PatchCapture& capture);
-    void EndPatch(PatchCapture& capture);
-    // The toolkit's drawing state that every text's patch key holds: pen,
-    // brush, text colours and mode, font, clipping, logical function,
-    // anti-aliasing and the graphics context's matrix.
-    void AddDrawingStateKey(std::string& key) const;
-    // A line from the current pixel to this one, the end pixel drawn too,
-    // kept as a patch unless it is part of a larger one; the current point
-    // stays.
-    void StrokeTo(int px, int py, bool asPatch = true);
-    // A patch key for shapes: pen, brush, logical function, anti-aliasing,
-    // clipping and the graphics context's matrix.
-    std::string ShapeKey(const char* what) const;
-    // Every pixel a line between these pixels can change.
-    wxRect StrokeReach(int x0, int y0, int x1, int y1) const;
+    // A line from the current pixel to this one, the end pixel drawn too;
+    // the current point stays.
+    void StrokeTo(int px, int py);
     void ClipToPlotArea();
     void DrawPolarDiametersAndTicks(double diameterTickStep);
     void DrawHorizonCircle();
@@ -359,9 +322,6 @@ private:
     KeptRasterOp* m_keeping = nullptr; // the open emulation keeps into this
     KeptRasterOp m_keptGridOp;         // the ANDed part of the full-sky grids
     KeptRasterOp m_keptGridLines;      // their lines in copy mode
-    // Kept patches by key (a key may meet different pixels beneath).
-    std::unordered_map<std::string, std::vector<KeptPatch>> m_patches;
-    std::size_t m_patchBytes = 0;
     struct KeptPicture
     {
         std::string key;
@@ -370,23 +330,6 @@ private:
         std::vector<std::uint32_t> pixels;
     };
     KeptPicture m_picture;
-    // The drawing state of the last shape key, with its part of the key.
-    struct ShapeState
-    {
-        bool valid = false;
-        wxPen pen;
-        wxBrush brush;
-        int function = 0, antialias = 0, composition = 0;
-        bool clipped = false;
-        wxRect clip;
-        double matrix[6] = {}; // the graphics context's, as cairo holds it
-        std::string key;
-    };
-    mutable ShapeState m_shapeState;
-    unsigned m_redraws = 0; // counts resets, for dropping patches no longer met
-    // Fonts with their description, for keys (a description is slow to make).
-    mutable std::vector<std::pair<wxFont, std::string>> m_fontKeys;
-    void DropUnusedPatches();
 
     wxDECLARE_CLASS(PlotPanel);
     wxDECLARE_EVENT_TABLE();

@@ -287,26 +287,7 @@ void PlotPanel::DrawText(const wxString& text)
     SetShapeAntialiasing(dc, true);
     // Only the chart's own DC: an emulated raster operation reads the
     // scratch DC's bounding box.
-    const bool chartDC = keepWork && !m_chartDC;
-    PatchCapture capture;
-    bool replayed = false;
-    if (chartDC && !text.empty())
-    {
-        std::string key = "text";
-        AddDrawingStateKey(key);
-        for (int v : {t.ax, t.ay, textAngle})
-            AddKey(key, v);
-        AddKey(key, t.degrees);
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        key.append(utf8.data(), utf8.length());
-        // Glyphs may reach a little past the text's logical box.
-        wxRect reach = t.box;
-        reach.Inflate(h / 2 + 2);
-        replayed = BeginPatch(key, reach, capture);
-    }
-    if (!replayed)
-        PutText(*dc, chartDC, text, t.ax, t.ay, t.degrees);
-    EndPatch(capture);
+    PutText(*dc, !m_chartDC, text, t.ax, t.ay, t.degrees);
 
     if (textAngle == 0)
     {
