@@ -1,5 +1,6 @@
 #include "Common/PlotPanel.h"
 
+#include "Common/PlotPanelPixels.h"
 #include "Common/zwxFileCommon.h"
 
 #include <wx/dcclient.h>
@@ -15,55 +16,14 @@
 #include <limits>
 #include <vector>
 
+using namespace PlotPixels;
+
 namespace
 {
 
 const double kPi = 3.14159265358979;
 const int kMinBitmapSide = 20;
 const int kMaxPolygonPoints = 1000;
-
-// A raster operation as GDI defines them (s the drawing, d what was there),
-// bit by bit: on one channel or on several packed in a word alike. Bits
-// above those of the channels come out undefined.
-inline std::uint32_t CombineBits(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
-{
-    switch (mode)
-    {
-    case wxCLEAR:
-        return 0;
-    case wxXOR:
-        return s ^ d;
-    case wxINVERT:
-        return ~d;
-    case wxOR_REVERSE:
-        return s | ~d;
-    case wxAND_REVERSE:
-        return s & ~d;
-    case wxCOPY:
-        return s;
-    case wxAND:
-        return s & d;
-    case wxAND_INVERT:
-        return ~s & d;
-    case wxNO_OP:
-        return d;
-    case wxNOR:
-        return ~(s | d);
-    case wxEQUIV:
-        return ~(s ^ d);
-    case wxSRC_INVERT:
-        return ~s;
-    case wxOR_INVERT:
-        return ~s | d;
-    case wxNAND:
-        return ~(s & d);
-    case wxOR:
-        return s | d;
-    case wxSET:
-        return ~0u;
-    }
-    return s;
-}
 
 } // namespace
 
@@ -123,6 +83,7 @@ void PlotPanel::SetShapeAntialiasing(wxDC* target, bool smooth)
 void PlotPanel::ResetBitmap()
 {
     drawnTexts.clear();
+    m_served.clear();
     DropEmulatedRasterOp();
     m_keeping = nullptr;
 
@@ -209,88 +170,6 @@ void PlotPanel::ResetBitmapTo(const wxColour& background)
     m_resetFill = background;
     ResetBitmap();
     m_resetFill = wxColour();
-}
-
-bool PlotPanel::ResetBitmapTo(const wxColour& background, const std::string& picture)
-{
-    if (!keepWork || !background.IsOk() || background.Alpha() != 255)
-    {
-        ResetBitmapTo(background);
-        return false;
-    }
-    m_resetPicture = &picture;
-    ResetBitmapTo(background);
-    m_resetPicture = nullptr;
-    const bool restored = m_pictureRestored;
-    m_pictureRestored = false;
-    return restored;
-}
-
-void PlotPanel::DropKeptWork()
-{
-    m_extents.clear();
-    m_scaledFonts.clear();
-    m_pixelHeights.clear();
-    // The next reset makes a new bitmap and DC.
-    m_bitmapRefs = -1;
-    m_keeping = nullptr;
-    m_keptGridOp = KeptRasterOp();
-    m_keptGridLines = KeptRasterOp();
-    m_picture = KeptPicture();
-}
-
-void PlotPanel::AddKey(std::string& key, const wxColour& colour)
-{
-    AddKey(key, colour.IsOk());
-    if (colour.IsOk())
-        AddKey(key, static_cast<std::uint32_t>(colour.GetRGBA()));
-}
-
-void PlotPanel::AddKey(std::string& key, const wxPen& pen)
-{
-    AddKey(key, pen.IsOk());
-    if (!pen.IsOk())
-        return;
-    AddKey(key, pen.GetColour());
-    AddKey(key, pen.GetWidth());
-    AddKey(key, static_cast<int>(pen.GetStyle()));
-    AddKey(key, static_cast<int>(pen.GetCap()));
-    AddKey(key, static_cast<int>(pen.GetJoin()));
-}
-
-void PlotPanel::AddKey(std::string& key, const wxBrush& brush)
-{
-    AddKey(key, brush.IsOk());
-    if (!brush.IsOk())
-        return;
-    AddKey(key, brush.GetColour());
-    AddKey(key, static_cast<int>(brush.GetStyle()));
-}
-
-void PlotPanel::AddGeometryKey(std::string& key) const
-{
-    for (int v : {bitmapRight, bitmapBottom, plotLeft, plotRight, plotTop, plotBottom,
-                  polarCentreX, polarCentreY, polarRadius, markerSize})
-        AddKey(key, v);
-    for (double v : {plotWidth, plotHeight, plotOriginX, plotOriginY, xMin, xMax, yMin, yMax,
-                     xScale, yScale, centreElevation, rimElevation, elevationMax, elevationMin,
-                     pixelsPerDegree})
-        AddKey(key, v);
-    AddKey(key, clipping);
-    AddKey(key, polar);
-    wxRect clip;
-    AddKey(key, dc && dc->GetClippingBox(clip));
-    for (int v : {clip.x, clip.y, clip.width, clip.height})
-        AddKey(key, v);
-    // What the toolkit draws with may differ from what the canvas holds
-    // (a caller may set the DC's pen and brush directly).
-    if (dc)
-    {
-        AddKey(key, dc->GetPen());
-        AddKey(key, dc->GetBrush());
-    }
-    AddKey(key, pen);
-    AddKey(key, brush);
 }
 
 void PlotPanel::ResetScale()
@@ -598,43 +477,6 @@ void PlotPanel::SetLogicalFunction(wxRasterOperationMode mode)
 namespace
 {
 
-// The cairo image surface a DC draws on, when it draws on one at scale 1
-// without offset; else null.
-cairo_surface_t* ImageSurfaceOf(wxDC* target)
-{
-    wxGraphicsContext* gc = target ? target->GetGraphicsContext() : nullptr;
-    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    cairo_surface_t* surface = cr ? cairo_get_target(cr) : nullptr;
-    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return nullptr;
-    double scaleX = 0;
-    double scaleY = 0;
-    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
-    double offsetX = 0;
-    double offsetY = 0;
-    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
-    if (scaleX != 1 || scaleY != 1 || offsetX != 0 || offsetY != 0)
-        return nullptr;
-    return surface;
-}
-
-// Whether the box lies on the surface, which is of the given format.
-bool SurfaceHolds(cairo_surface_t* surface, cairo_format_t format, const wxRect& box)
-{
-    return surface && cairo_image_surface_get_format(surface) == format &&
-           cairo_image_surface_get_data(surface) && box.x >= 0 && box.y >= 0 &&
-           box.GetRight() < cairo_image_surface_get_width(surface) &&
-           box.GetBottom() < cairo_image_surface_get_height(surface);
-}
-
-std::uint32_t* SurfaceRow(cairo_surface_t* surface, int y)
-{
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    return reinterpret_cast<std::uint32_t*>(
-        data + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
-}
-
 // Makes a rectangle of a transparent ARGB32 surface transparent again.
 void ClearSurface(cairo_surface_t* surface, const wxRect& box)
 {
@@ -660,53 +502,11 @@ void ClearToTransparent(wxMemoryDC* scratch, const wxRect& box)
     gc->SetCompositionMode(wxCOMPOSITION_OVER);
 }
 
-// One channel of a pixel drawn with coverage alpha (1..255) and colour s
-// over the chart colour d, both 0..255: the raster operation, and partly
-// covered pixels (text edges) blended towards its result.
-inline unsigned CombineChannel(wxRasterOperationMode mode, unsigned a, unsigned s, unsigned d)
-{
-    const unsigned after = CombineBits(mode, s, d) & 0xFFu;
-    if (a == 255)
-        return after;
-    return (after * a + d * (255 - a) + 127) / 255;
-}
-
-// A scratch pixel (premultiplied ARGB32, alpha not 0) with its colours taken
-// back from premultiplied form as the toolkit's image conversion does, so
-// that combining gives what combining through images gives; alpha on top.
-inline std::uint32_t Straight(std::uint32_t s)
-{
-    const unsigned a = s >> 24;
-    if (a == 255)
-        return s;
-    std::uint32_t out = s & 0xFF000000u;
-    for (int shift = 16; shift >= 0; shift -= 8)
-        out |= static_cast<std::uint32_t>(std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a))
-               << shift;
-    return out;
-}
-
-// A straight scratch pixel combined with the chart pixel d (RGB24).
-inline std::uint32_t CombineStraight(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
-{
-    const unsigned a = s >> 24;
-    // The top byte is unused in RGB24: left as it was.
-    if (a == 255)
-        return (d & 0xFF000000u) | (CombineBits(mode, s, d) & 0x00FFFFFFu);
-    std::uint32_t out = d & 0xFF000000u;
-    for (int shift = 16; shift >= 0; shift -= 8)
-        out |= static_cast<std::uint32_t>(
-                   CombineChannel(mode, a, (s >> shift) & 0xFFu, (d >> shift) & 0xFFu))
-               << shift;
-    return out;
-}
-
-
 // Combines the drawing on the scratch surface (premultiplied ARGB32) with the
 // chart surface (RGB24) in place, over the box, and clears the drawing; what
 // was drawn goes into kept too when it is given.
 void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxRect& box,
-                     wxRasterOperationMode mode, PlotPanel::KeptRasterOp* kept)
+                     wxRasterOperationMode mode, KeptPixels* kept)
 {
     const int chartWidth = cairo_image_surface_get_width(chart);
     const int chunk = 8;
@@ -755,89 +555,6 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
     cairo_surface_mark_dirty_rectangle(chart, box.x, box.y, box.width, box.height);
 }
 
-// CombineStraight with the mode fixed, for the long loop over a kept
-// drawing; a pixel that holds what it held last time gets last time's result.
-template <wxRasterOperationMode Mode>
-void CombineKeptPixels(PlotPanel::KeptRasterOp& kept, std::uint32_t* pixels)
-{
-    const std::size_t count = kept.where.size();
-    if (kept.beneath.size() != count || kept.result.size() != count)
-    {
-        // Each result is always its drawing combined with what is beneath.
-        kept.beneath.assign(count, 0);
-        kept.result.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            kept.result[i] = CombineStraight(Mode, kept.drawn[i], 0);
-    }
-    const std::uint32_t* where = kept.where.data();
-    const std::uint32_t* drawn = kept.drawn.data();
-    std::uint32_t* beneath = kept.beneath.data();
-    std::uint32_t* result = kept.result.data();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        std::uint32_t& target = pixels[where[i]];
-        if (target != beneath[i])
-        {
-            beneath[i] = target;
-            result[i] = CombineStraight(Mode, drawn[i], target);
-        }
-        target = result[i];
-    }
-}
-
-// Combines a kept drawing with the chart surface (RGB24) as CombineSurfaces
-// combined it when it was drawn.
-void CombineKept(PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
-{
-    cairo_surface_flush(chart);
-    unsigned char* data = cairo_image_surface_get_data(chart);
-    const std::ptrdiff_t stride = cairo_image_surface_get_stride(chart);
-    const auto width = static_cast<std::uint32_t>(kept.width);
-    const std::size_t count = kept.where.size();
-    if (stride == static_cast<std::ptrdiff_t>(width) * 4)
-    {
-        // Rows without padding: the index is the pixel's place.
-        auto* pixels = reinterpret_cast<std::uint32_t*>(data);
-        switch (kept.mode)
-        {
-        case wxAND:
-            CombineKeptPixels<wxAND>(kept, pixels);
-            break;
-        case wxAND_REVERSE:
-            CombineKeptPixels<wxAND_REVERSE>(kept, pixels);
-            break;
-        case wxCOPY:
-            CombineKeptPixels<wxCOPY>(kept, pixels);
-            break;
-        default:
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                std::uint32_t& target = pixels[kept.where[i]];
-                target = CombineStraight(kept.mode, kept.drawn[i], target);
-            }
-            break;
-        }
-    }
-    else
-    {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const std::uint32_t y = kept.where[i] / width;
-            const std::uint32_t x = kept.where[i] % width;
-            std::uint32_t& target =
-                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
-            target = CombineStraight(kept.mode, kept.drawn[i], target);
-        }
-    }
-    if (count > 0)
-    {
-        // Kept in row order.
-        const auto lowest = static_cast<int>(kept.where.front() / width);
-        const auto highest = static_cast<int>(kept.where.back() / width);
-        cairo_surface_mark_dirty_rectangle(chart, 0, lowest, kept.width, highest - lowest + 1);
-    }
-}
-
 // The same through image copies of the box, for bitmaps whose DCs draw on
 // something other than image surfaces.
 void CombineThroughImages(const wxBitmap& scratchBitmap, const wxBitmap& chartBitmap,
@@ -866,112 +583,6 @@ void CombineThroughImages(const wxBitmap& scratchBitmap, const wxBitmap& chartBi
 
 } // namespace
 
-bool PlotPanel::BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
-                                  wxRasterOperationMode mode)
-{
-    if (!keepWork)
-    {
-        SetLogicalFunction(mode);
-        return false;
-    }
-    if (m_chartDC)
-        EndEmulatedRasterOp();
-    const int width = bitmapRight + 1;
-    const int height = bitmapBottom + 1;
-    cairo_surface_t* chart = directPixels && dc ? ImageSurfaceOf(dc) : nullptr;
-    // Lines drawn in an opaque colour without anti-aliasing cover whole
-    // pixels with that colour: drawn on the scratch and copied, they give
-    // the chart the pixels it would have had. Anything else in plain copy
-    // mode is drawn directly, never kept.
-    const bool copyable = mode != wxCOPY || (pen.IsOk() && pen.GetColour().Alpha() == 255);
-    const bool direct =
-        copyable && SurfaceHolds(chart, CAIRO_FORMAT_RGB24, wxRect(0, 0, width, height));
-    if (direct && kept.valid && kept.mode == mode && kept.width == width &&
-        kept.height == height && kept.key == key)
-    {
-        CombineKept(kept, chart);
-        currentX = kept.currentX;
-        currentY = kept.currentY;
-        currentPixelX = kept.currentPixelX;
-        currentPixelY = kept.currentPixelY;
-        m_rasterMode = wxCOPY;
-        return true;
-    }
-    kept.valid = false;
-    kept.where.clear();
-    kept.drawn.clear();
-    kept.beneath.clear();
-    kept.result.clear();
-    if (mode == wxCOPY && direct)
-        BeginEmulatedRasterOp(wxCOPY);
-    else
-        SetLogicalFunction(mode);
-    if (direct && m_chartDC)
-    {
-        kept.key = key;
-        kept.mode = mode;
-        kept.width = width;
-        kept.height = height;
-        m_keeping = &kept;
-    }
-    return false;
-}
-
-namespace
-{
-
-// Reads the rows of a box of a 32-bit image surface into a vector.
-void ReadBox(cairo_surface_t* surface, const wxRect& box, std::vector<std::uint32_t>& into)
-{
-    into.resize(static_cast<std::size_t>(box.width) * box.height);
-    std::uint32_t* out = into.data();
-    for (int y = box.y; y <= box.GetBottom(); ++y, out += box.width)
-        std::memcpy(out, SurfaceRow(surface, y) + box.x,
-                    static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
-}
-
-void WriteBox(cairo_surface_t* surface, const wxRect& box, const std::vector<std::uint32_t>& pixels)
-{
-    const std::uint32_t* in = pixels.data();
-    for (int y = box.y; y <= box.GetBottom(); ++y, in += box.width)
-        std::memcpy(SurfaceRow(surface, y) + box.x, in,
-                    static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
-    cairo_surface_mark_dirty_rectangle(surface, box.x, box.y, box.width, box.height);
-}
-
-
-} // namespace
-
-bool PlotPanel::RestorePicture(const std::string& key)
-{
-    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
-    if (!keepWork || m_chartDC || !directPixels || !dc || m_picture.key != key ||
-        m_picture.width != whole.width || m_picture.height != whole.height)
-        return false;
-    cairo_surface_t* chart = ImageSurfaceOf(dc);
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
-        return false;
-    cairo_surface_flush(chart);
-    WriteBox(chart, whole, m_picture.pixels);
-    return true;
-}
-
-void PlotPanel::KeepPicture(const std::string& key, const wxBitmap& held)
-{
-    m_picture = KeptPicture();
-    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
-    if (!keepWork || m_chartDC || !directPixels || !dc)
-        return;
-    cairo_surface_t* chart = ImageSurfaceOf(dc);
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
-        return;
-    cairo_surface_flush(chart);
-    ReadBox(chart, whole, m_picture.pixels);
-    m_picture.key = key;
-    m_picture.held = held;
-    m_picture.width = whole.width;
-    m_picture.height = whole.height;
-}
 
 bool PlotPanel::MakeScratch(int width, int height)
 {
@@ -1109,7 +720,7 @@ void PlotPanel::EndEmulatedRasterOp()
         {
             CombineSurfaces(drawn, target, box, mode, m_keeping);
             if (m_keeping)
-                m_keeping->valid = true;
+                m_keeping->generation = m_generation;
         }
         else
         {
