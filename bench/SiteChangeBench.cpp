@@ -69,22 +69,21 @@ void RedrawAlone(benchmark::State& state, bool zenith, bool xy, bool xOverY, boo
     f.m_PlotPanel->keepWork = true;
 }
 
-// The panel a little smaller and drawn (not timed), then back at its size:
-// the redraw timed is the first at the new size.
+// The first redraw after a resize, as dragging the window's edge gives
+// them: each at a size neither of the last redraws had (about 1920 x 1080).
 void ResizeRedraw(benchmark::State& state, bool zenith, bool xy, bool xOverY, bool keep)
 {
     if (!HasDisplay(state))
         return;
     MainFrame& f = Prepare(zenith, xy, xOverY, keep);
+    static int resized = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        f.m_PlotPanel->SetSize(0, 0, 1900, 1060);
-        f.RedrawPlot();
-        f.m_PlotPanel->SetSize(0, 0, 1920, 1080);
-        state.ResumeTiming();
+        const int less = 1 + resized++ % 100;
+        f.m_PlotPanel->SetSize(0, 0, 1920 - less, 1080 - less);
         f.RedrawPlot();
     }
+    f.m_PlotPanel->SetSize(0, 0, 1920, 1080);
     f.m_PlotPanel->keepWork = true;
 }
 
