@@ -54,8 +54,9 @@ void MainFrame::RedrawPlot()
             else
                 DrawStandardPlot();
         }
+        // Only the chart changed: the controls round it are not painted again.
+        m_PlotPanel->Refresh(false);
     }
-    Refresh(true);
 }
 
 bool MainFrame::WholeBackground() const

@@ -64,17 +64,26 @@ void MainFrame::DrawTrack()
     const int width = p.SetLineWidth(m_TrackLineWidth);
     bool first = true;
     AzElPoint previous{0, -90};
+    // Each run above the horizon goes to the toolkit as one stroke.
+    std::vector<wxRealPoint> run;
     for (const AzElPoint& point : m_Track.points)
     {
         const double azimuth = ChartLayout::FoldAzimuth(point.azimuth, m_AzLeft);
         if (!first && point.elevation > 0 && previous.elevation > 0 &&
             std::fabs(azimuth - previous.azimuth) < 90)
-            p.LineTo(azimuth, point.elevation);
+        {
+            run.emplace_back(azimuth, point.elevation);
+        }
         else
+        {
+            p.LinesTo(run);
+            run.clear();
             p.MoveTo(azimuth, point.elevation);
+        }
         first = false;
         previous = {azimuth, point.elevation};
     }
+    p.LinesTo(run);
     p.SetLineWidth(width);
 
     if (m_Labels.m_List.empty() || !m_ShowTimeLabels)
