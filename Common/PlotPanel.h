@@ -9,10 +9,10 @@
 // Every world-to-pixel value is rounded half up.
 #pragma once
 
-#include <cstdint>
+#include "Common/PlotPanelKept.h"
+
+#include <array>
 #include <map>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,8 +24,6 @@
 #include <wx/panel.h>
 #include <wx/pen.h>
 #include <wx/string.h>
-
-#include "Common/PlotPanelKept.h"
 
 // A world point passed to PlotPanel::DrawPolygon.
 struct PlotPoint

@@ -56,7 +56,9 @@ void MainFrame::RedrawPlot()
         }
         // Only the chart changed: the controls round it are not painted again.
         m_PlotPanel->Refresh(false);
+        return;
     }
+    Refresh(true);
 }
 
 bool MainFrame::WholeBackground() const
