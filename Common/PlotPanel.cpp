@@ -1,5 +1,7 @@
 #include "Common/PlotPanel.h"
 
+#include "Common/MathHelpers.h"
+#include "Common/PlotPanelPixels.h"
 #include "Common/zwxFileCommon.h"
 
 #include <wx/dcclient.h>
@@ -15,77 +17,13 @@
 #include <limits>
 #include <vector>
 
+using namespace PlotPixels;
+
 namespace
 {
 
-const double kPi = 3.14159265358979;
 const int kMinBitmapSide = 20;
 const int kMaxPolygonPoints = 1000;
-
-// The user-to-device matrix of a DC's graphics context. Text drawn at an
-// angle turns it and back, which may leave it a hair off the identity.
-bool DeviceMatrix(wxDC* target, cairo_matrix_t& m)
-{
-    wxGraphicsContext* gc = target ? target->GetGraphicsContext() : nullptr;
-    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (!cr)
-        return false;
-    cairo_get_matrix(cr, &m);
-    return true;
-}
-
-// Patches are boxes of device pixels: only for drawings placed without a
-// transformation beyond such a hair.
-bool NearIdentity(const cairo_matrix_t& m)
-{
-    const double e = 1e-9;
-    return std::fabs(m.xx - 1) < e && std::fabs(m.yy - 1) < e && std::fabs(m.xy) < e &&
-           std::fabs(m.yx) < e && std::fabs(m.x0) < e && std::fabs(m.y0) < e;
-}
-
-
-// A raster operation as GDI defines them (s the drawing, d what was there),
-// bit by bit: on one channel or on several packed in a word alike. Bits
-// above those of the channels come out undefined.
-inline std::uint32_t CombineBits(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
-{
-    switch (mode)
-    {
-    case wxCLEAR:
-        return 0;
-    case wxXOR:
-        return s ^ d;
-    case wxINVERT:
-        return ~d;
-    case wxOR_REVERSE:
-        return s | ~d;
-    case wxAND_REVERSE:
-        return s & ~d;
-    case wxCOPY:
-        return s;
-    case wxAND:
-        return s & d;
-    case wxAND_INVERT:
-        return ~s & d;
-    case wxNO_OP:
-        return d;
-    case wxNOR:
-        return ~(s | d);
-    case wxEQUIV:
-        return ~(s ^ d);
-    case wxSRC_INVERT:
-        return ~s;
-    case wxOR_INVERT:
-        return ~s | d;
-    case wxNAND:
-        return ~(s & d);
-    case wxOR:
-        return s | d;
-    case wxSET:
-        return ~0u;
-    }
-    return s;
-}
 
 } // namespace
 
@@ -145,7 +83,7 @@ void PlotPanel::SetShapeAntialiasing(wxDC* target, bool smooth)
 void PlotPanel::ResetBitmap()
 {
     drawnTexts.clear();
-    DropUnusedPatches();
+    m_served.clear();
     DropEmulatedRasterOp();
     m_keeping = nullptr;
 
@@ -222,7 +160,7 @@ void PlotPanel::ResetBitmap()
 
 void PlotPanel::ResetBitmapTo(const wxColour& background)
 {
-    if (!keepWork || !background.IsOk() || background.Alpha() != 255)
+    if (!background.IsOk() || background.Alpha() != 255)
     {
         ResetBitmap();
         if (dc && dc->IsOk())
@@ -232,92 +170,6 @@ void PlotPanel::ResetBitmapTo(const wxColour& background)
     m_resetFill = background;
     ResetBitmap();
     m_resetFill = wxColour();
-}
-
-bool PlotPanel::ResetBitmapTo(const wxColour& background, const std::string& picture)
-{
-    if (!keepWork || !background.IsOk() || background.Alpha() != 255)
-    {
-        ResetBitmapTo(background);
-        return false;
-    }
-    m_resetPicture = &picture;
-    ResetBitmapTo(background);
-    m_resetPicture = nullptr;
-    const bool restored = m_pictureRestored;
-    m_pictureRestored = false;
-    return restored;
-}
-
-void PlotPanel::DropKeptWork()
-{
-    m_extents.clear();
-    m_scaledFonts.clear();
-    m_pixelHeights.clear();
-    // The next reset makes a new bitmap and DC.
-    m_bitmapRefs = -1;
-    m_keeping = nullptr;
-    m_keptGridOp = KeptRasterOp();
-    m_keptGridLines = KeptRasterOp();
-    m_patches.clear();
-    m_patchBytes = 0;
-    m_fontKeys.clear();
-    m_picture = KeptPicture();
-    m_shapeState = ShapeState();
-}
-
-void PlotPanel::AddKey(std::string& key, const wxColour& colour)
-{
-    AddKey(key, colour.IsOk());
-    if (colour.IsOk())
-        AddKey(key, static_cast<std::uint32_t>(colour.GetRGBA()));
-}
-
-void PlotPanel::AddKey(std::string& key, const wxPen& pen)
-{
-    AddKey(key, pen.IsOk());
-    if (!pen.IsOk())
-        return;
-    AddKey(key, pen.GetColour());
-    AddKey(key, pen.GetWidth());
-    AddKey(key, static_cast<int>(pen.GetStyle()));
-    AddKey(key, static_cast<int>(pen.GetCap()));
-    AddKey(key, static_cast<int>(pen.GetJoin()));
-}
-
-void PlotPanel::AddKey(std::string& key, const wxBrush& brush)
-{
-    AddKey(key, brush.IsOk());
-    if (!brush.IsOk())
-        return;
-    AddKey(key, brush.GetColour());
-    AddKey(key, static_cast<int>(brush.GetStyle()));
-}
-
-void PlotPanel::AddGeometryKey(std::string& key) const
-{
-    for (int v : {bitmapRight, bitmapBottom, plotLeft, plotRight, plotTop, plotBottom,
-                  polarCentreX, polarCentreY, polarRadius, markerSize})
-        AddKey(key, v);
-    for (double v : {plotWidth, plotHeight, plotOriginX, plotOriginY, xMin, xMax, yMin, yMax,
-                     xScale, yScale, centreElevation, rimElevation, elevationMax, elevationMin,
-                     pixelsPerDegree})
-        AddKey(key, v);
-    AddKey(key, clipping);
-    AddKey(key, polar);
-    wxRect clip;
-    AddKey(key, dc && dc->GetClippingBox(clip));
-    for (int v : {clip.x, clip.y, clip.width, clip.height})
-        AddKey(key, v);
-    // What the toolkit draws with may differ from what the canvas holds
-    // (a caller may set the DC's pen and brush directly).
-    if (dc)
-    {
-        AddKey(key, dc->GetPen());
-        AddKey(key, dc->GetBrush());
-    }
-    AddKey(key, pen);
-    AddKey(key, brush);
 }
 
 void PlotPanel::ResetScale()
@@ -398,7 +250,7 @@ void PlotPanel::WorldToPixel(double x, double y, int& px, int& py) const
     double e = std::min(elevationMax, y);
     e = std::max(elevationMin, e);
     const double r = (centreElevation - e) * pixelsPerDegree;
-    const double a = std::fmod(x - 90.0, 360.0) * kPi / 180.0;
+    const double a = std::fmod(x - 90.0, 360.0) * kPi15Digits / 180.0;
     px = RoundHalfUp(polarCentreX + r * std::cos(a));
     py = RoundHalfUp(polarCentreY - r * std::sin(a));
 }
@@ -468,72 +320,10 @@ void PlotPanel::LineToPixel(int px, int py)
     MoveToPixel(px, py);
 }
 
-std::string PlotPanel::ShapeKey(const char* what) const
+void PlotPanel::StrokeTo(int px, int py)
 {
-    const wxPen& currentPen = dc->GetPen();
-    const wxBrush& currentBrush = dc->GetBrush();
-    wxGraphicsContext* gc = dc->GetGraphicsContext();
-    ShapeState now;
-    now.function = static_cast<int>(dc->GetLogicalFunction());
-    now.antialias = gc ? static_cast<int>(gc->GetAntialiasMode()) : -1;
-    now.composition = gc ? static_cast<int>(gc->GetCompositionMode()) : -1;
-    now.clipped = dc->GetClippingBox(now.clip);
-    cairo_matrix_t m{};
-    DeviceMatrix(dc, m);
-    const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-    std::memcpy(now.matrix, matrix, sizeof matrix);
-    // The pen and brush held here keep their data from being changed in
-    // place or freed: the same data is the same pen and brush.
-    ShapeState& last = m_shapeState;
-    if (!(last.valid && currentPen.GetRefData() == last.pen.GetRefData() &&
-          currentBrush.GetRefData() == last.brush.GetRefData() && now.function == last.function &&
-          now.antialias == last.antialias && now.composition == last.composition &&
-          now.clipped == last.clipped && now.clip == last.clip &&
-          std::memcmp(&now.matrix, &last.matrix, sizeof now.matrix) == 0))
-    {
-        now.pen = currentPen;
-        now.brush = currentBrush;
-        AddKey(now.key, currentPen);
-        AddKey(now.key, currentBrush);
-        for (int v : {now.function, now.antialias, now.composition, now.clip.x, now.clip.y,
-                      now.clip.width, now.clip.height})
-            AddKey(now.key, v);
-        AddKey(now.key, now.clipped);
-        for (double v : now.matrix)
-            AddKey(now.key, v);
-        now.valid = true;
-        last = std::move(now);
-    }
-    std::string key = what;
-    key += last.key;
-    return key;
-}
-
-wxRect PlotPanel::StrokeReach(int x0, int y0, int x1, int y1) const
-{
-    // The pen's half width, the round caps and the end pixel's diagonal
-    // neighbour, with a pixel to spare.
-    const int reach = std::max(1, dc->GetPen().GetWidth()) / 2 + 3;
-    wxRect box(wxPoint(std::min(x0, x1), std::min(y0, y1)),
-               wxPoint(std::max(x0, x1), std::max(y0, y1)));
-    box.Inflate(reach);
-    return box;
-}
-
-void PlotPanel::StrokeTo(int px, int py, bool asPatch)
-{
-    PatchCapture capture;
-    if (asPatch && keepWork && !m_chartDC)
-    {
-        std::string key = ShapeKey("line");
-        for (int v : {currentPixelX, currentPixelY, px, py})
-            AddKey(key, v);
-        if (BeginPatch(key, StrokeReach(currentPixelX, currentPixelY, px, py), capture))
-            return;
-    }
     dc->DrawLine(currentPixelX, currentPixelY, px, py);
     dc->DrawPoint(px, py);
-    EndPatch(capture);
 }
 
 void PlotPanel::DrawLineAtY(double y, int index)
@@ -575,32 +365,15 @@ void PlotPanel::DrawMarker(double x, double y)
     int cx = 0;
     int cy = 0;
     WorldToPixel(x, y, cx, cy);
-    // Kept whole, as one drawing.
-    PatchCapture capture;
-    bool replayed = false;
-    if (keepWork && !m_chartDC)
+    MoveToPixel(cx - markerSize, cy);
+    const wxPoint corners[] = {{cx, cy - markerSize},
+                               {cx + markerSize, cy},
+                               {cx, cy + markerSize},
+                               {cx - markerSize, cy}};
+    for (const wxPoint& corner : corners)
     {
-        std::string key = ShapeKey("marker");
-        for (int v : {cx, cy, markerSize})
-            AddKey(key, v);
-        replayed = BeginPatch(key,
-                              StrokeReach(cx - markerSize, cy - markerSize, cx + markerSize,
-                                          cy + markerSize),
-                              capture);
-    }
-    if (!replayed)
-    {
-        MoveToPixel(cx - markerSize, cy);
-        const wxPoint corners[] = {{cx, cy - markerSize},
-                                   {cx + markerSize, cy},
-                                   {cx, cy + markerSize},
-                                   {cx - markerSize, cy}};
-        for (const wxPoint& corner : corners)
-        {
-            StrokeTo(corner.x, corner.y, false);
-            MoveToPixel(corner.x, corner.y);
-        }
-        EndPatch(capture);
+        StrokeTo(corner.x, corner.y);
+        MoveToPixel(corner.x, corner.y);
     }
     currentX = x;
     currentY = y;
@@ -704,43 +477,6 @@ void PlotPanel::SetLogicalFunction(wxRasterOperationMode mode)
 namespace
 {
 
-// The cairo image surface a DC draws on, when it draws on one at scale 1
-// without offset; else null.
-cairo_surface_t* ImageSurfaceOf(wxDC* target)
-{
-    wxGraphicsContext* gc = target ? target->GetGraphicsContext() : nullptr;
-    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    cairo_surface_t* surface = cr ? cairo_get_target(cr) : nullptr;
-    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return nullptr;
-    double scaleX = 0;
-    double scaleY = 0;
-    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
-    double offsetX = 0;
-    double offsetY = 0;
-    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
-    if (scaleX != 1 || scaleY != 1 || offsetX != 0 || offsetY != 0)
-        return nullptr;
-    return surface;
-}
-
-// Whether the box lies on the surface, which is of the given format.
-bool SurfaceHolds(cairo_surface_t* surface, cairo_format_t format, const wxRect& box)
-{
-    return surface && cairo_image_surface_get_format(surface) == format &&
-           cairo_image_surface_get_data(surface) && box.x >= 0 && box.y >= 0 &&
-           box.GetRight() < cairo_image_surface_get_width(surface) &&
-           box.GetBottom() < cairo_image_surface_get_height(surface);
-}
-
-std::uint32_t* SurfaceRow(cairo_surface_t* surface, int y)
-{
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    return reinterpret_cast<std::uint32_t*>(
-        data + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
-}
-
 // Makes a rectangle of a transparent ARGB32 surface transparent again.
 void ClearSurface(cairo_surface_t* surface, const wxRect& box)
 {
@@ -766,53 +502,11 @@ void ClearToTransparent(wxMemoryDC* scratch, const wxRect& box)
     gc->SetCompositionMode(wxCOMPOSITION_OVER);
 }
 
-// One channel of a pixel drawn with coverage alpha (1..255) and colour s
-// over the chart colour d, both 0..255: the raster operation, and partly
-// covered pixels (text edges) blended towards its result.
-inline unsigned CombineChannel(wxRasterOperationMode mode, unsigned a, unsigned s, unsigned d)
-{
-    const unsigned after = CombineBits(mode, s, d) & 0xFFu;
-    if (a == 255)
-        return after;
-    return (after * a + d * (255 - a) + 127) / 255;
-}
-
-// A scratch pixel (premultiplied ARGB32, alpha not 0) with its colours taken
-// back from premultiplied form as the toolkit's image conversion does, so
-// that combining gives what combining through images gives; alpha on top.
-inline std::uint32_t Straight(std::uint32_t s)
-{
-    const unsigned a = s >> 24;
-    if (a == 255)
-        return s;
-    std::uint32_t out = s & 0xFF000000u;
-    for (int shift = 16; shift >= 0; shift -= 8)
-        out |= static_cast<std::uint32_t>(std::min(255u, (((s >> shift) & 0xFFu) * 255 + a / 2) / a))
-               << shift;
-    return out;
-}
-
-// A straight scratch pixel combined with the chart pixel d (RGB24).
-inline std::uint32_t CombineStraight(wxRasterOperationMode mode, std::uint32_t s, std::uint32_t d)
-{
-    const unsigned a = s >> 24;
-    // The top byte is unused in RGB24: left as it was.
-    if (a == 255)
-        return (d & 0xFF000000u) | (CombineBits(mode, s, d) & 0x00FFFFFFu);
-    std::uint32_t out = d & 0xFF000000u;
-    for (int shift = 16; shift >= 0; shift -= 8)
-        out |= static_cast<std::uint32_t>(
-                   CombineChannel(mode, a, (s >> shift) & 0xFFu, (d >> shift) & 0xFFu))
-               << shift;
-    return out;
-}
-
-
 // Combines the drawing on the scratch surface (premultiplied ARGB32) with the
 // chart surface (RGB24) in place, over the box, and clears the drawing; what
 // was drawn goes into kept too when it is given.
 void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxRect& box,
-                     wxRasterOperationMode mode, PlotPanel::KeptRasterOp* kept)
+                     wxRasterOperationMode mode, KeptPixels* kept)
 {
     const int chartWidth = cairo_image_surface_get_width(chart);
     const int chunk = 8;
@@ -861,89 +555,6 @@ void CombineSurfaces(cairo_surface_t* scratch, cairo_surface_t* chart, const wxR
     cairo_surface_mark_dirty_rectangle(chart, box.x, box.y, box.width, box.height);
 }
 
-// CombineStraight with the mode fixed, for the long loop over a kept
-// drawing; a pixel that holds what it held last time gets last time's result.
-template <wxRasterOperationMode Mode>
-void CombineKeptPixels(PlotPanel::KeptRasterOp& kept, std::uint32_t* pixels)
-{
-    const std::size_t count = kept.where.size();
-    if (kept.beneath.size() != count || kept.result.size() != count)
-    {
-        // Each result is always its drawing combined with what is beneath.
-        kept.beneath.assign(count, 0);
-        kept.result.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            kept.result[i] = CombineStraight(Mode, kept.drawn[i], 0);
-    }
-    const std::uint32_t* where = kept.where.data();
-    const std::uint32_t* drawn = kept.drawn.data();
-    std::uint32_t* beneath = kept.beneath.data();
-    std::uint32_t* result = kept.result.data();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        std::uint32_t& target = pixels[where[i]];
-        if (target != beneath[i])
-        {
-            beneath[i] = target;
-            result[i] = CombineStraight(Mode, drawn[i], target);
-        }
-        target = result[i];
-    }
-}
-
-// Combines a kept drawing with the chart surface (RGB24) as CombineSurfaces
-// combined it when it was drawn.
-void CombineKept(PlotPanel::KeptRasterOp& kept, cairo_surface_t* chart)
-{
-    cairo_surface_flush(chart);
-    unsigned char* data = cairo_image_surface_get_data(chart);
-    const std::ptrdiff_t stride = cairo_image_surface_get_stride(chart);
-    const auto width = static_cast<std::uint32_t>(kept.width);
-    const std::size_t count = kept.where.size();
-    if (stride == static_cast<std::ptrdiff_t>(width) * 4)
-    {
-        // Rows without padding: the index is the pixel's place.
-        auto* pixels = reinterpret_cast<std::uint32_t*>(data);
-        switch (kept.mode)
-        {
-        case wxAND:
-            CombineKeptPixels<wxAND>(kept, pixels);
-            break;
-        case wxAND_REVERSE:
-            CombineKeptPixels<wxAND_REVERSE>(kept, pixels);
-            break;
-        case wxCOPY:
-            CombineKeptPixels<wxCOPY>(kept, pixels);
-            break;
-        default:
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                std::uint32_t& target = pixels[kept.where[i]];
-                target = CombineStraight(kept.mode, kept.drawn[i], target);
-            }
-            break;
-        }
-    }
-    else
-    {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const std::uint32_t y = kept.where[i] / width;
-            const std::uint32_t x = kept.where[i] % width;
-            std::uint32_t& target =
-                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
-            target = CombineStraight(kept.mode, kept.drawn[i], target);
-        }
-    }
-    if (count > 0)
-    {
-        // Kept in row order.
-        const auto lowest = static_cast<int>(kept.where.front() / width);
-        const auto highest = static_cast<int>(kept.where.back() / width);
-        cairo_surface_mark_dirty_rectangle(chart, 0, lowest, kept.width, highest - lowest + 1);
-    }
-}
-
 // The same through image copies of the box, for bitmaps whose DCs draw on
 // something other than image surfaces.
 void CombineThroughImages(const wxBitmap& scratchBitmap, const wxBitmap& chartBitmap,
@@ -972,314 +583,6 @@ void CombineThroughImages(const wxBitmap& scratchBitmap, const wxBitmap& chartBi
 
 } // namespace
 
-bool PlotPanel::BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
-                                  wxRasterOperationMode mode)
-{
-    if (!keepWork)
-    {
-        SetLogicalFunction(mode);
-        return false;
-    }
-    if (m_chartDC)
-        EndEmulatedRasterOp();
-    const int width = bitmapRight + 1;
-    const int height = bitmapBottom + 1;
-    cairo_surface_t* chart = directPixels && dc ? ImageSurfaceOf(dc) : nullptr;
-    // Lines drawn in an opaque colour without anti-aliasing cover whole
-    // pixels with that colour: drawn on the scratch and copied, they give
-    // the chart the pixels it would have had. Anything else in plain copy
-    // mode is drawn directly, never kept.
-    const bool copyable = mode != wxCOPY || (pen.IsOk() && pen.GetColour().Alpha() == 255);
-    const bool direct =
-        copyable && SurfaceHolds(chart, CAIRO_FORMAT_RGB24, wxRect(0, 0, width, height));
-    if (direct && kept.valid && kept.mode == mode && kept.width == width &&
-        kept.height == height && kept.key == key)
-    {
-        CombineKept(kept, chart);
-        currentX = kept.currentX;
-        currentY = kept.currentY;
-        currentPixelX = kept.currentPixelX;
-        currentPixelY = kept.currentPixelY;
-        m_rasterMode = wxCOPY;
-        return true;
-    }
-    kept.valid = false;
-    kept.where.clear();
-    kept.drawn.clear();
-    kept.beneath.clear();
-    kept.result.clear();
-    if (mode == wxCOPY && direct)
-        BeginEmulatedRasterOp(wxCOPY);
-    else
-        SetLogicalFunction(mode);
-    if (direct && m_chartDC)
-    {
-        kept.key = key;
-        kept.mode = mode;
-        kept.width = width;
-        kept.height = height;
-        m_keeping = &kept;
-    }
-    return false;
-}
-
-namespace
-{
-
-// Reads the rows of a box of a 32-bit image surface into a vector.
-void ReadBox(cairo_surface_t* surface, const wxRect& box, std::vector<std::uint32_t>& into)
-{
-    into.resize(static_cast<std::size_t>(box.width) * box.height);
-    std::uint32_t* out = into.data();
-    for (int y = box.y; y <= box.GetBottom(); ++y, out += box.width)
-        std::memcpy(out, SurfaceRow(surface, y) + box.x,
-                    static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
-}
-
-bool BoxHolds(cairo_surface_t* surface, const wxRect& box, const std::vector<std::uint32_t>& pixels)
-{
-    const std::uint32_t* in = pixels.data();
-    for (int y = box.y; y <= box.GetBottom(); ++y, in += box.width)
-        if (std::memcmp(in, SurfaceRow(surface, y) + box.x,
-                        static_cast<std::size_t>(box.width) * sizeof(std::uint32_t)) != 0)
-            return false;
-    return true;
-}
-
-void WriteBox(cairo_surface_t* surface, const wxRect& box, const std::vector<std::uint32_t>& pixels)
-{
-    const std::uint32_t* in = pixels.data();
-    for (int y = box.y; y <= box.GetBottom(); ++y, in += box.width)
-        std::memcpy(SurfaceRow(surface, y) + box.x, in,
-                    static_cast<std::size_t>(box.width) * sizeof(std::uint32_t));
-    cairo_surface_mark_dirty_rectangle(surface, box.x, box.y, box.width, box.height);
-}
-
-// The part of pixels read over outer that lies in inner (inside outer).
-std::vector<std::uint32_t> PartOf(const std::vector<std::uint32_t>& pixels, const wxRect& outer,
-                                  const wxRect& inner)
-{
-    std::vector<std::uint32_t> part;
-    part.reserve(static_cast<std::size_t>(inner.width) * inner.height);
-    for (int y = inner.y; y <= inner.GetBottom(); ++y)
-    {
-        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y - outer.y) * outer.width +
-                         (inner.x - outer.x);
-        part.insert(part.end(), row, row + inner.width);
-    }
-    return part;
-}
-
-// Larger drawings are left to the other kinds of kept work.
-const int kMaxPatchPixels = 1 << 18;
-const std::size_t kMaxPatchBytes = std::size_t{64} << 20;
-const std::size_t kMaxPatchesPerKey = 4;
-// How far round its box a drawing is checked not to have reached.
-const int kPatchGuard = 4;
-
-} // namespace
-
-void PlotPanel::AddDrawingStateKey(std::string& key) const
-{
-    cairo_matrix_t m{};
-    AddKey(key, DeviceMatrix(dc, m));
-    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0})
-        AddKey(key, v);
-    AddKey(key, dc->GetPen());
-    AddKey(key, dc->GetBrush());
-    AddKey(key, dc->GetTextForeground());
-    AddKey(key, dc->GetTextBackground());
-    AddKey(key, static_cast<int>(dc->GetBackgroundMode()));
-    AddKey(key, static_cast<int>(dc->GetLogicalFunction()));
-    wxGraphicsContext* gc = dc->GetGraphicsContext();
-    AddKey(key, gc ? static_cast<int>(gc->GetAntialiasMode()) : -1);
-    AddKey(key, gc ? static_cast<int>(gc->GetCompositionMode()) : -1);
-    wxRect clip;
-    AddKey(key, dc->GetClippingBox(clip));
-    for (int v : {clip.x, clip.y, clip.width, clip.height})
-        AddKey(key, v);
-    const wxFont& current = dc->GetFont();
-    AddKey(key, current.IsOk());
-    if (!current.IsOk())
-        return;
-    const std::string* description = nullptr;
-    for (const auto& known : m_fontKeys)
-        if (known.first.IsSameAs(current))
-            description = &known.second;
-    if (!description)
-    {
-        const std::size_t kMaxFonts = 64;
-        if (m_fontKeys.size() >= kMaxFonts)
-            m_fontKeys.clear();
-        std::string d = current.GetNativeFontInfoDesc().utf8_string();
-        AddKey(d, current.GetUnderlined());
-        AddKey(d, current.GetStrikethrough());
-        m_fontKeys.emplace_back(current, std::move(d));
-        description = &m_fontKeys.back().second;
-    }
-    AddKey(key, description->size());
-    key.append(*description);
-}
-
-bool PlotPanel::BeginPatch(const std::string& key, const wxRect& area, PatchCapture& capture)
-{
-    capture.open = false;
-    if (!keepWork || m_chartDC || !directPixels || !dc)
-        return false;
-    cairo_matrix_t m{};
-    if (!DeviceMatrix(dc, m) || !NearIdentity(m) || dc->GetDeviceOrigin() != wxPoint(0, 0) ||
-        dc->GetLogicalOrigin() != wxPoint(0, 0))
-        return false;
-    double scaleX = 0;
-    double scaleY = 0;
-    dc->GetUserScale(&scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1)
-        return false;
-    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
-    cairo_surface_t* chart = ImageSurfaceOf(dc);
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
-        return false;
-    wxRect box = area;
-    box.Intersect(whole);
-    if (box.IsEmpty() || static_cast<long long>(box.width) * box.height > kMaxPatchPixels)
-        return false;
-    cairo_surface_flush(chart);
-    const auto found = m_patches.find(key);
-    if (found != m_patches.end())
-        for (KeptPatch& kept : found->second)
-            if (kept.box == box && BoxHolds(chart, box, kept.before))
-            {
-                WriteBox(chart, box, kept.after);
-                kept.used = m_redraws;
-                return true;
-            }
-    capture.open = true;
-    capture.key = key;
-    capture.box = box;
-    capture.guard = box;
-    capture.guard.Inflate(kPatchGuard);
-    capture.guard.Intersect(whole);
-    ReadBox(chart, capture.guard, capture.before);
-    return false;
-}
-
-void PlotPanel::EndPatch(PatchCapture& capture)
-{
-    if (!capture.open)
-        return;
-    capture.open = false;
-    cairo_surface_t* chart = dc ? ImageSurfaceOf(dc) : nullptr;
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, capture.guard))
-        return;
-    cairo_surface_flush(chart);
-    std::vector<std::uint32_t> after;
-    ReadBox(chart, capture.guard, after);
-    // A drawing that reached past its box is not kept: its copy would
-    // leave out what it drew there.
-    const wxRect& g = capture.guard;
-    const wxRect& b = capture.box;
-    for (int y = g.y; y <= g.GetBottom(); ++y)
-    {
-        const std::size_t row = static_cast<std::size_t>(y - g.y) * g.width;
-        for (int x = g.x; x <= g.GetRight(); ++x)
-        {
-            if (y >= b.y && y <= b.GetBottom() && x == b.x)
-            {
-                x = b.GetRight();
-                continue;
-            }
-            const std::size_t i = row + static_cast<std::size_t>(x - g.x);
-            if (after[i] != capture.before[i])
-                return;
-        }
-    }
-    KeptPatch kept;
-    kept.key = capture.key;
-    kept.box = b;
-    kept.before = PartOf(capture.before, g, b);
-    kept.after = PartOf(after, g, b);
-    kept.used = m_redraws;
-    const std::size_t bytes = (kept.before.size() + kept.after.size()) * sizeof(std::uint32_t) +
-                              kept.key.size();
-    if (m_patchBytes + bytes > kMaxPatchBytes)
-    {
-        m_patches.clear();
-        m_patchBytes = 0;
-    }
-    std::vector<KeptPatch>& list = m_patches[capture.key];
-    KeptPatch* slot = nullptr;
-    if (list.size() < kMaxPatchesPerKey)
-    {
-        list.emplace_back();
-        slot = &list.back();
-    }
-    else
-    {
-        slot = &list.front();
-        for (KeptPatch& k : list)
-            if (k.used < slot->used)
-                slot = &k;
-        m_patchBytes -= (slot->before.size() + slot->after.size()) * sizeof(std::uint32_t) +
-                        slot->key.size();
-    }
-    *slot = std::move(kept);
-    m_patchBytes += bytes;
-}
-
-bool PlotPanel::RestorePicture(const std::string& key)
-{
-    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
-    if (!keepWork || m_chartDC || !directPixels || !dc || m_picture.key != key ||
-        m_picture.width != whole.width || m_picture.height != whole.height)
-        return false;
-    cairo_surface_t* chart = ImageSurfaceOf(dc);
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
-        return false;
-    cairo_surface_flush(chart);
-    WriteBox(chart, whole, m_picture.pixels);
-    return true;
-}
-
-void PlotPanel::KeepPicture(const std::string& key, const wxBitmap& held)
-{
-    m_picture = KeptPicture();
-    const wxRect whole(0, 0, bitmapRight + 1, bitmapBottom + 1);
-    if (!keepWork || m_chartDC || !directPixels || !dc)
-        return;
-    cairo_surface_t* chart = ImageSurfaceOf(dc);
-    if (!SurfaceHolds(chart, CAIRO_FORMAT_RGB24, whole))
-        return;
-    cairo_surface_flush(chart);
-    ReadBox(chart, whole, m_picture.pixels);
-    m_picture.key = key;
-    m_picture.held = held;
-    m_picture.width = whole.width;
-    m_picture.height = whole.height;
-}
-
-void PlotPanel::DropUnusedPatches()
-{
-    ++m_redraws;
-    for (auto it = m_patches.begin(); it != m_patches.end();)
-    {
-        std::vector<KeptPatch>& list = it->second;
-        for (std::size_t i = 0; i < list.size();)
-        {
-            // Met in neither of the last two redraws: drawn over pixels
-            // that are gone.
-            if (m_redraws - list[i].used > 2)
-            {
-                m_patchBytes -= (list[i].before.size() + list[i].after.size()) *
-                                    sizeof(std::uint32_t) +
-                                list[i].key.size();
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-            else
-                ++i;
-        }
-        it = list.empty() ? m_patches.erase(it) : std::next(it);
-    }
-}
 
 bool PlotPanel::MakeScratch(int width, int height)
 {
@@ -1417,7 +720,7 @@ void PlotPanel::EndEmulatedRasterOp()
         {
             CombineSurfaces(drawn, target, box, mode, m_keeping);
             if (m_keeping)
-                m_keeping->valid = true;
+                m_keeping->generation = m_generation;
         }
         else
         {

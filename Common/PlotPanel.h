@@ -9,10 +9,10 @@
 // Every world-to-pixel value is rounded half up.
 #pragma once
 
-#include <cstdint>
+#include "Common/PlotPanelKept.h"
+
+#include <array>
 #include <map>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,10 +46,21 @@ public:
     // ResetBitmap, then Clear(background), in one fill when the colour is
     // opaque (the white beneath could not show).
     void ResetBitmapTo(const wxColour& background);
-    // The same, but when a picture is kept under this key at the new size
-    // (KeepPicture), the bitmap gets that picture in place of the fill, and
-    // true is returned: the key must name the fill too.
-    bool ResetBitmapTo(const wxColour& background, const std::string& picture);
+    // ResetBitmapTo(inputs.fill), then draw(*this, inputs) over it; kept as
+    // a picture in layer, which comes back in place of both while the
+    // inputs and the bitmap size stay the same.
+    template <typename Inputs>
+    void ResetBitmapTo(KeptLayer<Inputs>& layer, const typename KeptLayer<Inputs>::Value& inputs,
+                       typename KeptLayer<Inputs>::Draw draw)
+    {
+        const bool same = layer.inputs == inputs;
+        if (!same)
+            layer.inputs = inputs;
+        if (ResetToPicture(layer.pixels, layer.name, same, layer.inputs.fill))
+            return;
+        draw(*this, layer.inputs);
+        KeepPicture(layer.pixels);
+    }
 
     // ---- Frame and coordinates ---------------------------------------------
 
@@ -118,65 +129,43 @@ public:
     // such surfaces). Tests turn it off to compare the two ways.
     bool directPixels = true;
 
-    // ---- Work kept between redraws ---------------------------------------------
+    // ---- Work kept between redraws (PlotPanelKept.cpp) -------------------------
 
-    // Whether the canvas keeps work from one drawing for the next: the
+    // Whether the canvas reuses work from one drawing for the next: the
     // bitmap and DC while the size stays, measured text extents, scaled
-    // fonts, kept raster operations, texts, lines and markers with the
-    // pixels they were drawn over, and a kept picture (below). Every kept thing is looked
-    // up by all that it depends on, so the picture is the same either way;
-    // tests turn it off to compare.
+    // fonts and the kept layers (PlotPanelKept.h). Off, everything is done
+    // again, in the same way; tests turn it off to compare.
     bool keepWork = true;
-    // Forgets everything kept (the next drawing does all the work again).
+    // Forgets everything kept, the layers its callers hold too.
     void DropKeptWork();
+    // The names of the kept layers served since the last ResetBitmap.
+    const std::vector<const char*>& ServedFromKept() const { return m_served; }
+    PlotFrame Frame() const;
 
-    // What one emulated raster operation drew (the scratch pixels it left,
-    // with where they lie), kept so that a later drawing with the same
-    // inputs combines the same pixels with the chart without drawing them.
-    // The combination itself is done again each time: it depends on what
-    // the chart holds beneath.
-    struct KeptRasterOp
+    // Draws draw(*this, inputs) under the raster operation mode (as
+    // SetLogicalFunction starts it, and ending it), keeping what it drew in
+    // layer: while the inputs and the frame stay the same, later calls
+    // combine the kept pixels with the chart in place of drawing. The
+    // drawing draws lines only (no text, nothing anti-aliased; in wxCOPY
+    // mode in an opaque pen) and starts with a MoveTo; the canvas's pen and
+    // brush are put back after it.
+    template <typename Inputs>
+    void DrawKept(KeptLayer<Inputs>& layer, wxRasterOperationMode mode,
+                  const typename KeptLayer<Inputs>::Value& inputs,
+                  typename KeptLayer<Inputs>::Draw draw)
     {
-        std::string key; // every input of the drawing, as its caller spells them
-        wxRasterOperationMode mode = wxCOPY;
-        int width = 0, height = 0; // the bitmap's size when kept
-        bool valid = false;
-        std::vector<std::uint32_t> where; // y * width + x
-        std::vector<std::uint32_t> drawn; // coverage and colour, taken back from premultiplied form
-        // What each pixel held beneath when last combined, and what it
-        // became: the same pixel beneath gives the same result.
-        std::vector<std::uint32_t> beneath, result;
-        double currentX = 0, currentY = 0; // the current point after the drawing
-        int currentPixelX = 0, currentPixelY = 0;
-    };
-    // Starts the raster operation mode like SetLogicalFunction. When kept
-    // holds a drawing with this key, mode and bitmap size it is combined
-    // with the chart at once, the current point is set as the drawing left
-    // it, and true is returned: the caller draws nothing and must not call
-    // SetLogicalFunction to end it. Otherwise false: the caller draws and
-    // ends with SetLogicalFunction(wxCOPY), which keeps what was drawn.
-    // wxCOPY is for lines only (no text, nothing anti-aliased) in the
-    // canvas's pen colour: drawn through the scratch when that is opaque.
-    bool BeginKeptRasterOp(KeptRasterOp& kept, const std::string& key,
-                           wxRasterOperationMode mode);
-    // The bytes of a value, for building keys.
-    template <typename T> static void AddKey(std::string& key, const T& value)
-    {
-        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+        PlotFrame frame = Frame();
+        const bool same = layer.inputs == inputs && layer.frame == frame;
+        if (!same)
+        {
+            layer.inputs = inputs;
+            layer.frame = std::move(frame);
+        }
+        if (BeginKept(layer.pixels, layer.name, same, mode))
+            return;
+        draw(*this, layer.inputs);
+        EndKept();
     }
-    static void AddKey(std::string& key, const wxColour& colour);
-    static void AddKey(std::string& key, const wxPen& pen);
-    static void AddKey(std::string& key, const wxBrush& brush);
-    // The canvas's geometry: bitmap, plot area, world window, polar set-up
-    // and the DC's clipping box.
-    void AddGeometryKey(std::string& key) const;
-
-    // One whole picture kept at a point of a drawing, under a key naming all
-    // that was drawn before that point (held keeps what the key names by
-    // address alive). Restoring copies it over the bitmap and is true only
-    // when it was kept under this key at this size.
-    bool RestorePicture(const std::string& key);
-    void KeepPicture(const std::string& key, const wxBitmap& held = wxNullBitmap);
 
     // ---- Text (PlotPanelText.cpp) ----------------------------------------------
 
@@ -275,46 +264,9 @@ private:
     static void SetShapeAntialiasing(wxDC* target, bool smooth);
     void SelectPen();
     void SelectBrush();
-    // Small drawings (texts, markers, line pieces) are kept with the pixels
-    // they were drawn over and the pixels they left: the same drawing (the
-    // key, which names everything the toolkit draws it with) over the same
-    // pixels leaves the same pixels, so they are copied in place of drawing.
-    struct KeptPatch
-    {
-        std::string key;
-        wxRect box; // px; every pixel the drawing can change
-        std::vector<std::uint32_t> before; // the box's rows before the drawing
-        std::vector<std::uint32_t> after;  // and after it
-        unsigned used = 0; // the redraw that last met it
-    };
-    // An open patch: the pixels round the box as they were before drawing.
-    struct PatchCapture
-    {
-        bool open = false;
-        std::string key;
-        wxRect box;
-        wxRect guard; // the box and a margin: nothing may change there
-        std::vector<std::uint32_t> before;
-    };
-    // When a kept patch has this key and the box holds its pixels before,
-    // copies its pixels after and returns true: the caller draws nothing.
-    // Otherwise opens capture (when keeping is possible) and returns false:
-    // the caller draws and then calls EndPatch.
-    bool BeginPatch(const std::string& key, const wxRect& box, PatchCapture& capture);
-    void EndPatch(PatchCapture& capture);
-    // The toolkit's drawing state that every text's patch key holds: pen,
-    // brush, text colours and mode, font, clipping, logical function,
-    // anti-aliasing and the graphics context's matrix.
-    void AddDrawingStateKey(std::string& key) const;
-    // A line from the current pixel to this one, the end pixel drawn too,
-    // kept as a patch unless it is part of a larger one; the current point
-    // stays.
-    void StrokeTo(int px, int py, bool asPatch = true);
-    // A patch key for shapes: pen, brush, logical function, anti-aliasing,
-    // clipping and the graphics context's matrix.
-    std::string ShapeKey(const char* what) const;
-    // Every pixel a line between these pixels can change.
-    wxRect StrokeReach(int x0, int y0, int x1, int y1) const;
+    // A line from the current pixel to this one, the end pixel drawn too;
+    // the current point stays.
+    void StrokeTo(int px, int py);
     void ClipToPlotArea();
     void DrawPolarDiametersAndTicks(double diameterTickStep);
     void DrawHorizonCircle();
@@ -354,39 +306,25 @@ private:
     // else holds it, and the next reset makes a new one.
     int m_bitmapRefs = 0;
     wxColour m_resetFill; // what ResetBitmap fills the bitmap with; white unless set
-    const std::string* m_resetPicture = nullptr; // restored by ResetBitmap in place of the fill
+    KeptPixels* m_resetPicture = nullptr; // restored by ResetBitmap in place of the fill
     bool m_pictureRestored = false;
-    KeptRasterOp* m_keeping = nullptr; // the open emulation keeps into this
-    KeptRasterOp m_keptGridOp;         // the ANDed part of the full-sky grids
-    KeptRasterOp m_keptGridLines;      // their lines in copy mode
-    // Kept patches by key (a key may meet different pixels beneath).
-    std::unordered_map<std::string, std::vector<KeptPatch>> m_patches;
-    std::size_t m_patchBytes = 0;
-    struct KeptPicture
-    {
-        std::string key;
-        wxBitmap held;
-        int width = 0, height = 0;
-        std::vector<std::uint32_t> pixels;
-    };
-    KeptPicture m_picture;
-    // The drawing state of the last shape key, with its part of the key.
-    struct ShapeState
-    {
-        bool valid = false;
-        wxPen pen;
-        wxBrush brush;
-        int function = 0, antialias = 0, composition = 0;
-        bool clipped = false;
-        wxRect clip;
-        double matrix[6] = {}; // the graphics context's, as cairo holds it
-        std::string key;
-    };
-    mutable ShapeState m_shapeState;
-    unsigned m_redraws = 0; // counts resets, for dropping patches no longer met
-    // Fonts with their description, for keys (a description is slow to make).
-    mutable std::vector<std::pair<wxFont, std::string>> m_fontKeys;
-    void DropUnusedPatches();
+    KeptPixels* m_keeping = nullptr; // the open emulation keeps into this
+    wxPen m_keptPen;                 // the canvas's pen and brush before it
+    wxBrush m_keptBrush;
+    unsigned m_generation = 1;       // of what is kept; DropKeptWork moves on
+    std::vector<const char*> m_served;
+    // The full-sky grids: the horizon and rings ANDed, their lines copied.
+    KeptLayer<double> m_polarRings{"polar rings"};
+    KeptLayer<std::array<double, 3>> m_polarLines{"polar lines"};
+    KeptLayer<FrameOnly> m_mountRim{"mount rim"};
+    KeptLayer<std::pair<std::array<double, 3>, bool>> m_mountLines{"mount lines"};
+    // The kept layers' side of DrawKept and ResetBitmapTo: true when the
+    // layer was served (same: its inputs did not change).
+    bool BeginKept(KeptPixels& kept, const char* name, bool same, wxRasterOperationMode mode);
+    void EndKept();
+    bool ResetToPicture(KeptPixels& kept, const char* name, bool same, const wxColour& fill);
+    void KeepPicture(KeptPixels& kept);
+    bool RestorePicture(KeptPixels& kept);
 
     wxDECLARE_CLASS(PlotPanel);
     wxDECLARE_EVENT_TABLE();

@@ -6,8 +6,11 @@
 #include "Common/MathHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -265,44 +268,30 @@ void PlotPanel::DrawPolarGrid(double rimTickStep, double diameterTickStep, doubl
 
     // The horizon and the rings are ANDed onto the chart, so that they never
     // hide what lies beneath them in a lighter colour.
-    std::string key = "polar rings";
-    AddGeometryKey(key);
-    AddKey(key, ringStep);
-    if (!BeginKeptRasterOp(m_keptGridOp, key, wxAND))
-    {
-        DrawHorizonCircle();
-        const int rings = StepCount(rimElevation + ringStep, ringStep, centreElevation, false);
+    DrawKept(m_polarRings, wxAND, ringStep, [](PlotPanel& p, const double& step) {
+        p.DrawHorizonCircle();
+        const int rings = StepCount(p.rimElevation + step, step, p.centreElevation, false);
         std::vector<wxRealPoint> ring(360);
         for (int i = 0; i < rings; ++i)
         {
-            const double e = rimElevation + (i + 1) * ringStep;
-            MoveTo(0, e);
+            const double e = p.rimElevation + (i + 1) * step;
+            p.MoveTo(0, e);
             for (int a = 1; a <= 360; ++a)
                 ring[static_cast<std::size_t>(a - 1)] = wxRealPoint(a, e);
-            LinesTo(ring);
+            p.LinesTo(ring);
         }
-        SetLogicalFunction(wxCOPY);
-    }
-    SelectBrush();
-
-    key = "polar lines";
-    AddGeometryKey(key);
-    for (double v : {rimTickStep, diameterTickStep, spokeStep})
-        AddKey(key, v);
-    if (!BeginKeptRasterOp(m_keptGridLines, key, wxCOPY))
-    {
-        DrawPolarDiametersAndTicks(diameterTickStep);
-        DrawRimTicks(rimTickStep);
-
-        const int spokes = StepCount(0, spokeStep, 360, false, true);
-        for (int i = 0; i < spokes; ++i)
-        {
-            MoveTo(i * spokeStep, 0);
-            LineToPixel(polarCentreX, polarCentreY);
-        }
-        SetLogicalFunction(wxCOPY);
-    }
-    SelectBrush();
+    });
+    DrawKept(m_polarLines, wxCOPY, {rimTickStep, diameterTickStep, spokeStep},
+             [](PlotPanel& p, const std::array<double, 3>& steps) {
+                 p.DrawPolarDiametersAndTicks(steps[1]);
+                 p.DrawRimTicks(steps[0]);
+                 const int spokes = StepCount(0, steps[2], 360, false, true);
+                 for (int i = 0; i < spokes; ++i)
+                 {
+                     p.MoveTo(i * steps[2], 0);
+                     p.LineToPixel(p.polarCentreX, p.polarCentreY);
+                 }
+             });
 }
 
 void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, double lineStep,
@@ -311,58 +300,42 @@ void PlotPanel::DrawMountGrid(double rimTickStep, double diameterTickStep, doubl
     if (!polar)
         return;
 
-    std::string key = "mount rim";
-    AddGeometryKey(key);
-    if (!BeginKeptRasterOp(m_keptGridOp, key, wxAND))
-    {
-        DrawHorizonCircle();
-        SetLogicalFunction(wxCOPY);
-    }
-    SelectBrush();
-    key = "mount lines";
-    AddGeometryKey(key);
-    for (double v : {rimTickStep, diameterTickStep, lineStep})
-        AddKey(key, v);
-    AddKey(key, xOverY);
-    if (BeginKeptRasterOp(m_keptGridLines, key, wxCOPY))
-    {
-        SelectBrush();
-        return;
-    }
-    DrawPolarDiametersAndTicks(diameterTickStep);
-
-    double azimuth = 0;
-    double elevation = 0;
-    const int lines = StepCount(lineStep - 90, lineStep, 90, false);
-    std::vector<wxRealPoint> curve;
-    curve.reserve(180);
-    for (int across = 0; across < 2; ++across)
-    {
-        // lines of constant X first, then of constant Y
-        for (int i = 0; i < lines; ++i)
-        {
-            const double fixed = (i + 1) * lineStep - 90;
-            auto at = [&](double t) {
-                if (across == 0)
-                    XYToAzEl(fixed, t, azimuth, elevation, xOverY);
-                else
-                    XYToAzEl(t, fixed, azimuth, elevation, xOverY);
-            };
-            at(-90);
-            MoveTo(azimuth, elevation);
-            curve.clear();
-            for (int t = -89; t <= 90; ++t)
-            {
-                at(t);
-                curve.emplace_back(azimuth, elevation);
-            }
-            LinesTo(curve);
-        }
-    }
-
-    DrawRimTicks(rimTickStep);
-    SetLogicalFunction(wxCOPY);
-    SelectBrush();
+    DrawKept(m_mountRim, wxAND, FrameOnly(),
+             [](PlotPanel& p, const FrameOnly&) { p.DrawHorizonCircle(); });
+    DrawKept(m_mountLines, wxCOPY, {{rimTickStep, diameterTickStep, lineStep}, xOverY},
+             [](PlotPanel& p, const std::pair<std::array<double, 3>, bool>& in) {
+                 const std::array<double, 3>& steps = in.first;
+                 p.DrawPolarDiametersAndTicks(steps[1]);
+                 double azimuth = 0;
+                 double elevation = 0;
+                 const int lines = StepCount(steps[2] - 90, steps[2], 90, false);
+                 std::vector<wxRealPoint> curve;
+                 curve.reserve(180);
+                 for (int across = 0; across < 2; ++across)
+                 {
+                     // lines of constant X first, then of constant Y
+                     for (int i = 0; i < lines; ++i)
+                     {
+                         const double fixed = (i + 1) * steps[2] - 90;
+                         auto at = [&](double t) {
+                             if (across == 0)
+                                 XYToAzEl(fixed, t, azimuth, elevation, in.second);
+                             else
+                                 XYToAzEl(t, fixed, azimuth, elevation, in.second);
+                         };
+                         at(-90);
+                         p.MoveTo(azimuth, elevation);
+                         curve.clear();
+                         for (int t = -89; t <= 90; ++t)
+                         {
+                             at(t);
+                             curve.emplace_back(azimuth, elevation);
+                         }
+                         p.LinesTo(curve);
+                     }
+                 }
+                 p.DrawRimTicks(steps[0]);
+             });
 }
 
 void PlotPanel::DrawPolarLabels(double azimuthStep, double elevationStep)

@@ -3,6 +3,8 @@
 // alignment and an angle (tenths of a degree, counter-clockwise).
 #include "Common/PlotPanel.h"
 
+#include "Common/MathHelpers.h"
+
 #include <wx/graphics.h>
 #include <wx/math.h>
 
@@ -12,7 +14,6 @@
 namespace
 {
 
-const double kPi = 3.14159265358979;
 const int kMinTextHeight = 4;
 // Beyond any sensible chart; keeps a wild size factor from asking the
 // toolkit for an absurd font.
@@ -202,7 +203,7 @@ TextPlacement PlaceText(int px, int py, int w, int h, int alignH, int alignV, in
     else
     {
         t.degrees = std::fmod(static_cast<double>(static_cast<float>(textAngle / 10.0)), 360.0);
-        const double r = t.degrees * kPi / 180.0;
+        const double r = t.degrees * kPi15Digits / 180.0;
         t.c = std::cos(r);
         t.s = std::sin(r);
         t.ax = AnchorRound(px - dx * t.c - dy * t.s);
@@ -287,26 +288,7 @@ void PlotPanel::DrawText(const wxString& text)
     SetShapeAntialiasing(dc, true);
     // Only the chart's own DC: an emulated raster operation reads the
     // scratch DC's bounding box.
-    const bool chartDC = keepWork && !m_chartDC;
-    PatchCapture capture;
-    bool replayed = false;
-    if (chartDC && !text.empty())
-    {
-        std::string key = "text";
-        AddDrawingStateKey(key);
-        for (int v : {t.ax, t.ay, textAngle})
-            AddKey(key, v);
-        AddKey(key, t.degrees);
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        key.append(utf8.data(), utf8.length());
-        // Glyphs may reach a little past the text's logical box.
-        wxRect reach = t.box;
-        reach.Inflate(h / 2 + 2);
-        replayed = BeginPatch(key, reach, capture);
-    }
-    if (!replayed)
-        PutText(*dc, chartDC, text, t.ax, t.ay, t.degrees);
-    EndPatch(capture);
+    PutText(*dc, !m_chartDC, text, t.ax, t.ay, t.degrees);
 
     if (textAngle == 0)
     {

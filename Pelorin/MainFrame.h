@@ -24,6 +24,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <array>
 #include <memory>
 
 class CitySelectDlg;
@@ -40,6 +41,35 @@ class wxStatusBar;
 class wxTextCtrl;
 class wxChildFocusEvent;
 class TLEList;
+
+// All that the antenna-limit hatching reads, kept as a layer of the chart.
+struct LimitsHatching
+{
+    bool azEl = false, xy = false, sky = false, xOverY = false;
+    // azimuth left, right, elevation lower, upper, X lower, upper, Y lower, upper
+    std::array<double, 8> limits{};
+    std::array<double, 4> window{}; // the chart's azimuth left, right, elevation lower, upper
+    wxColour hatch;
+    bool operator==(const LimitsHatching& o) const
+    {
+        return azEl == o.azEl && xy == o.xy && sky == o.sky && xOverY == o.xOverY &&
+               limits == o.limits && window == o.window && hatch == o.hatch;
+    }
+};
+
+// All that the background over the whole chart panel is drawn from.
+struct ChartBackground
+{
+    wxColour fill;        // the panel's colour beneath
+    int type = 0;         // 1 the sky picture, 2 the user's picture, 3 a gradient
+    wxBitmap image;       // held: its data cannot give way to another picture's
+    wxColour top, bottom; // the gradient's
+    bool operator==(const ChartBackground& o) const
+    {
+        return fill == o.fill && type == o.type && image.IsSameAs(o.image) && top == o.top &&
+               bottom == o.bottom;
+    }
+};
 
 namespace Platform
 {
@@ -94,18 +124,12 @@ public:
 
     // ---- Charts and their layers (MainFrameChartFrame.cpp,
     //      MainFrameHorizonChart.cpp, MainFrameSkyChart.cpp, MainFrameLayers.cpp)
-    void DrawBackground();
     void DrawStandardPlot();
     void DrawZenithPlot();
     void DrawTrack();
     void DrawHorizon();
     void DrawHorizonLabels();
     void DrawAntennaLimits();
-    void DrawXYLimits();
-    void HatchLimitRect(double az1, double az2, double el1, double el2, const wxColour& colour);
-    void HatchLimitCap(double elevation, const wxColour& colour);
-    void HatchLimitSector(double azFrom, double azTo, double lowEl, double highEl,
-                          const wxColour& colour);
     // The true-north and magnetic-north marks (declination in degrees east).
     void DrawNorthMarks(double declination);
     // The axis scale back to the default for an axis whose ends cannot be drawn.
@@ -368,15 +392,14 @@ public:
     // this forgets it all the same, for wherever the chart's settings are
     // changed wholesale (the options, a new background picture).
     void InvalidateChartCache();
-    PlotPanel::KeptRasterOp m_KeptLimits; // the antenna-limit hatching
-    PlotPanel::KeptRasterOp m_KeptAxes;   // the horizon chart's axes and grid
-    // The background over the whole panel is kept as a picture, under a key
-    // naming the fill beneath it and all it was drawn from (empty when the
-    // chart draws no such background).
-    std::string BackgroundKey() const;
-    const wxBitmap* BackgroundImage() const; // the picture the background shows, if any
-    std::string m_BackgroundKey;
-    bool m_BackgroundRestored = false; // this redraw's bitmap came with it
+    KeptLayer<LimitsHatching> m_KeptLimits{"antenna limits"};
+    KeptLayer<std::array<double, 4>> m_KeptAxes{"horizon chart axes"}; // and grid
+    // The background over the whole panel, kept as a picture.
+    KeptLayer<ChartBackground> m_KeptBackground{"background"};
+    // Whether the chart draws the background over the whole panel, and
+    // what from.
+    bool WholeBackground() const;
+    ChartBackground Background() const;
 
     // ---- Start-up and site entries (MainFrameEvents.cpp, MainFrameSite.cpp)
     // Loads the height grid at the first show; a missing file is a status

@@ -14,17 +14,35 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// The background over the whole panel, as the kept picture draws it.
+void DrawWholeBackground(PlotPanel& p, const ChartBackground& background)
+{
+    const wxSize size = p.dc->GetSize();
+    if (size.GetWidth() < 1 || size.GetHeight() < 1)
+        return;
+    const wxRect all(0, 0, size.GetWidth(), size.GetHeight());
+    if (background.image.IsOk())
+        p.DrawBitmap(background.image, all);
+    else if (background.type == 3)
+        p.dc->GradientFillLinear(all, background.top, background.bottom, wxSOUTH);
+}
+
+} // namespace
+
 void MainFrame::RedrawPlot()
 {
     if (m_PlotPanel)
     {
         wxBusyCursor busy(&Platform::BusyCursor());
-        // Filled with the chart's background colour, or given the kept
-        // picture of the background drawn over that fill.
-        m_BackgroundKey = BackgroundKey();
-        m_BackgroundRestored = !m_BackgroundKey.empty() &&
-                               m_PlotPanel->ResetBitmapTo(m_Colours[4], m_BackgroundKey);
-        if (m_BackgroundKey.empty())
+        // Filled with the chart's background colour, and the background
+        // over the whole panel drawn on that fill (or its kept picture).
+        const ChartBackground background = Background();
+        if (WholeBackground() && (background.image.IsOk() || background.type == 3))
+            m_PlotPanel->ResetBitmapTo(m_KeptBackground, background, &DrawWholeBackground);
+        else
             m_PlotPanel->ResetBitmapTo(m_Colours[4]);
         // The bitmap takes the panel's present size: the fonts follow it on
         // every redraw, whichever command came after a resize.
@@ -36,67 +54,39 @@ void MainFrame::RedrawPlot()
             else
                 DrawStandardPlot();
         }
+        // Only the chart changed: the controls round it are not painted again.
+        m_PlotPanel->Refresh(false);
+        return;
     }
     Refresh(true);
 }
 
-const wxBitmap* MainFrame::BackgroundImage() const
+bool MainFrame::WholeBackground() const
 {
-    switch (m_BackgroundType)
-    {
-    case 1:
-        return m_SkyBitmap && m_SkyBitmap->IsOk() ? m_SkyBitmap : nullptr;
-    case 2:
-        return m_BackBitmap && m_BackBitmap->IsOk() ? m_BackBitmap : nullptr;
-    default:
-        return nullptr;
-    }
+    return m_ZenithView ? m_BackgroundType != 0
+                        : m_BackgroundType > 0 && m_BackgroundLocation == 0;
 }
 
-std::string MainFrame::BackgroundKey() const
+ChartBackground MainFrame::Background() const
 {
-    const bool whole =
-        m_ZenithView ? m_BackgroundType != 0 : m_BackgroundType > 0 && m_BackgroundLocation == 0;
-    const wxBitmap* image = BackgroundImage();
-    if (!whole || !(image || m_BackgroundType == 3))
-        return std::string();
-    // The kept picture holds the image, so that its data (named here by
-    // address) cannot be freed and another image's take its place.
-    std::string key = "background";
-    PlotPanel::AddKey(key, m_BackgroundType);
-    PlotPanel::AddKey(key, m_Colours[4]);
-    PlotPanel::AddKey(key, image ? image->GetRefData() : nullptr);
+    ChartBackground b;
+    b.fill = m_Colours[4];
+    b.type = m_BackgroundType;
+    const wxBitmap* image = m_BackgroundType == 1   ? m_SkyBitmap
+                            : m_BackgroundType == 2 ? m_BackBitmap
+                                                    : nullptr;
+    if (image && image->IsOk())
+        b.image = *image;
     if (m_BackgroundType == 3)
     {
-        PlotPanel::AddKey(key, m_BackTopColour);
-        PlotPanel::AddKey(key, m_BackBottomColour);
+        b.top = m_BackTopColour;
+        b.bottom = m_BackBottomColour;
     }
-    return key;
-}
-
-void MainFrame::DrawBackground()
-{
-    PlotPanel& p = *m_PlotPanel;
-    // The first drawing after the fill: the bitmap may have come with it.
-    if (m_BackgroundRestored)
-        return;
-    const wxSize size = p.dc->GetSize();
-    if (size.GetWidth() < 1 || size.GetHeight() < 1)
-        return;
-    const wxRect all(0, 0, size.GetWidth(), size.GetHeight());
-    const wxBitmap* image = BackgroundImage();
-    if (image)
-        p.DrawBitmap(*image, all);
-    else if (m_BackgroundType == 3)
-        p.dc->GradientFillLinear(all, m_BackTopColour, m_BackBottomColour, wxSOUTH);
-    if (!m_BackgroundKey.empty())
-        p.KeepPicture(m_BackgroundKey, image ? *image : wxNullBitmap);
+    return b;
 }
 
 void MainFrame::InvalidateChartCache()
 {
-    m_KeptLimits = PlotPanel::KeptRasterOp();
-    m_KeptAxes = PlotPanel::KeptRasterOp();
     if (m_PlotPanel)
         m_PlotPanel->DropKeptWork();
 }
@@ -210,10 +200,7 @@ std::vector<wxString> MainFrame::InfoBlockLines() const
 
 void MainFrame::DrawChartBase(wxRect& titleBox)
 {
-    const bool background =
-        m_ZenithView ? m_BackgroundType != 0 : m_BackgroundType > 0 && m_BackgroundLocation == 0;
-    if (background)
-        DrawBackground();
+    // The background over the whole panel came with the bitmap's reset.
     titleBox = DrawChartTitle(m_ZenithView ? 5 : 67, !m_ZenithView);
 }
 

@@ -165,24 +165,20 @@ void MainFrame::DrawStandardPlot()
     p.SetColour(m_Colours[3]);
     // The axes, the grid and the north line: lines only, the same from one
     // site to the next.
-    std::string key = "horizon chart axes";
-    p.AddGeometryKey(key);
-    for (double v : {m_AzLeft, m_AzRight, m_ElLower, m_ElUpper})
-        PlotPanel::AddKey(key, v);
-    if (!p.BeginKeptRasterOp(m_KeptAxes, key, wxCOPY))
-    {
-        p.DrawAxes(m_AzLeft, m_ElLower, steps.azimuth.tick, steps.elevation.tick,
-                   steps.azimuth.longTick, steps.elevation.longTick);
-        p.DrawAxes(m_AzRight, m_ElLower, steps.azimuth.tick, steps.elevation.tick,
-                   steps.azimuth.longTick, steps.elevation.longTick);
-        p.DrawGrid(steps.azimuth.grid, steps.elevation.grid);
-        const int width = p.SetLineWidth(2);
-        const double north = ChartLayout::FoldAzimuth(0, m_AzLeft);
-        p.MoveTo(north, 0);
-        p.LineTo(north, 90);
-        p.SetLineWidth(width);
-        p.SetLogicalFunction(wxCOPY);
-    }
+    p.DrawKept(m_KeptAxes, wxCOPY, {m_AzLeft, m_AzRight, m_ElLower, m_ElUpper},
+               [](PlotPanel& c, const std::array<double, 4>& scale) {
+                   const ChartLayout::ChartSteps s =
+                       ChartLayout::HorizonChartSteps(scale[0], scale[1], scale[2], scale[3]);
+                   for (double axis : {scale[0], scale[1]})
+                       c.DrawAxes(axis, scale[2], s.azimuth.tick, s.elevation.tick,
+                                  s.azimuth.longTick, s.elevation.longTick);
+                   c.DrawGrid(s.azimuth.grid, s.elevation.grid);
+                   const int width = c.SetLineWidth(2);
+                   const double north = ChartLayout::FoldAzimuth(0, scale[0]);
+                   c.MoveTo(north, 0);
+                   c.LineTo(north, 90);
+                   c.SetLineWidth(width);
+               });
 
     if (m_ShowHorizon && m_ShowHorizonLabels)
         DrawHorizonLabels();

@@ -64,17 +64,26 @@ void MainFrame::DrawTrack()
     const int width = p.SetLineWidth(m_TrackLineWidth);
     bool first = true;
     AzElPoint previous{0, -90};
+    // Each run above the horizon goes to the toolkit as one stroke.
+    std::vector<wxRealPoint> run;
     for (const AzElPoint& point : m_Track.points)
     {
         const double azimuth = ChartLayout::FoldAzimuth(point.azimuth, m_AzLeft);
         if (!first && point.elevation > 0 && previous.elevation > 0 &&
             std::fabs(azimuth - previous.azimuth) < 90)
-            p.LineTo(azimuth, point.elevation);
+        {
+            run.emplace_back(azimuth, point.elevation);
+        }
         else
+        {
+            p.LinesTo(run);
+            run.clear();
             p.MoveTo(azimuth, point.elevation);
+        }
         first = false;
         previous = {azimuth, point.elevation};
     }
+    p.LinesTo(run);
     p.SetLineWidth(width);
 
     if (m_Labels.m_List.empty() || !m_ShowTimeLabels)
@@ -319,107 +328,12 @@ void MainFrame::DrawHorizonLabels()
 
 // ---- Antenna limits ----------------------------------------------------------------------
 
-void MainFrame::DrawAntennaLimits()
+namespace
 {
-    if (!(m_ShowAntennaLimits && (m_ShowAzElLimits || m_ShowXYLimits)))
-        return;
-    PlotPanel& p = *m_PlotPanel;
-    const wxColour previousColour = p.SetColour(m_Colours[3]);
-    const wxBrush previousBrush = p.SetBrush(*wxTRANSPARENT_BRUSH);
-    // The hatching does not change with the site or the pass: what it drew
-    // last time is combined again while none of its inputs changed.
-    std::string key = "antenna limits";
-    p.AddGeometryKey(key);
-    for (bool v : {m_ShowAntennaLimits, m_ShowAzElLimits, m_ShowXYLimits, m_ZenithView, m_XOverY})
-        PlotPanel::AddKey(key, v);
-    for (double v : {m_LimAzLeft, m_LimAzRight, m_LimElLower, m_LimElUpper, m_LimXLower,
-                     m_LimXUpper, m_LimYLower, m_LimYUpper, m_AzLeft, m_AzRight, m_ElLower,
-                     m_ElUpper})
-        PlotPanel::AddKey(key, v);
-    PlotPanel::AddKey(key, m_Colours[3]);
-    PlotPanel::AddKey(key, m_Colours[6]);
-    if (p.BeginKeptRasterOp(m_KeptLimits, key, wxAND_REVERSE))
-    {
-        p.SetBrush(previousBrush);
-        p.SetColour(previousColour);
-        return;
-    }
 
-    const wxColour& hatch = m_Colours[6];
-    const double al = m_LimAzLeft;
-    const double ar = m_LimAzRight;
-    const double el = m_LimElLower;
-    const double eu = m_LimElUpper;
-    if (!m_ShowAzElLimits)
-    {
-        DrawXYLimits();
-    }
-    else if (m_ZenithView)
-    {
-        if (eu < 90)
-            HatchLimitCap(eu, hatch);
-        if (al != ar)
-            HatchLimitSector(ar, al, el, eu, hatch);
-        if (el > 0)
-            HatchLimitSector(0, 0, 0, el, hatch);
-    }
-    else
-    {
-        const double sl = m_AzLeft;
-        const double sr = m_AzRight;
-        const double st = m_ElUpper;
-        // departure: the limits are placed into the chart's own azimuth window
-        // and what lies outside the reach from the left to the right limit is
-        // hatched, whichever way round the reach lies.
-        if (al != ar)
-        {
-            for (const ChartLayout::Arc& arc : ChartLayout::UnreachableArcs(al, ar, sl, sr))
-                HatchLimitRect(arc.from, arc.to, st, 0, hatch);
-            for (double limit : {al, ar})
-                for (double x : ChartLayout::AzimuthImages(limit, sl, sr))
-                {
-                    p.MoveTo(x, 0);
-                    p.LineTo(x, st);
-                }
-        }
-        if (el != eu)
-        {
-            const std::vector<ChartLayout::Arc> reach = ChartLayout::ReachableArcs(al, ar, sl, sr);
-            if (!reach.empty() && el > 0 && el <= st)
-            {
-                p.MoveTo(sl, el);
-                p.LineTo(sr, el);
-            }
-            if (!reach.empty() && eu >= 0 && eu < st)
-            {
-                p.MoveTo(sl, eu);
-                p.LineTo(sr, eu);
-            }
-            for (const ChartLayout::Arc& arc : reach)
-            {
-                if (el > 0 && el <= st)
-                    HatchLimitRect(arc.from, arc.to, el, 0, hatch);
-                if (eu >= 0 && eu < st)
-                    HatchLimitRect(arc.from, arc.to, st, eu, hatch);
-                else if (el < 0 && eu < 0)
-                    HatchLimitRect(arc.from, arc.to, st, eu, hatch);
-                else if (el > st && eu > st)
-                    // departure: both limits above the scale leave nothing in
-                    // reach: the whole visible band is hatched.
-                    HatchLimitRect(arc.from, arc.to, st, std::min(0.0, m_ElLower), hatch);
-            }
-        }
-    }
-
-    p.SetLogicalFunction(wxCOPY);
-    p.SetBrush(previousBrush);
-    p.SetColour(previousColour);
-}
-
-void MainFrame::HatchLimitRect(double az1, double az2, double el1, double el2,
-                               const wxColour& colour)
+void HatchLimitRect(PlotPanel& p, double az1, double az2, double el1, double el2,
+                    const wxColour& colour)
 {
-    PlotPanel& p = *m_PlotPanel;
     int x1 = 0;
     int y1 = 0;
     int x2 = 0;
@@ -433,9 +347,8 @@ void MainFrame::HatchLimitRect(double az1, double az2, double el1, double el2,
     p.dc->SetBrush(p.brush);
 }
 
-void MainFrame::HatchLimitCap(double elevation, const wxColour& colour)
+void HatchLimitCap(PlotPanel& p, double elevation, const wxColour& colour)
 {
-    PlotPanel& p = *m_PlotPanel;
     const wxBrush previous = p.SetBrush(HatchBrush(colour));
     const wxPoint east = Pixel(p, 90, elevation);
     const wxPoint west = Pixel(p, 270, elevation);
@@ -445,10 +358,9 @@ void MainFrame::HatchLimitCap(double elevation, const wxColour& colour)
     p.SetBrush(previous);
 }
 
-void MainFrame::HatchLimitSector(double azFrom, double azTo, double lowEl, double highEl,
-                                 const wxColour& colour)
+void HatchLimitSector(PlotPanel& p, double azFrom, double azTo, double lowEl, double highEl,
+                      const wxColour& colour)
 {
-    PlotPanel& p = *m_PlotPanel;
     const wxBrush previous = p.SetBrush(HatchBrush(colour));
     // departure: limits of any size are reduced to one turn first, so the
     // outline never needs more than two turns of vertices.
@@ -471,20 +383,19 @@ void MainFrame::HatchLimitSector(double azFrom, double azTo, double lowEl, doubl
     p.SetBrush(previous);
 }
 
-void MainFrame::DrawXYLimits()
+void DrawXYLimits(PlotPanel& p, const LimitsHatching& h)
 {
-    if (!(m_ShowAntennaLimits && m_ShowXYLimits))
+    if (!h.xy)
         return;
-    PlotPanel& p = *m_PlotPanel;
-    const wxBrush previous = p.SetBrush(HatchBrush(m_Colours[6]));
-    const bool sky = m_ZenithView;
+    const wxBrush previous = p.SetBrush(HatchBrush(h.hatch));
+    const bool sky = h.sky;
     std::vector<PlotPoint> outline;
     outline.reserve(600);
 
     auto look = [&](double x, double y, bool wrap) {
         double az = 0;
         double el = 0;
-        XYToAzEl(x, y, az, el, m_XOverY);
+        XYToAzEl(x, y, az, el, h.xOverY);
         return PlotPoint{wrap ? Signed(az) : az, el};
     };
     auto elevationAt = [&](double x, double y) { return look(x, y, false).y; };
@@ -501,7 +412,7 @@ void MainFrame::DrawXYLimits()
         for (int k = -2; k <= 2; ++k)
         {
             const double shift = 360.0 * k;
-            if (!(180 + shift > m_AzLeft && -180 + shift < m_AzRight))
+            if (!(180 + shift > h.window[0] && -180 + shift < h.window[1]))
                 continue;
             std::vector<PlotPoint> moved(points);
             for (PlotPoint& q : moved)
@@ -510,7 +421,7 @@ void MainFrame::DrawXYLimits()
         }
     };
 
-    const double xl = m_LimXLower;
+    const double xl = h.limits[4];
     if (xl > -90 && xl < 90)
     {
         outline.clear();
@@ -528,7 +439,7 @@ void MainFrame::DrawXYLimits()
         fill(outline);
     }
 
-    const double xu = m_LimXUpper;
+    const double xu = h.limits[5];
     if (xu > -90 && xu < 90)
     {
         outline.clear();
@@ -546,7 +457,7 @@ void MainFrame::DrawXYLimits()
         fill(outline);
     }
 
-    const double yl = m_LimYLower;
+    const double yl = h.limits[6];
     if (yl > -90 && yl < 90)
     {
         outline.clear();
@@ -589,7 +500,7 @@ void MainFrame::DrawXYLimits()
         fill(outline);
     }
 
-    const double yu = m_LimYUpper;
+    const double yu = h.limits[7];
     if (yu > -90 && yu < 90)
     {
         outline.clear();
@@ -611,4 +522,100 @@ void MainFrame::DrawXYLimits()
     }
 
     p.SetBrush(previous);
+}
+
+// The hatching of the sky outside the limits, drawn from the value alone.
+void DrawLimitsHatching(PlotPanel& p, const LimitsHatching& h)
+{
+    const wxColour& hatch = h.hatch;
+    const double al = h.limits[0];
+    const double ar = h.limits[1];
+    const double el = h.limits[2];
+    const double eu = h.limits[3];
+    if (!h.azEl)
+    {
+        DrawXYLimits(p, h);
+    }
+    else if (h.sky)
+    {
+        if (eu < 90)
+            HatchLimitCap(p, eu, hatch);
+        if (al != ar)
+            HatchLimitSector(p, ar, al, el, eu, hatch);
+        if (el > 0)
+            HatchLimitSector(p, 0, 0, 0, el, hatch);
+    }
+    else
+    {
+        const double sl = h.window[0];
+        const double sr = h.window[1];
+        const double st = h.window[3];
+        // departure: the limits are placed into the chart's own azimuth window
+        // and what lies outside the reach from the left to the right limit is
+        // hatched, whichever way round the reach lies.
+        if (al != ar)
+        {
+            for (const ChartLayout::Arc& arc : ChartLayout::UnreachableArcs(al, ar, sl, sr))
+                HatchLimitRect(p, arc.from, arc.to, st, 0, hatch);
+            for (double limit : {al, ar})
+                for (double x : ChartLayout::AzimuthImages(limit, sl, sr))
+                {
+                    p.MoveTo(x, 0);
+                    p.LineTo(x, st);
+                }
+        }
+        if (el != eu)
+        {
+            const std::vector<ChartLayout::Arc> reach = ChartLayout::ReachableArcs(al, ar, sl, sr);
+            if (!reach.empty() && el > 0 && el <= st)
+            {
+                p.MoveTo(sl, el);
+                p.LineTo(sr, el);
+            }
+            if (!reach.empty() && eu >= 0 && eu < st)
+            {
+                p.MoveTo(sl, eu);
+                p.LineTo(sr, eu);
+            }
+            for (const ChartLayout::Arc& arc : reach)
+            {
+                if (el > 0 && el <= st)
+                    HatchLimitRect(p, arc.from, arc.to, el, 0, hatch);
+                if (eu >= 0 && eu < st)
+                    HatchLimitRect(p, arc.from, arc.to, st, eu, hatch);
+                else if (el < 0 && eu < 0)
+                    HatchLimitRect(p, arc.from, arc.to, st, eu, hatch);
+                else if (el > st && eu > st)
+                    // departure: both limits above the scale leave nothing in
+                    // reach: the whole visible band is hatched.
+                    HatchLimitRect(p, arc.from, arc.to, st, std::min(0.0, h.window[2]), hatch);
+            }
+        }
+    }
+
+}
+
+} // namespace
+
+void MainFrame::DrawAntennaLimits()
+{
+    if (!(m_ShowAntennaLimits && (m_ShowAzElLimits || m_ShowXYLimits)))
+        return;
+    PlotPanel& p = *m_PlotPanel;
+    const wxColour previousColour = p.SetColour(m_Colours[3]);
+    const wxBrush previousBrush = p.SetBrush(*wxTRANSPARENT_BRUSH);
+    // The hatching does not change with the site or the pass: what it drew
+    // last time is combined again while its inputs stay the same.
+    LimitsHatching h;
+    h.azEl = m_ShowAzElLimits;
+    h.xy = m_ShowXYLimits;
+    h.sky = m_ZenithView;
+    h.xOverY = m_XOverY;
+    h.limits = {m_LimAzLeft, m_LimAzRight, m_LimElLower, m_LimElUpper,
+                m_LimXLower, m_LimXUpper,  m_LimYLower,  m_LimYUpper};
+    h.window = {m_AzLeft, m_AzRight, m_ElLower, m_ElUpper};
+    h.hatch = m_Colours[6];
+    p.DrawKept(m_KeptLimits, wxAND_REVERSE, h, &DrawLimitsHatching);
+    p.SetBrush(previousBrush);
+    p.SetColour(previousColour);
 }

@@ -177,9 +177,13 @@ void MainFrame::UpdateSiteLabel()
     wxString label = m_StationLabel;
     if (!m_SiteName.empty())
         label += " (" + m_SiteName.Left(22) + ")";
-    // The name is shown as written: an "&" in it is no mnemonic.
-    m_StationBox->GetStaticBox()->SetLabelText(label);
-    Refresh(true);
+    // The name is shown as written: an "&" in it is no mnemonic. Set (and
+    // the box painted again) only when it changes.
+    wxStaticBox* box = m_StationBox->GetStaticBox();
+    if (box->GetLabelText() == label)
+        return;
+    box->SetLabelText(label);
+    box->Refresh(true);
 }
 
 void MainFrame::Recalculate(bool withPass)

@@ -1,11 +1,10 @@
 // The work the chart keeps from one redraw to the next (its bitmap, text
 // extents, font heights, scaled fonts, the antenna-limit hatching, the
-// horizon chart's axes and grid, the full-sky grids, the texts, lines and
-// markers with the pixels beneath them, the background picture) never shows
-// in the picture: a redraw that uses it gives the
-// same bytes as a redraw with nothing kept, in each view, after a site
-// change, a resize, an options change and a background change, whether or
-// not the chart was told to forget.
+// horizon chart's axes and grid, the full-sky grids, the background picture)
+// never shows in the picture: a redraw that uses it gives the same bytes as
+// a redraw with nothing kept, in each view, after a site change, a resize,
+// an options change and a background change, whether or not the chart was
+// told to forget. And the kept layers do serve the redraws that keep them.
 #include "Common/Colours.h"
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
@@ -18,6 +17,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 
 using namespace TestSupport;
@@ -271,6 +271,56 @@ TEST_P(ChartCacheTest, BackgroundChangeGivesTheFullPicture)
         AfterChange("sky picture", [&] { f->m_BackgroundType = 1; });
         AfterChange("none", [&] { f->m_BackgroundType = 0; });
     }
+}
+
+// The kept layers do serve: a redraw of the same chart and the redraw after
+// a site change take every layer from what was kept (a cache that never
+// served would pass every picture test here), and a changed input is drawn
+// anew. With reuse switched off nothing is served.
+TEST_P(ChartCacheTest, RedrawsAndSiteChangesAreServedFromTheKeptLayers)
+{
+    f->m_BackgroundLocation = 0;
+    f->m_BackgroundType = 3; // a gradient over the whole panel
+    std::multiset<std::string> layers = {"background", "antenna limits"};
+    switch (GetParam())
+    {
+    case View::Horizon:
+        layers.insert("horizon chart axes");
+        break;
+    case View::SkyAzEl:
+        layers.insert({"polar rings", "polar lines"});
+        break;
+    case View::XOverY:
+    case View::YOverX:
+        layers.insert({"mount rim", "mount lines"});
+        break;
+    }
+    auto served = [&] {
+        std::multiset<std::string> names;
+        for (const char* name : f->m_PlotPanel->ServedFromKept())
+            names.insert(name);
+        return names;
+    };
+    Kept();
+    Kept();
+    EXPECT_EQ(served(), layers) << "the same chart again";
+    f->m_LatMin = 20;
+    f->Recalculate(true);
+    EXPECT_EQ(served(), layers) << "the redraw after a site change";
+    f->m_LatMin = 40;
+    f->Recalculate(true);
+    EXPECT_EQ(served(), layers) << "another site";
+
+    f->m_Colours[6] = wxColour(12, 34, 56);
+    Kept();
+    std::multiset<std::string> withoutHatching = layers;
+    withoutHatching.erase("antenna limits");
+    EXPECT_EQ(served(), withoutHatching) << "a new hatch colour";
+    Kept();
+    EXPECT_EQ(served(), layers);
+
+    Full();
+    EXPECT_TRUE(f->m_PlotPanel->ServedFromKept().empty()) << "reuse switched off";
 }
 
 // A copy of the chart's bitmap held elsewhere keeps its picture: the next

@@ -1,7 +1,7 @@
-// What the canvas keeps between drawings (texts, lines and markers with the
-// pixels beneath them, a whole picture) gives the same bytes as drawing
-// everything again, also when what lies beneath changes; and a text drawn
-// after a stretched picture is anti-aliased like any other.
+// What the canvas keeps between drawings (its bitmap, text extents, a whole
+// picture) gives the same bytes as drawing everything again, also when what
+// lies beneath changes; a kept picture comes back only for the same inputs;
+// and a text drawn after a stretched picture is anti-aliased like any other.
 #include "Common/PlotPanel.h"
 #include "tests/gui/PlotCanvasSupport.h"
 
@@ -103,31 +103,49 @@ TEST(PlotPanelKept, KeptDrawingsGiveTheFullPictureWhateverLiesBeneath)
     }
 }
 
-TEST(PlotPanelKept, AKeptPictureComesBackOnlyUnderItsKeyAndSize)
+// A picture drawn over a fill, as the chart's background is kept.
+struct Square
+{
+    wxColour fill;
+    int x = 10;
+    bool operator==(const Square& o) const { return fill == o.fill && x == o.x; }
+};
+
+void DrawSquare(PlotPanel& p, const Square& square)
+{
+    p.SetFillColour(*wxRED);
+    p.dc->DrawRectangle(square.x, 10, 30, 30);
+}
+
+TEST(PlotPanelKept, AKeptPictureComesBackOnlyForTheSameInputsAndSize)
 {
     Canvas canvas(120, 80);
     PlotPanel& p = *canvas;
-    p.ResetBitmapTo(*wxWHITE);
-    p.SetColour(*wxRED);
-    p.SetFillColour(*wxRED);
-    p.dc->DrawRectangle(10, 10, 30, 30);
-    p.KeepPicture("red square");
-    const wxImage kept = canvas.Image();
+    KeptLayer<Square> layer("square");
+    auto draw = [&](const Square& square) {
+        p.ResetBitmapTo(layer, square, &DrawSquare);
+        return !p.ServedFromKept().empty();
+    };
+    const Square white{*wxWHITE, 10};
+    EXPECT_FALSE(draw(white));
+    const wxImage drawn = canvas.Image();
+    EXPECT_TRUE(draw(white));
+    EXPECT_TRUE(SameBytes(canvas.Image(), drawn));
+    EXPECT_EQ(std::string(p.ServedFromKept().at(0)), "square");
 
-    p.ResetBitmapTo(*wxWHITE);
-    EXPECT_FALSE(p.RestorePicture("another"));
+    EXPECT_FALSE(draw({*wxWHITE, 50}));
     EXPECT_TRUE(IsWhite(canvas.Image(), 20, 20));
-    EXPECT_TRUE(p.RestorePicture("red square"));
-    EXPECT_TRUE(SameBytes(canvas.Image(), kept));
+    EXPECT_FALSE(draw({*wxBLUE, 50})) << "the fill is an input";
+    EXPECT_TRUE(draw({*wxBLUE, 50}));
 
     p.keepWork = false;
-    p.ResetBitmapTo(*wxWHITE);
-    EXPECT_FALSE(p.RestorePicture("red square"));
+    EXPECT_FALSE(draw({*wxBLUE, 50}));
     p.keepWork = true;
-
     p.DropKeptWork();
-    p.ResetBitmapTo(*wxWHITE);
-    EXPECT_FALSE(p.RestorePicture("red square"));
+    EXPECT_FALSE(draw({*wxBLUE, 50}));
+    EXPECT_TRUE(draw({*wxBLUE, 50}));
+    p.SetSize(0, 0, 100, 80);
+    EXPECT_FALSE(draw({*wxBLUE, 50}));
 }
 
 // The toolkit's blit once left the context thinking it anti-aliased, and the
