@@ -2,9 +2,39 @@
 
 #include <vector>
 
+KMLStyleList::KMLStyleList(const KMLStyleList& other) : Base()
+{
+    for (const KMLStyle& style : other)
+        push_back(style);
+}
+
+KMLStyleList& KMLStyleList::operator=(const KMLStyleList& other)
+{
+    if (this != &other)
+    {
+        Clear();
+        for (const KMLStyle& style : other)
+            push_back(style);
+    }
+    return *this;
+}
+
 void KMLStyleList::Clear()
 {
-    clear();
+    m_byId.clear();
+    Base::clear();
+}
+
+void KMLStyleList::push_back(const KMLStyle& style)
+{
+    Base::push_back(style);
+    m_byId.emplace(style.id, &Base::back()); // an id already there keeps its entry
+}
+
+const KMLStyle* KMLStyleList::Find(const wxString& id) const
+{
+    const auto entry = m_byId.find(id);
+    return entry == m_byId.end() ? nullptr : entry->second;
 }
 
 bool KMLStyleList::FindStyle(const wxString& id, KMLStyle& style) const
@@ -18,10 +48,8 @@ bool KMLStyleList::FindStyle(const wxString& id, KMLStyle& style) const
         for (const wxString& seen : visited)
             if (seen == wanted)
                 return false;
-        const_iterator entry = begin();
-        while (entry != end() && entry->id != wanted)
-            ++entry;
-        if (entry == end())
+        const KMLStyle* entry = Find(wanted);
+        if (!entry)
             return false;
         if (entry->styleUrl.empty())
         {

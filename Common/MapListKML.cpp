@@ -18,8 +18,9 @@ namespace
 {
 const char* const kSource = "Common/MapList";
 
-// Documents, Folders and MultiGeometries nested deeper than this are refused:
-// each level is one call deeper on the stack.
+// Documents, Folders, MultiGeometries and Polygons nested deeper than this
+// are refused: each level is one call deeper on the stack. A Polygon counts
+// because its boundaries may hold Polygons again.
 constexpr int kMaxKMLNesting = 512;
 
 wxString Utf8(const char* text)
@@ -265,6 +266,9 @@ bool MapList::LoadKMLGeometry(const pugi::xml_node& geometry, bool keepAltitudeM
 
 bool MapList::LoadKMLPolygon(const pugi::xml_node& polygon)
 {
+    const NestingGuard guard(m_kmlDepth);
+    if (guard.TooDeep(polygon))
+        return false;
     EndSegment();
     SetKMLAltitudeMode(wxString());
     bool result = true;

@@ -1,6 +1,6 @@
-// The lines of a text file read whole from a stream and decoded by its
-// byte-order mark (UTF-8, UTF-16, UTF-32), else as UTF-8 when valid, else as
-// Windows-1252. Lines end at LF, CR LF or CR. The line readers of the
+// The lines of a text file read whole from a stream and decoded as
+// Platform::DetectTextEncoding says (a byte-order mark of UTF-8, UTF-16 or
+// UTF-32, else UTF-8 when valid, else Windows-1252). Lines end at LF, CR LF or CR. The line readers of the
 // element-set files take their lines from here one at a time; each line is
 // decoded only when it is taken.
 #pragma once

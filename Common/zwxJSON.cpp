@@ -123,6 +123,8 @@ bool qzJSON::LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& val
             break;
         text.append(buffer, got);
     }
+    // The parser takes UTF-8 only; other encodings as every text file.
+    Platform::TextToUtf8(text);
     wxString message;
     try
     {

@@ -380,10 +380,12 @@ TEST_F(AMGText, MissingEastingOrNorthing)
 }
 
 // Before the mend zone 80 gave a longitude of 297, zone 0 a central meridian
-// of -183 and northing 0 a latitude beyond the pole.
+// of -183 and northing 0 a latitude beyond the pole; a northing of 6 m, inside
+// the grid's ranges, converted to a longitude of -10489.6 that one wrap by
+// 360 did not bring back.
 TEST_F(AMGText, CoordinatesOutsideTheGridAreFatal)
 {
-    const char* lines[] = {"0 500000 6000000", "61 500000 6000000", "80 500000 6000000",
+    const char* lines[] = {"55 494190 6 X", "0 500000 6000000", "61 500000 6000000", "80 500000 6000000",
                            "-55 500000 6000000", "55 -1 6000000", "55 1000001 6000000",
                            "55 500000 10000001", "55 500000 -5", "55 500000 0",
                            "X 500000 6000000", "55 east 6000000", "55 500000 north",

@@ -55,6 +55,10 @@ TEST(Platform, DecodeTextFollowsByteOrderMarkThenUtf8ThenWindows1252)
         // text that is not UTF-8 would be, not lost
         {"\xEF\xBB\xBF" "caf\xE9", "caf\xC3\xA9"},
         {std::string("\xFF\xFE" "\xAC\x20" "=\0", 6), "\xE2\x82\xAC="},
+        // Before, FF FE 00 00 was read as UTF-16LE with a NUL after the mark.
+        {std::string("\xFF\xFE\0\0" "a\0\0\0" "\x30\xF6\x01\0", 12), "a\xF0\x9F\x98\xB0"},
+        {std::string("\0\0\xFE\xFF" "\0\0\0a" "\0\x01\xF6\x30", 12), "a\xF0\x9F\x98\xB0"},
+        {std::string("\xFF\xFE\0\0" "\0\xD8\0\0", 8), "\xEF\xBF\xBD"}, // a surrogate
     };
     for (const Case& c : cases)
     {
