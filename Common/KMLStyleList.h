@@ -5,11 +5,11 @@
 #include "Common/Colours.h"
 
 #include <wx/colour.h>
-#include <wx/hashmap.h>
 #include <wx/string.h>
 
-#include <list>
-#include <unordered_map>
+#include <cstddef>
+#include <deque>
+#include <vector>
 
 // One Style (styleUrl empty) or one StyleMap's "normal" link (styleUrl the id
 // it points to, without '#').
@@ -25,21 +25,21 @@ struct KMLStyle
 // Entries are only appended and the list only emptied as a whole, so that
 // an index by id can stand beside it: a file that gives each of its many
 // placemarks a style of its own then resolves each styleUrl at once, not
-// by a walk of every style read before.
-class KMLStyleList : private std::list<KMLStyle>
+// by a walk of every style read before. The entries sit in a deque (whose
+// appends move no entry) and the index is one flat table of id hashes, so
+// that a file of many styles costs few allocations to read and to free.
+class KMLStyleList
 {
-    using Base = std::list<KMLStyle>;
-
 public:
     // Links followed at most from one id to its style; a longer chain is
     // taken as broken.
     static constexpr int MaxLinks = 16;
 
-    using Base::const_iterator;
-    using Base::empty;
-    using Base::size;
-    const_iterator begin() const { return Base::begin(); }
-    const_iterator end() const { return Base::end(); }
+    using const_iterator = std::deque<KMLStyle>::const_iterator;
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    bool empty() const { return m_entries.empty(); }
+    std::size_t size() const { return m_entries.size(); }
 
     KMLStyleList() = default;
     // A copy indexes its own entries.
@@ -50,15 +50,34 @@ public:
     void Clear();
     void clear() { Clear(); }
     void push_back(const KMLStyle& style);
+    // Appends an entry of this id, its other fields as a new KMLStyle has
+    // them, for the caller to fill in; valid until Clear.
+    KMLStyle& Add(const wxString& id);
     // The first entry with this id (exact comparison), StyleMap links
     // followed to the style they name. False when the id or a link's target
     // is not defined, or the chain comes back to an id already visited or
     // runs longer than MaxLinks; style is then left as it was.
     bool FindStyle(const wxString& id, KMLStyle& style) const;
+    // As above, the style found in place (valid until Clear), or null.
+    const KMLStyle* FindStyle(const wxString& id) const;
 
 private:
+    struct Slot
+    {
+        std::size_t hash = 0;
+        const KMLStyle* entry = nullptr; // null: a free slot
+    };
+    // The first entry of this id, or null.
     const KMLStyle* Find(const wxString& id) const;
-    // The first entry of each id; list nodes never move, so the pointers
-    // hold until Clear.
-    std::unordered_map<wxString, const KMLStyle*, wxStringHash, wxStringEqual> m_byId;
+    // Where the id's entry is, or the free slot where it would go.
+    std::size_t SlotOf(const wxString& id, std::size_t hash) const;
+    void Grow();
+    // Indexes the last entry unless its id is there already.
+    void IndexLast();
+
+    std::deque<KMLStyle> m_entries;
+    // Open addressing with linear probing, at most half full; its size is
+    // a power of two (or 0 before the first entry).
+    std::vector<Slot> m_slots;
+    std::size_t m_indexed = 0; // slots in use
 };

@@ -120,8 +120,26 @@ TEST(KMLStyleList, FirstEntryOfAnIdWins)
     ASSERT_TRUE(list.FindStyle("s", found));
     EXPECT_EQ(RGB(found.lineColour), "1,1,1,255");
     EXPECT_FALSE(list.FindStyle("S", found));
+
+    // A copy and an assigned list find in their own entries.
+    KMLStyleList copy(list);
+    KMLStyleList assigned;
+    assigned = list;
     list.Clear();
     EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(list.FindStyle("s", found));
+    for (const KMLStyleList* other : {&copy, &assigned})
+    {
+        found = KMLStyle();
+        ASSERT_TRUE(other->FindStyle("s", found));
+        EXPECT_EQ(RGB(found.lineColour), "1,1,1,255");
+        EXPECT_EQ(other->size(), 2u);
+    }
+
+    // After Clear the list indexes what is added anew.
+    list.push_back(b);
+    ASSERT_TRUE(list.FindStyle("s", found));
+    EXPECT_EQ(RGB(found.lineColour), "2,2,2,255");
 }
 
 TEST_F(KMLStyles, StyleErrorsEndTheLoad)
