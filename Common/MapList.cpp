@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -73,13 +74,16 @@ bool TakeAltitude(wxString& rest, bool quotedNameStops, double& altitude)
     // a name of many megabytes, and only a number is taken off it.
     std::size_t end = 0;
     bool quoted = false;
-    while (end < rest.length() && rest[end] != separator)
-        quoted = quoted || rest[end++] == '"';
+    for (; end < rest.length() && rest[end] != separator; ++end)
+        if (rest[end] == '"')
+            quoted = true;
     if (!quoted)
     {
+        // what strtod may start from: white space, a sign, a digit, '.', or
+        // the words for infinity and not-a-number
         const wxUniChar first = rest[0];
-        if (!(first.IsAscii() && (std::isdigit(static_cast<int>(first.GetValue())) ||
-                                  wxString("+-.iInN").Find(first) != wxNOT_FOUND)))
+        const int c = first.IsAscii() ? static_cast<int>(first.GetValue()) : 0;
+        if (!(std::isdigit(c) || std::isspace(c) || (c != 0 && std::strchr("+-.iInN", c))))
             return false;
         double number = 0;
         if (!Platform::ParseDouble(rest.substr(0, end), number))
@@ -381,16 +385,21 @@ bool MapList::ApplyTextCommand(wxString& line)
     return true;
 }
 
-bool MapList::AddFromString(wxString line)
+bool MapList::TakeBlankLine(wxString& line)
 {
     qzFileCommon::TrimLeading(line, kSeparators);
     qzFileCommon::TrimTrailing(line, kSeparators);
-    if (line.empty())
-    {
-        EndSegment();
-        newShape = true;
+    if (!line.empty())
         return false;
-    }
+    EndSegment();
+    newShape = true;
+    return true;
+}
+
+bool MapList::AddFromString(wxString line)
+{
+    if (TakeBlankLine(line))
+        return false;
     if (ApplyTextCommand(line))
         return false;
 
@@ -439,14 +448,8 @@ bool MapList::AddFromString(wxString line)
 bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
 {
     const char* const function = "MapList::AddFromAMGString";
-    qzFileCommon::TrimLeading(line, kSeparators);
-    qzFileCommon::TrimTrailing(line, kSeparators);
-    if (line.empty())
-    {
-        EndSegment();
-        newShape = true;
+    if (TakeBlankLine(line))
         return false;
-    }
     if (line[0] == 'D' || line[0] == 'd')
     {
         const wxString trimmed = line;

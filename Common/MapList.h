@@ -153,6 +153,9 @@ private:
     // text readers' ending: false, and the list emptied, after a fatal line
     // or when nothing was placed.
     bool ReadTextLines(const wxString& path, const std::function<bool(TextFileLines&)>& readLine);
+    // Trims the separators off both ends of a map-list or AMG line; a line
+    // left empty ends the shape (true: nothing more to read in it).
+    bool TakeBlankLine(wxString& line);
     // The commands shared by map-list and AMG text; false for a data line.
     bool ApplyTextCommand(wxString& line);
     bool HasNamedPlace() const;

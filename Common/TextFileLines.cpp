@@ -24,6 +24,14 @@ void Assign1252(wxString& out, const char* data, std::size_t length)
 bool TextFileLines::Load(wxInputStream& stream)
 {
     std::string bytes;
+    const bool ok = ReadAll(stream, bytes);
+    LoadBytes(std::move(bytes));
+    return ok;
+}
+
+bool TextFileLines::ReadAll(wxInputStream& stream, std::string& bytes)
+{
+    bytes.clear();
     const wxFileOffset size = stream.GetLength();
     if (size > 0)
     {
@@ -49,7 +57,6 @@ bool TextFileLines::Load(wxInputStream& stream)
     }
     if (stream.GetLastError() == wxSTREAM_READ_ERROR)
         ok = false;
-    LoadBytes(std::move(bytes));
     return ok;
 }
 

@@ -19,6 +19,9 @@ public:
     // False when the stream could not be read to its end; the lines read
     // so far are kept.
     bool Load(wxInputStream& stream);
+    // The stream's bytes to its end (one read where its length is known);
+    // false when a read failed, the bytes before it kept.
+    static bool ReadAll(wxInputStream& stream, std::string& bytes);
     void LoadBytes(std::string bytes);
 
     // True when no line is left, the last unterminated one included.
