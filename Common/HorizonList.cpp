@@ -31,23 +31,13 @@ constexpr double NoAzimuth = -9999.0;
 // The number at the start of the text ('.' whatever the locale; leading white
 // space skipped), then one more character skipped unless the text ends
 // there. The text becomes what follows. False, with the text unchanged, when
-// the text does not start with a number. Only the text's first characters
-// are looked at: a number is short, and a line may be megabytes long.
+// the text does not start with a number.
 bool PopNumber(wxString& text, double& value)
 {
-    std::string ascii;
-    for (std::size_t i = 0; i < text.length() && ascii.length() < 64; ++i)
-    {
-        const wxUniChar c = text[i];
-        if (!c.IsAscii() || c == 0)
-            break;
-        ascii += static_cast<char>(c.GetValue());
-    }
     std::size_t used = 0;
-    value = Platform::StrToDoubleC(ascii.c_str(), &used);
+    value = Platform::LeadingNumberC(text, used);
     if (used == 0)
         return false;
-    // What the number used is ASCII, so bytes and characters agree.
     text.erase(0, used < text.length() ? used + 1 : used);
     return true;
 }

@@ -22,24 +22,6 @@ namespace
 const char* const kSource = "Common/MapList";
 const wxString kSeparators = " \t,";
 
-// The decimal number at the start of text ('.' as the decimal point, blanks
-// skipped first); used is 0 when there is none. Non-ASCII characters are
-// never part of a number, so the length in bytes of the ASCII prefix is its
-// length in characters.
-double LeadingNumber(const wxString& text, std::size_t& used, std::size_t from = 0)
-{
-    std::string ascii;
-    ascii.reserve(32);
-    for (std::size_t i = from; i < text.length() && ascii.length() < 64; ++i)
-    {
-        const wxUniChar c = text[i];
-        if (!c.IsAscii() || c == 0)
-            break;
-        ascii += static_cast<char>(c.GetValue());
-    }
-    return Platform::StrToDoubleC(ascii.c_str(), &used);
-}
-
 bool ReadFileLines(const wxString& path, TextFileLines& lines)
 {
     wxFile file;
@@ -367,7 +349,7 @@ bool MapList::ApplyTextCommand(wxString& line)
     {
         qzFileCommon::TrimLeading(line, "\t ,Rr");
         std::size_t used = 0;
-        const double radius = LeadingNumber(line, used);
+        const double radius = Platform::LeadingNumberC(line, used);
         circleRadius = (used > 0 && std::isfinite(radius)) ? radius : 0;
         if (circleRadius > 0)
         {
@@ -417,13 +399,13 @@ bool MapList::AddFromString(wxString line)
     // put a place at 0,0 named after the rest of the line. Both are read and
     // tested before the line is cut, so that the message shows it whole.
     std::size_t used = 0;
-    point.lat = LeadingNumber(line, used);
+    point.lat = Platform::LeadingNumberC(line, used);
     if (used == 0)
         return outOfRange();
     std::size_t at = used < line.length() ? used + 1 : used;
     while (at < line.length() && kSeparators.Find(line[at]) != wxNOT_FOUND)
         ++at;
-    point.lon = LeadingNumber(line, used, at);
+    point.lon = Platform::LeadingNumberC(line, used, at);
     if (used == 0 || !ValidLatLon(point.lat, point.lon))
         return outOfRange();
     // The rest stays in the line's own buffer and becomes the name: a name
@@ -503,7 +485,7 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
         line = nextLine();
     }
     std::size_t used = 0;
-    double easting = LeadingNumber(line, used);
+    double easting = Platform::LeadingNumberC(line, used);
     if (used == 0)
         easting = NAN;
     else
@@ -516,7 +498,7 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
         if (!continued || line.empty())
             return missing();
     }
-    double northing = LeadingNumber(line, used);
+    double northing = Platform::LeadingNumberC(line, used);
     if (used == 0)
         northing = NAN;
     line.erase(0, used);

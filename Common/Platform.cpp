@@ -624,6 +624,29 @@ double StrToDoubleC(const char* text, std::size_t* used)
     return v;
 }
 
+double LeadingNumberC(const wxString& text, std::size_t& used, std::size_t from)
+{
+    // A number is short: the first 64 characters are enough, unless the
+    // number runs through all of them.
+    for (std::size_t limit = 64;; limit = std::string::npos)
+    {
+        std::string ascii;
+        ascii.reserve(32);
+        for (std::size_t i = from; i < text.length() && ascii.length() < limit; ++i)
+        {
+            const wxUniChar c = text[i];
+            if (!c.IsAscii() || c == 0)
+                break;
+            ascii += static_cast<char>(c.GetValue());
+        }
+        // Non-ASCII characters are never part of a number, so the length in
+        // bytes of what was used is its length in characters.
+        const double value = StrToDoubleC(ascii.c_str(), &used);
+        if (used < limit || limit == std::string::npos)
+            return value;
+    }
+}
+
 bool ParseDouble(const std::string& text, double& value, bool allowNonFinite)
 {
     std::size_t used = 0;

@@ -181,6 +181,12 @@ std::string ShortestNumber(double value);
 // strtod under the "C" numeric rules. Leading white space is skipped; end
 // receives the number of characters used (0 when no number was found).
 double StrToDoubleC(const char* text, std::size_t* used = nullptr);
+// The number at text[from] on, as StrToDoubleC reads it ('.' whatever the
+// locale, leading white space skipped); used is its length in characters, 0
+// when there is none. Only the ASCII characters before the first other one
+// are looked at, and no more of them than the number takes: a line of text
+// may be megabytes long.
+double LeadingNumberC(const wxString& text, std::size_t& used, std::size_t from = 0);
 
 // Whole-text number parsing: leading and trailing blanks are allowed, nothing
 // else. Returns false for empty text, trailing garbage or a non-finite value

@@ -68,6 +68,33 @@ TEST(Platform, DecodeTextFollowsByteOrderMarkThenUtf8ThenWindows1252)
     }
 }
 
+TEST(Platform, LeadingNumberReadsOnlyWhatTheNumberTakes)
+{
+    struct Case
+    {
+        std::string text;
+        std::size_t from;
+        double value;
+        std::size_t used;
+    } cases[] = {
+        {"12.5 rest", 0, 12.5, 4},
+        {"a 7e1x", 1, 70, 4},
+        {"Caf\xC3\xA9", 0, 0, 0},
+        {"-3\xC3\xA9", 0, -3, 2},
+        // longer than the first look of 64 characters
+        {"1." + std::string(80, '0') + "1 name", 0, 1.0, 83},
+        {std::string(70, '0') + "5 name", 0, 5, 71},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::size_t used = 99;
+        const double value = Platform::LeadingNumberC(wxString::FromUTF8(c.text), used, c.from);
+        EXPECT_EQ(used, c.used);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+}
+
 TEST(Platform, NumbersUseThePointUnderADecimalCommaLocale)
 {
     ScopedNumericLocale de("de_DE.UTF-8");
