@@ -11,6 +11,7 @@
 
 #include <wx/log.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,8 @@ Peak MeasureInChild(const std::function<long long()>& load)
     {
         close(pipeEnds[0]);
         Peak peak;
+        // Freed memory the parent left resident would be reused unseen.
+        malloc_trim(0);
         // "5" resets the peak resident size to the present one.
         if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w"))
         {
