@@ -6,17 +6,19 @@
 #include "Common/Log.h"
 #include "Common/MathHelpers.h"
 #include "Common/Platform.h"
+#include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -26,54 +28,18 @@ const wxString LabelTrailing = " \t";
 constexpr double GapOffset = 0.0001; // degrees beside a gap's neighbours
 constexpr double NoAzimuth = -9999.0;
 
-// The file's lines, split at LF, CR LF or CR. A last line without a line end
-// is kept.
-std::vector<wxString> SplitLines(const wxString& text)
-{
-    std::vector<wxString> lines;
-    wxString current;
-    bool pending = false;
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
-    {
-        const wxUniChar ch = *it;
-        if (ch == '\n' || ch == '\r')
-        {
-            lines.push_back(current);
-            current.clear();
-            pending = false;
-            if (ch == '\r')
-            {
-                wxString::const_iterator next = it;
-                ++next;
-                if (next != text.end() && *next == '\n')
-                    it = next;
-            }
-        }
-        else
-        {
-            current += ch;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines.push_back(current);
-    return lines;
-}
-
 // The number at the start of the text ('.' whatever the locale; leading white
-// space skipped; 0 when there is none), then one more character skipped
-// unless the text ends there. The text becomes what follows.
-double PopNumber(wxString& text)
+// space skipped), then one more character skipped unless the text ends
+// there. The text becomes what follows. False, with the text unchanged, when
+// the text does not start with a number.
+bool PopNumber(wxString& text, double& value)
 {
-    const std::string utf8(text.utf8_str());
     std::size_t used = 0;
-    const double value = Platform::StrToDoubleC(utf8.c_str(), &used);
-    // What the number used is ASCII, so bytes and characters agree.
-    std::size_t skip = used;
-    if (skip < text.length())
-        ++skip;
-    text.erase(0, skip);
-    return value;
+    value = Platform::LeadingNumberC(text, used);
+    if (used == 0)
+        return false;
+    text.erase(0, used < text.length() ? used + 1 : used);
+    return true;
 }
 
 // Whole turns of 360 degrees into lo..lo + 360; both limits stay as they are.
@@ -166,31 +132,35 @@ void HorizonList::LoadFile(const wxString& path)
         qzFileCommon::FileNotFoundMessage(path);
         return;
     }
-    std::FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
+    wxFile file;
+    {
+        wxLogNull quiet;
+        file.Open(path, wxFile::read);
+    }
+    if (!file.IsOpened())
     {
         qzFileCommon::OpenFailedMessage(path);
         return;
     }
-    std::string bytes;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-
-    // departure: the last line is read even when it has no line end.
-    const std::vector<wxString> lines =
-        SplitLines(Platform::DecodeText(bytes.data(), bytes.size()));
+    TextFileLines lines;
+    bool readError = false;
+    {
+        wxFileInputStream stream(file);
+        readError = !lines.Load(stream);
+    }
 
     int lineNumber = 0;
     double lastAzimuth = NoAzimuth; // of the last data point
-    HorizonPoint last;              // the last data or gap point
+    HorizonPoint last;              // the last data or gap point, without its label
     bool gapPending = false;
+    bool headingAllowed = true;     // until the first data line
     bool ok = true;
-    for (wxString line : lines)
+    wxString line;
+    // departure: the last line is read even when it has no line end.
+    while (!lines.AtEnd())
     {
+        bool reachedEnd = false;
+        lines.NextInto(line, reachedEnd);
         ++lineNumber;
         qzFileCommon::TrimLeading(line, FieldSeparators);
         qzFileCommon::TrimTrailing(line, FieldSeparators);
@@ -205,17 +175,32 @@ void HorizonList::LoadFile(const wxString& path)
             gapPending = true;
             continue;
         }
-        if (line[0] == '/' || line[0] == ';')
+        if (line[0] == '/' || line[0] == ';' || line[0] == '#')
             continue;
 
-        wxString rest = line;
-        const double azimuth = PopNumber(rest);
+        // The label is what is left of the line, kept in the line's own
+        // buffer: a label may be megabytes long.
+        wxString& rest = line;
+        double azimuth = 0, elevation = 0;
+        const bool azimuthRead = PopNumber(rest, azimuth);
+        if (!azimuthRead)
+        {
+            // the rest of a field that is no number, up to its separator
+            std::size_t end = 0;
+            while (end < rest.length() && FieldSeparators.Find(rest[end]) == wxNOT_FOUND)
+                ++end;
+            rest.erase(0, end < rest.length() ? end + 1 : end);
+        }
         qzFileCommon::TrimLeading(rest, FieldSeparators);
         const bool hasElevation = !rest.empty();
-        const double elevation = hasElevation ? PopNumber(rest) : 0.0;
+        const bool elevationRead = hasElevation && PopNumber(rest, elevation);
+        const bool heading = headingAllowed && !azimuthRead && hasElevation && !elevationRead;
+        headingAllowed = false;
+        if (heading)
+            continue; // a first row of column names, as a spreadsheet writes it
         // The words for infinity and not-a-number read as numbers: refused
-        // here like a missing elevation.
-        if (!hasElevation || azimuth < lastAzimuth || !std::isfinite(azimuth)
+        // here like a missing elevation, and so is a field that is no number.
+        if (!azimuthRead || !elevationRead || azimuth < lastAzimuth || !std::isfinite(azimuth)
             || !std::isfinite(elevation))
         {
             PZ_LOG_ERROR("Common/HorizonList", "HorizonList::LoadFile")(
@@ -244,8 +229,11 @@ void HorizonList::LoadFile(const wxString& path)
                 AddPoint(MakePoint(180.0, CrossingElevation(m, p, azimuth, elevation, 180.0)));
         }
 
-        last = MakePoint(azimuth, elevation, rest);
+        last = MakePoint(azimuth, elevation);
         AddPoint(last);
+        // wxString has no moving copy: the label changes hands by swap, and
+        // the next line is read into a fresh buffer.
+        points.back().label.swap(rest);
         lastAzimuth = azimuth;
     }
 
@@ -296,10 +284,10 @@ void HorizonList::Normalise(bool toRange360)
             if (next->elevation > kept->elevation)
             {
                 kept->elevation = next->elevation;
-                kept->label = next->label;
+                kept->label.swap(next->label); // next is dropped
             }
             else if (kept->label.empty())
-                kept->label = next->label;
+                kept->label.swap(next->label);
             next = points.erase(next);
         }
         kept = next;

@@ -27,11 +27,16 @@ public:
     ~HorizonList();
 
     // Empties the list and reads a profile file: lines of azimuth, elevation
-    // and an optional label, separated by one blank, comma or tab; '/' or ';'
-    // starts a comment line; a blank line drops the outline to elevation 0.
-    // Text decoded by byte-order mark, else UTF-8, else Windows-1252; numbers
-    // with '.' whatever the locale. Ends with Normalise(true). Failures are
-    // logged; the caller looks at `count` afterwards.
+    // and an optional label, separated by one blank, comma or tab; '/', ';'
+    // or '#' starts a comment line; a blank line drops the outline to
+    // elevation 0. A first data line whose azimuth and elevation are both
+    // no number is a heading row and skipped. A later line whose azimuth or
+    // elevation does not start with a number ends the read with a format
+    // error, the points before it kept. Text decoded as
+    // Platform::DetectTextEncoding says; numbers with '.' whatever the
+    // locale. The last line is read with or without a line end. Ends with
+    // Normalise(true). Failures are logged; the caller looks at `count`
+    // afterwards.
     void LoadFile(const wxString& path);
 
     // Wraps every azimuth into 0..360 (range360 true) or -180..180, rounds it

@@ -7,7 +7,9 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
-#include <list>
+#include <cstddef>
+#include <deque>
+#include <vector>
 
 // One Style (styleUrl empty) or one StyleMap's "normal" link (styleUrl the id
 // it points to, without '#').
@@ -20,20 +22,62 @@ struct KMLStyle
     wxColour polyColour = ColourWhite;
 };
 
-class KMLStyleList : public std::list<KMLStyle>
+// Entries are only appended and the list only emptied as a whole, so that
+// an index by id can stand beside it: a file that gives each of its many
+// placemarks a style of its own then resolves each styleUrl at once, not
+// by a walk of every style read before. The entries sit in a deque (whose
+// appends move no entry) and the index is one flat table of id hashes, so
+// that a file of many styles costs few allocations to read and to free.
+class KMLStyleList
 {
 public:
     // Links followed at most from one id to its style; a longer chain is
     // taken as broken.
     static constexpr int MaxLinks = 16;
 
+    using const_iterator = std::deque<KMLStyle>::const_iterator;
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    bool empty() const { return m_entries.empty(); }
+    std::size_t size() const { return m_entries.size(); }
+
     KMLStyleList() = default;
+    // A copy indexes its own entries.
+    KMLStyleList(const KMLStyleList& other);
+    KMLStyleList& operator=(const KMLStyleList& other);
     virtual ~KMLStyleList() = default;
 
     void Clear();
+    void clear() { Clear(); }
+    void push_back(const KMLStyle& style);
+    // Appends an entry of this id, its other fields as a new KMLStyle has
+    // them, for the caller to fill in; valid until Clear.
+    KMLStyle& Add(const wxString& id);
     // The first entry with this id (exact comparison), StyleMap links
     // followed to the style they name. False when the id or a link's target
     // is not defined, or the chain comes back to an id already visited or
     // runs longer than MaxLinks; style is then left as it was.
     bool FindStyle(const wxString& id, KMLStyle& style) const;
+    // As above, the style found in place (valid until Clear), or null.
+    const KMLStyle* FindStyle(const wxString& id) const;
+
+private:
+    struct Slot
+    {
+        std::size_t hash = 0;
+        const KMLStyle* entry = nullptr; // null: a free slot
+    };
+    // The first entry of this id, or null.
+    const KMLStyle* Find(const wxString& id) const;
+    // Where the id's entry is, or the free slot where it would go.
+    std::size_t SlotOf(const wxString& id, std::size_t hash) const;
+    void Grow();
+    // Indexes the last entry unless its id is there already.
+    void IndexLast();
+
+    std::deque<KMLStyle> m_entries;
+    // Open addressing with linear probing, at most half full; its size is
+    // a power of two (or 0 before the first entry).
+    std::vector<Slot> m_slots;
+    std::size_t m_indexed = 0; // slots in use
 };

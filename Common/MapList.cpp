@@ -14,29 +14,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace
 {
 const char* const kSource = "Common/MapList";
 const wxString kSeparators = " \t,";
-
-// The decimal number at the start of text ('.' as the decimal point, blanks
-// skipped first); used is 0 when there is none. Non-ASCII characters are
-// never part of a number, so the length in bytes of the ASCII prefix is its
-// length in characters.
-double LeadingNumber(const wxString& text, std::size_t& used)
-{
-    std::string ascii;
-    ascii.reserve(32);
-    for (std::size_t i = 0; i < text.length() && ascii.length() < 64; ++i)
-    {
-        const wxUniChar c = text[i];
-        if (!c.IsAscii() || c == 0)
-            break;
-        ascii += static_cast<char>(c.GetValue());
-    }
-    return Platform::StrToDoubleC(ascii.c_str(), &used);
-}
 
 bool ReadFileLines(const wxString& path, TextFileLines& lines)
 {
@@ -68,6 +52,28 @@ bool TakeAltitude(wxString& rest, bool quotedNameStops, double& altitude)
     qzFileCommon::TrimLeading(rest, kSeparators);
     if (rest.empty() || (quotedNameStops && rest[0] == '"'))
         return false;
+    // A field without quotes is looked at where it stands: the rest may be
+    // a name of many megabytes, and only a number is taken off it.
+    std::size_t end = 0;
+    bool quoted = false;
+    for (; end < rest.length() && rest[end] != separator; ++end)
+        if (rest[end] == '"')
+            quoted = true;
+    if (!quoted)
+    {
+        // what strtod may start from: white space, a sign, a digit, '.', or
+        // the words for infinity and not-a-number
+        const wxUniChar first = rest[0];
+        const int c = first.IsAscii() ? static_cast<int>(first.GetValue()) : 0;
+        if (!(std::isdigit(c) || std::isspace(c) || (c != 0 && std::strchr("+-.iInN", c))))
+            return false;
+        double number = 0;
+        if (!Platform::ParseDouble(rest.substr(0, end), number))
+            return false;
+        altitude = number;
+        rest.erase(0, end < rest.length() ? end + 1 : end);
+        return true;
+    }
     const wxString field = qzFileCommon::PopToken(rest, separator, false, false, false);
     double value = 0;
     if (!field.empty() && Platform::ParseDouble(field, value))
@@ -90,6 +96,15 @@ void MapList::Clear()
 void MapList::AddPoint(const MapPoint& point)
 {
     push_back(point);
+}
+
+void MapList::AddPointTaking(MapPoint& point)
+{
+    // wxString has no moving copy: the name's text changes hands by swap.
+    wxString name;
+    name.swap(point.name);
+    push_back(point);
+    back().name.swap(name);
 }
 
 void MapList::EndSegment()
@@ -212,16 +227,15 @@ bool MapList::LoadFile(wxString path)
 
 // ---- Map-list and AMG text ----------------------------------------------------------
 
-bool MapList::LoadMapListText(const wxString& path)
+bool MapList::ReadTextLines(const wxString& path,
+                            const std::function<bool(TextFileLines&)>& readLine)
 {
-    ResetReader();
     TextFileLines lines;
     if (!ReadFileLines(path, lines))
         return false;
     bool fatal = false;
-    bool reachedEnd = false;
     do
-        fatal = AddFromString(lines.Next(reachedEnd));
+        fatal = readLine(lines);
     while (!fatal && !lines.AtEnd());
     EndSegment();
     if (empty() || fatal)
@@ -231,31 +245,28 @@ bool MapList::LoadMapListText(const wxString& path)
         return false;
     }
     return true;
+}
+
+bool MapList::LoadMapListText(const wxString& path)
+{
+    ResetReader();
+    return ReadTextLines(path, [this](TextFileLines& lines) {
+        bool reachedEnd = false;
+        return AddFromString(lines.Next(reachedEnd));
+    });
 }
 
 bool MapList::LoadAMGFile(wxString path)
 {
     ResetReader();
     datum = 2;
-    TextFileLines lines;
-    if (!ReadFileLines(path, lines))
-        return false;
-    bool fatal = false;
-    bool reachedEnd = false;
-    do
-        fatal = AddFromAMGString(lines.Next(reachedEnd), lines);
-    while (!fatal && !lines.AtEnd());
-    EndSegment();
-    if (empty() || fatal)
-    {
-        m_emptyWithoutError = !fatal;
-        Clear();
-        return false;
-    }
-    return true;
+    return ReadTextLines(path, [this](TextFileLines& lines) {
+        bool reachedEnd = false;
+        return AddFromAMGString(lines.Next(reachedEnd), lines);
+    });
 }
 
-void MapList::PlacePoint(MapPoint point)
+void MapList::PlacePoint(MapPoint& point)
 {
     if (starMode)
     {
@@ -281,7 +292,7 @@ void MapList::PlacePoint(MapPoint point)
     }
     else
     {
-        AddPoint(point);
+        AddPointTaking(point);
         if (breakEachPoint)
             EndSegment();
     }
@@ -338,7 +349,7 @@ bool MapList::ApplyTextCommand(wxString& line)
     {
         qzFileCommon::TrimLeading(line, "\t ,Rr");
         std::size_t used = 0;
-        const double radius = LeadingNumber(line, used);
+        const double radius = Platform::LeadingNumberC(line, used);
         circleRadius = (used > 0 && std::isfinite(radius)) ? radius : 0;
         if (circleRadius > 0)
         {
@@ -356,42 +367,50 @@ bool MapList::ApplyTextCommand(wxString& line)
     return true;
 }
 
-bool MapList::AddFromString(wxString line)
+bool MapList::TakeBlankLine(wxString& line)
 {
     qzFileCommon::TrimLeading(line, kSeparators);
     qzFileCommon::TrimTrailing(line, kSeparators);
-    if (line.empty())
-    {
-        EndSegment();
-        newShape = true;
+    if (!line.empty())
         return false;
-    }
+    EndSegment();
+    newShape = true;
+    return true;
+}
+
+bool MapList::AddFromString(wxString line)
+{
+    if (TakeBlankLine(line))
+        return false;
     if (ApplyTextCommand(line))
         return false;
 
-    const wxString trimmed = line;
-    auto outOfRange = [&trimmed]() {
+    auto outOfRange = [&line]() {
         PZ_LOG_ERROR(kSource, "MapList::AddFromString")
         ("Invalid file format.\n\nLatitude or Longitude value out of range.\n%s\nTerminating "
          "file load.\n",
-         trimmed);
+         line);
         return true;
     };
 
     MapPoint point;
     point.altMode = altMode;
     // A latitude or longitude that is no number is fatal: read as 0 it would
-    // put a place at 0,0 named after the rest of the line.
+    // put a place at 0,0 named after the rest of the line. Both are read and
+    // tested before the line is cut, so that the message shows it whole.
     std::size_t used = 0;
-    point.lat = LeadingNumber(line, used);
+    point.lat = Platform::LeadingNumberC(line, used);
     if (used == 0)
         return outOfRange();
-    line.erase(0, used < line.length() ? used + 1 : used);
-    qzFileCommon::TrimLeading(line, kSeparators);
-    point.lon = LeadingNumber(line, used);
-    if (used == 0)
+    std::size_t at = used < line.length() ? used + 1 : used;
+    while (at < line.length() && kSeparators.Find(line[at]) != wxNOT_FOUND)
+        ++at;
+    point.lon = Platform::LeadingNumberC(line, used, at);
+    if (used == 0 || !ValidLatLon(point.lat, point.lon))
         return outOfRange();
-    line.erase(0, used);
+    // The rest stays in the line's own buffer and becomes the name: a name
+    // may be megabytes long.
+    line.erase(0, at + used);
 
     if (!line.empty())
         TakeAltitude(line, true, point.alt);
@@ -400,10 +419,8 @@ bool MapList::AddFromString(wxString line)
     if (!line.empty() && line[0] == '"')
         point.name = qzFileCommon::PopToken(line, ',', false, false, false);
     else
-        point.name = line;
+        point.name.swap(line);
 
-    if (!ValidLatLon(point.lat, point.lon))
-        return outOfRange();
     point.type = pointType;
     point.colour = lineColour;
     PlacePoint(point);
@@ -413,14 +430,8 @@ bool MapList::AddFromString(wxString line)
 bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
 {
     const char* const function = "MapList::AddFromAMGString";
-    qzFileCommon::TrimLeading(line, kSeparators);
-    qzFileCommon::TrimTrailing(line, kSeparators);
-    if (line.empty())
-    {
-        EndSegment();
-        newShape = true;
+    if (TakeBlankLine(line))
         return false;
-    }
     if (line[0] == 'D' || line[0] == 'd')
     {
         const wxString trimmed = line;
@@ -474,7 +485,7 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
         line = nextLine();
     }
     std::size_t used = 0;
-    double easting = LeadingNumber(line, used);
+    double easting = Platform::LeadingNumberC(line, used);
     if (used == 0)
         easting = NAN;
     else
@@ -487,7 +498,7 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
         if (!continued || line.empty())
             return missing();
     }
-    double northing = LeadingNumber(line, used);
+    double northing = Platform::LeadingNumberC(line, used);
     if (used == 0)
         northing = NAN;
     line.erase(0, used);
@@ -498,7 +509,7 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
     if (continued)
         line = nextLine();
     qzFileCommon::TrimTrailing(line, kSeparators);
-    point.name = line;
+    point.name.swap(line);
 
     // Outside these ranges the grid formulas still give numbers (zone 80 a
     // longitude of 297, northing 0 a latitude beyond the pole), so they are
@@ -509,12 +520,15 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
     CWorld::AMGToLatLon(zone, easting, northing, &point.lat, &point.lon, datum);
     if (datum != 2)
         CWorld::ShiftToGDA94(point.lat, point.lon, &point.lat, &point.lon, datum);
+    // Tested before the wrap: one turn brings any longitude within 360
+    // degrees into -180..180, and the formulas give far larger ones for
+    // some grid values inside the ranges above.
+    if (!ValidLatLon(point.lat, point.lon))
+        return invalid();
     if (point.lon > 180)
         point.lon -= 360;
     else if (point.lon < -180)
         point.lon += 360;
-    if (!(std::isfinite(point.lat) && std::fabs(point.lat) <= 90 && std::isfinite(point.lon)))
-        return invalid();
     point.type = pointType;
     point.colour = lineColour;
     PlacePoint(point);

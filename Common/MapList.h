@@ -15,6 +15,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <list>
 
 class TextFileLines;
@@ -87,6 +88,8 @@ public:
 
     void Clear();
     void AddPoint(const MapPoint& point);
+    // As AddPoint, the point's name taken over without a copy (left empty).
+    void AddPointTaking(MapPoint& point);
     // Appends a break unless the list is empty or already ends in one.
     void EndSegment();
     // Break, header (lat = radius km), named centre, 361 rim points (bearings
@@ -138,12 +141,21 @@ public:
 private:
     // The state every reader starts from; empties the list.
     void ResetReader();
-    // Places a text-format point by the current mode (star, circle, path).
-    void PlacePoint(MapPoint point);
+    // Places a text-format point by the current mode (star, circle, path);
+    // the point's name may be taken over.
+    void PlacePoint(MapPoint& point);
     // The members of a MultiGeometry, nested MultiGeometries included.
     bool LoadKMLMultiGeometry(const pugi::xml_node& multiGeometry);
     // The map-list text branch of LoadFile.
     bool LoadMapListText(const wxString& path);
+    // The lines of a map-list or AMG file, each taken by readLine (which
+    // may take more lines) until one is fatal or none is left; then the
+    // text readers' ending: false, and the list emptied, after a fatal line
+    // or when nothing was placed.
+    bool ReadTextLines(const wxString& path, const std::function<bool(TextFileLines&)>& readLine);
+    // Trims the separators off both ends of a map-list or AMG line; a line
+    // left empty ends the shape (true: nothing more to read in it).
+    bool TakeBlankLine(wxString& line);
     // The commands shared by map-list and AMG text; false for a data line.
     bool ApplyTextCommand(wxString& line);
     bool HasNamedPlace() const;
@@ -151,7 +163,8 @@ private:
     static bool ValidLatLon(double lat, double lon);
     // Set by the text readers when a file gave no record and no error.
     bool m_emptyWithoutError = false;
-    // Nesting of KML containers (Document, Folder, MultiGeometry) being read.
+    // Nesting of KML containers (Document, Folder, MultiGeometry) and
+    // Polygons being read.
     int m_kmlDepth = 0;
     // Nesting of GeoJSON GeometryCollections being read.
     int m_jsonDepth = 0;

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,8 +19,9 @@ namespace
 {
 const char* const kSource = "Common/MapList";
 
-// Documents, Folders and MultiGeometries nested deeper than this are refused:
-// each level is one call deeper on the stack.
+// Documents, Folders, MultiGeometries and Polygons nested deeper than this
+// are refused: each level is one call deeper on the stack. A Polygon counts
+// because its boundaries may hold Polygons again.
 constexpr int kMaxKMLNesting = 512;
 
 wxString Utf8(const char* text)
@@ -265,6 +267,9 @@ bool MapList::LoadKMLGeometry(const pugi::xml_node& geometry, bool keepAltitudeM
 
 bool MapList::LoadKMLPolygon(const pugi::xml_node& polygon)
 {
+    const NestingGuard guard(m_kmlDepth);
+    if (guard.TooDeep(polygon))
+        return false;
     EndSegment();
     SetKMLAltitudeMode(wxString());
     bool result = true;
@@ -518,12 +523,10 @@ bool MapList::LoadKMLStyle(const pugi::xml_node& style, wxString& id)
     }
     if (!id.empty())
     {
-        KMLStyle entry;
-        entry.id = id;
+        KMLStyle& entry = styleList.Add(id);
         entry.lineColour = lineColour;
         entry.labelColour = labelColour;
         entry.polyColour = polyColour;
-        styleList.push_back(entry);
     }
     return true;
 }
@@ -534,7 +537,50 @@ bool MapList::DecodeKMLColorElement(const pugi::xml_node& element, wxColour& col
     const pugi::xml_node color = element.child("color");
     if (!color)
         return true;
-    wxString text = Utf8(color.child_value());
+    const char* value = color.child_value();
+    // Plain ASCII (what writers write) is read where it stands: a file may
+    // hold a style for each of many thousands of placemarks.
+    std::size_t first = 0, last = std::strlen(value);
+    bool ascii = true;
+    for (std::size_t i = first; i < last && ascii; ++i)
+        ascii = static_cast<unsigned char>(value[i]) < 0x80;
+    if (ascii)
+    {
+        auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+        while (first < last && space(value[first]))
+            ++first;
+        while (last > first && space(value[last - 1]))
+            --last;
+        if (first == last)
+        {
+            PZ_LOG_ERROR(kSource, "MapList::DecodeKMLColorElement")
+            ("Invalid KML Style Color element. at char #: %i", Offset(color));
+            return false;
+        }
+        // as PopHexByte: a pair of hex digits (another character counts 0),
+        // 0 once fewer than two are left
+        auto pair = [&]() {
+            if (last - first < 2)
+                return 0;
+            auto digit = [](char c) {
+                return c >= '0' && c <= '9'   ? c - '0'
+                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                              : 0;
+            };
+            const int byte = 16 * digit(value[first]) + digit(value[first + 1]);
+            first += 2;
+            return byte;
+        };
+        // KML writes aabbggrr.
+        const int alpha = pair();
+        const int blue = pair();
+        const int green = pair();
+        const int red = pair();
+        colour = wxColour(red, green, blue, alpha);
+        return true;
+    }
+    wxString text = Utf8(value);
     text.Trim(true).Trim(false);
     if (text.empty())
     {
@@ -577,13 +623,11 @@ bool MapList::LoadKMLStyleMap(const pugi::xml_node& styleMap)
                     ("Invalid KML styleUrl, at char #: %i", Offset(pair));
                     return false;
                 }
-                KMLStyle entry;
-                entry.id = id;
+                KMLStyle& entry = styleList.Add(id);
                 entry.styleUrl = target;
                 entry.lineColour = lineColour;
                 entry.labelColour = labelColour;
                 entry.polyColour = polyColour;
-                styleList.push_back(entry);
                 normal = false;
             }
         }
@@ -596,13 +640,12 @@ wxString MapList::ApplyKMLStyleUrl(wxString text)
     text.Trim(true).Trim(false);
     if (text.empty() || text[0] != '#')
         return wxString();
-    const wxString id = text.Mid(1);
-    KMLStyle style;
-    if (!id.empty() && styleList.FindStyle(id, style))
+    text.erase(0, 1); // the id
+    if (const KMLStyle* style = text.empty() ? nullptr : styleList.FindStyle(text))
     {
-        lineColour = style.lineColour;
-        labelColour = style.labelColour;
-        polyColour = style.polyColour;
+        lineColour = style->lineColour;
+        labelColour = style->labelColour;
+        polyColour = style->polyColour;
     }
-    return id;
+    return text;
 }

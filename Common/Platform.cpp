@@ -401,43 +401,141 @@ bool IsValidUtf8(const char* data, std::size_t length)
     return true;
 }
 
-wxString DecodeText(const char* data, std::size_t length)
+TextEncoding DetectTextEncoding(const char* data, std::size_t length, std::size_t& markLength)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
-    if (length >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+    markLength = 0;
+    // UTF-32 first: its little-endian mark begins with UTF-16's.
+    if (length >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0)
     {
-        // A mark before text that is not UTF-8 after all: read the rest as
-        // unmarked text that is not UTF-8 would be, rather than losing it.
-        if (IsValidUtf8(data + 3, length - 3))
-            return wxString::FromUTF8(data + 3, length - 3);
-        return DecodeWindows1252(data + 3, length - 3);
+        markLength = 4;
+        return TextEncoding::Utf32LE;
+    }
+    if (length >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF)
+    {
+        markLength = 4;
+        return TextEncoding::Utf32BE;
     }
     if (length >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
     {
-        bool little = s[0] == 0xFF;
-        std::wstring out;
-        out.reserve(length / 2);
-        std::size_t i = 2;
-        while (i + 1 < length)
-        {
-            uint32_t u = little ? (s[i] | (s[i + 1] << 8)) : ((s[i] << 8) | s[i + 1]);
-            i += 2;
-            if (u >= 0xD800 && u < 0xDC00 && i + 1 < length)
-            {
-                uint32_t lo = little ? (s[i] | (s[i + 1] << 8)) : ((s[i] << 8) | s[i + 1]);
-                if (lo >= 0xDC00 && lo < 0xE000)
-                {
-                    i += 2;
-                    u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-                }
-            }
-            out += static_cast<wchar_t>(u);
-        }
-        return wxString(out);
+        markLength = 2;
+        return s[0] == 0xFF ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
     }
-    if (IsValidUtf8(data, length))
-        return wxString::FromUTF8(data, length);
-    return DecodeWindows1252(data, length);
+    if (length >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        markLength = 3;
+    // A mark before text that is not UTF-8 after all: the rest is read as
+    // unmarked text that is not UTF-8 would be, rather than lost.
+    return IsValidUtf8(data + markLength, length - markLength) ? TextEncoding::Utf8
+                                                               : TextEncoding::Windows1252;
+}
+
+std::wstring DecodeWide(const char* data, std::size_t length, TextEncoding encoding)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
+    std::wstring out;
+    if (encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE)
+    {
+        const bool little = encoding == TextEncoding::Utf32LE;
+        out.reserve(length / 4);
+        for (std::size_t i = 0; i + 3 < length; i += 4)
+        {
+            const uint32_t u = little ? (s[i] | (s[i + 1] << 8) | (s[i + 2] << 16) |
+                                         (uint32_t(s[i + 3]) << 24))
+                                      : ((uint32_t(s[i]) << 24) | (s[i + 1] << 16) |
+                                         (s[i + 2] << 8) | s[i + 3]);
+            out += (u <= 0x10FFFF && !(u >= 0xD800 && u < 0xE000)) ? wchar_t(u) : wchar_t(0xFFFD);
+        }
+        return out;
+    }
+    if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
+        return out;
+    const bool little = encoding == TextEncoding::Utf16LE;
+    out.reserve(length / 2);
+    std::size_t i = 0;
+    while (i + 1 < length)
+    {
+        uint32_t u = little ? (s[i] | (s[i + 1] << 8)) : ((s[i] << 8) | s[i + 1]);
+        i += 2;
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < length)
+        {
+            uint32_t lo = little ? (s[i] | (s[i + 1] << 8)) : ((s[i] << 8) | s[i + 1]);
+            if (lo >= 0xDC00 && lo < 0xE000)
+            {
+                i += 2;
+                u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+            }
+        }
+        out += static_cast<wchar_t>(u);
+    }
+    return out;
+}
+
+wxString DecodeText(const char* data, std::size_t length)
+{
+    std::size_t mark = 0;
+    const TextEncoding encoding = DetectTextEncoding(data, length, mark);
+    switch (encoding)
+    {
+        case TextEncoding::Utf8:
+            return wxString::FromUTF8(data + mark, length - mark);
+        case TextEncoding::Windows1252:
+            return DecodeWindows1252(data + mark, length - mark);
+        default:
+            return wxString(DecodeWide(data + mark, length - mark, encoding));
+    }
+}
+
+namespace
+{
+void AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c >= 0xD800 && c < 0xE000) // a lone surrogate has no UTF-8 form
+        c = 0xFFFD;
+    if (c < 0x80)
+        out += static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+} // namespace
+
+void TextToUtf8(std::string& bytes)
+{
+    std::size_t mark = 0;
+    const TextEncoding encoding = DetectTextEncoding(bytes.data(), bytes.size(), mark);
+    if (encoding == TextEncoding::Utf8)
+        return; // a UTF-8 mark stays: the parsers skip it themselves
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    if (encoding == TextEncoding::Windows1252)
+    {
+        for (std::size_t i = mark; i < bytes.size(); ++i)
+            AppendUtf8(out, static_cast<uint32_t>(
+                                Cp1252ToUnicode(static_cast<unsigned char>(bytes[i]))));
+    }
+    else
+    {
+        const std::wstring wide = DecodeWide(bytes.data() + mark, bytes.size() - mark, encoding);
+        std::string().swap(bytes); // the file's bytes are not needed beside the text
+        for (const wchar_t c : wide)
+            AppendUtf8(out, static_cast<uint32_t>(c));
+    }
+    bytes.swap(out);
 }
 
 // ---- Numbers -------------------------------------------------------------------
@@ -524,6 +622,29 @@ double StrToDoubleC(const char* text, std::size_t* used)
     if (used)
         *used = static_cast<std::size_t>(end - text);
     return v;
+}
+
+double LeadingNumberC(const wxString& text, std::size_t& used, std::size_t from)
+{
+    // A number is short: the first 64 characters are enough, unless the
+    // number runs through all of them.
+    for (std::size_t limit = 64;; limit = std::string::npos)
+    {
+        std::string ascii;
+        ascii.reserve(32);
+        for (std::size_t i = from; i < text.length() && ascii.length() < limit; ++i)
+        {
+            const wxUniChar c = text[i];
+            if (!c.IsAscii() || c == 0)
+                break;
+            ascii += static_cast<char>(c.GetValue());
+        }
+        // Non-ASCII characters are never part of a number, so the length in
+        // bytes of what was used is its length in characters.
+        const double value = StrToDoubleC(ascii.c_str(), &used);
+        if (used < limit || limit == std::string::npos)
+            return value;
+    }
 }
 
 bool ParseDouble(const std::string& text, double& value, bool allowNonFinite)

@@ -126,9 +126,31 @@ std::string EncodeWindows1252(const wxString& text, char replacement = '?');
 // A converter for the toolkit (wxConvAuto's fallback, text streams).
 wxMBConv& Windows1252Conv();
 
-// Decodes file text: by byte-order mark (UTF-8, UTF-16 LE/BE), else as UTF-8
-// when valid, else as Windows-1252. The mark itself is dropped.
+// How the text of a file is encoded. Every reader of text files takes this
+// one rule: a byte-order mark of UTF-32 (LE or BE), UTF-16 (LE or BE) or
+// UTF-8, else UTF-8 when the bytes are valid UTF-8, else Windows-1252 (also
+// after a UTF-8 mark before bytes that are not UTF-8). FF FE 00 00 is
+// UTF-32LE. markLength is the length of the mark in bytes (0 without one).
+enum class TextEncoding
+{
+    Utf8,
+    Utf16LE,
+    Utf16BE,
+    Utf32LE,
+    Utf32BE,
+    Windows1252
+};
+TextEncoding DetectTextEncoding(const char* data, std::size_t length, std::size_t& markLength);
+// UTF-16 or UTF-32 text after its mark as wide characters; UTF-16 pairs are
+// joined, a UTF-32 unit beyond U+10FFFF or a surrogate becomes U+FFFD. Empty
+// for the other encodings.
+std::wstring DecodeWide(const char* data, std::size_t length, TextEncoding encoding);
+// Decodes file text by DetectTextEncoding. The mark itself is dropped.
 wxString DecodeText(const char* data, std::size_t length);
+// File text turned into UTF-8 in place, by DetectTextEncoding, for parsers
+// that take only UTF-8 (JSON). UTF-8 text is left as it is, its mark
+// included; a lone UTF-16 surrogate becomes U+FFFD.
+void TextToUtf8(std::string& bytes);
 bool IsValidUtf8(const char* data, std::size_t length);
 
 // UTF-8 bytes as a wxString; plain ASCII (nearly every file field) is widened
@@ -159,6 +181,12 @@ std::string ShortestNumber(double value);
 // strtod under the "C" numeric rules. Leading white space is skipped; end
 // receives the number of characters used (0 when no number was found).
 double StrToDoubleC(const char* text, std::size_t* used = nullptr);
+// The number at text[from] on, as StrToDoubleC reads it ('.' whatever the
+// locale, leading white space skipped); used is its length in characters, 0
+// when there is none. Only the ASCII characters before the first other one
+// are looked at, and no more of them than the number takes: a line of text
+// may be megabytes long.
+double LeadingNumberC(const wxString& text, std::size_t& used, std::size_t from = 0);
 
 // Whole-text number parsing: leading and trailing blanks are allowed, nothing
 // else. Returns false for empty text, trailing garbage or a non-finite value

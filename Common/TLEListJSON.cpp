@@ -6,6 +6,7 @@
 #include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
+#include "Common/TLEListJSONScan.h"
 #include "Common/TLEListShared.h"
 #include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
@@ -18,7 +19,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -29,6 +29,7 @@
 #include <vector>
 
 using namespace TLEListShared;
+using namespace TLEListJSONScan;
 
 namespace
 {
@@ -63,14 +64,6 @@ int MemberIndex(std::string_view name)
     const auto found = index.find(name);
     return found == index.end() ? -1 : found->second;
 }
-
-// A string of the text that the parser was given as "" (it would build two
-// copies of it, byte by byte): where its content lies in the text, and its
-// place among the text's strings, keys included.
-struct LongString
-{
-    std::size_t start, length, ordinal;
-};
 
 // Reads a JSON text whose top level should be an array of OMM objects
 // without building the document: of each element only the members above
@@ -268,501 +261,222 @@ private:
     }
 };
 
-// How deep a scan outside strings stands in the text's containers, and which
-// containers hold it at depths 1 and 2.
-struct Nesting
+// Whether an element member of this name is one the reader keeps.
+bool KeptOMMMember(std::string_view name)
 {
-    long depth = 0;
-    char level1 = 0, level2 = 0;
-
-    // Takes one character outside strings; false for a blank, which the
-    // scan passes over.
-    bool Step(char c)
-    {
-        switch (c)
-        {
-            case '[':
-            case '{':
-                ++depth;
-                if (depth == 1)
-                    level1 = c;
-                else if (depth == 2)
-                    level2 = c;
-                return true;
-            case ']':
-            case '}':
-                --depth;
-                return true;
-            case ' ':
-            case '\t':
-            case '\r':
-            case '\n':
-                return false;
-            default:
-                return true;
-        }
-    }
-    // Within an element object of a top-level array.
-    bool InElement() const { return level1 == '[' && level2 == '{'; }
-};
-
-// Numbers beyond the double range (1e999) that are members of the array's
-// element objects are rewritten as strings holding their text, so that the
-// element reader refuses that one set with the invalid-value message: the
-// parser would refuse the whole file. Anywhere else such a number still
-// refuses the file. One pass over the text; a copy only when one is found.
-void QuoteOverflowingMembers(std::string& bytes)
-{
-    std::string out;
-    bool copying = false;
-    std::size_t copied = 0; // bytes before this are in out
-    bool inString = false, escaped = false;
-    Nesting nesting;
-    char last = 0;               // the last character outside strings, blanks aside
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const char c = bytes[i];
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-            {
-                inString = false;
-                last = c;
-            }
-            continue;
-        }
-        if (c == '"')
-        {
-            inString = true;
-            continue;
-        }
-        if (!nesting.Step(c))
-            continue;
-        if ((c == '-' || (c >= '0' && c <= '9')) && nesting.depth == 2 && nesting.InElement() &&
-            last == ':')
-        {
-            std::size_t end = i;
-            while (end < n && (bytes[end] == '-' || bytes[end] == '+' || bytes[end] == '.' ||
-                               bytes[end] == 'e' || bytes[end] == 'E' ||
-                               (bytes[end] >= '0' && bytes[end] <= '9')))
-                ++end;
-            const std::string token = bytes.substr(i, end - i);
-            std::size_t used = 0;
-            const double value = Platform::StrToDoubleC(token.c_str(), &used);
-            if (used == token.size() && std::isinf(value))
-            {
-                copying = true;
-                out.append(bytes, copied, i - copied);
-                out += '"';
-                out += token;
-                out += '"';
-                copied = end;
-            }
-            i = end - 1;
-            last = '0';
-            continue;
-        }
-        last = c;
-    }
-    if (copying)
-    {
-        out.append(bytes, copied, std::string::npos);
-        bytes.swap(out);
-    }
+    return MemberIndex(name) >= 0;
 }
 
-// Strings longer than this are not given to the parser: it would copy each
-// byte into two buffers of its own, and a name may be megabytes long.
-const std::size_t kLongString = 65536;
-
-bool Hex4(const char* s, std::size_t n, std::size_t at, unsigned& value)
+// The file's text as UTF-8, decoded as every text file is. False, logged,
+// when it cannot be read whole.
+bool ReadJSONText(const wxString& path, std::string& bytes)
 {
-    if (at + 4 > n)
-        return false;
-    value = 0;
-    for (std::size_t i = at; i < at + 4; ++i)
-    {
-        const char c = s[i];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0)
-            return false;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return true;
-}
-
-// Whether the parser would take a string's content (between its quotes):
-// no control characters, UTF-8, only JSON's escapes, surrogates in pairs.
-// A string it would refuse is left to it, for its own message.
-bool PlainJSONString(const char* s, std::size_t n)
-{
-    if (!Platform::IsValidUtf8(s, n))
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20)
-            return false;
-        if (c != '\\')
-            continue;
-        if (++i >= n)
-            return false;
-        switch (s[i])
-        {
-            case '"':
-            case '\\':
-            case '/':
-            case 'b':
-            case 'f':
-            case 'n':
-            case 'r':
-            case 't':
-                break;
-            case 'u':
-            {
-                unsigned u = 0, low = 0;
-                if (!Hex4(s, n, i + 1, u) || (u >= 0xDC00 && u <= 0xDFFF))
-                    return false;
-                i += 4;
-                if (u >= 0xD800 && u <= 0xDBFF)
-                {
-                    if (i + 2 >= n || s[i + 1] != '\\' || s[i + 2] != 'u' ||
-                        !Hex4(s, n, i + 3, low) || low < 0xDC00 || low > 0xDFFF)
-                        return false;
-                    i += 6;
-                }
-                break;
-            }
-            default:
-                return false;
-        }
-    }
-    return true;
-}
-
-// The text of a string PlainJSONString accepted, as the parser and
-// TextFileLines::AssignUtf8 would make it, written straight into out.
-void DecodeJSONString(const char* s, std::size_t n, wxString& out)
-{
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        characters += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
-    out.clear();
-    out.reserve(characters);
-    wchar_t piece[4096];
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < n;)
-    {
-        std::uint32_t c = static_cast<unsigned char>(s[i]);
-        if (c == '\\')
-        {
-            const char e = s[i + 1];
-            i += 2;
-            switch (e)
-            {
-                case 'b': c = '\b'; break;
-                case 'f': c = '\f'; break;
-                case 'n': c = '\n'; break;
-                case 'r': c = '\r'; break;
-                case 't': c = '\t'; break;
-                case 'u':
-                {
-                    unsigned u = 0, low = 0;
-                    Hex4(s, n, i, u);
-                    i += 4;
-                    if (u >= 0xD800 && u <= 0xDBFF)
-                    {
-                        Hex4(s, n, i + 2, low);
-                        i += 6;
-                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    c = u;
-                    break;
-                }
-                default: c = static_cast<unsigned char>(e); break; // " \ /
-            }
-        }
-        else
-            c = TextFileLines::Utf8CharAt(reinterpret_cast<const unsigned char*>(s), i);
-        piece[used++] = static_cast<wchar_t>(c);
-        if (used == sizeof piece / sizeof piece[0])
-        {
-            out.append(piece, used);
-            used = 0;
-        }
-    }
-    out.append(piece, used);
-}
-
-// Whether an element member of this name (its text between the quotes) is
-// one the reader keeps; a name with an escape may be, so it counts as kept.
-bool KeptMember(const char* s, std::size_t n)
-{
-    if (std::memchr(s, '\\', n))
-        return true;
-    return MemberIndex(std::string_view(s, n)) >= 0;
-}
-
-// Copies the text with each long string the parser would take given as ""
-// wherever its content cannot matter: outside the array's element objects,
-// as an element object's key, and within a member the reader passes over.
-// An element member's long string value is given as "" too, and listed,
-// to be read from the text itself. False, with nothing copied, when no
-// string was cut. A text the parser then refuses is to be parsed again as
-// it was, for the parser's own message.
-bool CutLongStrings(const std::string& bytes, std::string& cut, std::vector<LongString>& members)
-{
-    const std::size_t n = bytes.size();
-    const char* text = bytes.data();
-    Nesting nesting;
-    char last = 0;               // the last character outside strings, blanks aside
-    bool memberKept = true;      // the element member being read
-    std::size_t ordinal = 0, copied = 0;
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const char c = text[i];
-        if (c == '"')
-        {
-            std::size_t end = i + 1;
-            for (bool escaped = false; end < n; ++end)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (text[end] == '\\')
-                    escaped = true;
-                else if (text[end] == '"')
-                    break;
-            }
-            if (end >= n)
-                break; // not closed: the parser refuses the text
-            const std::size_t start = i + 1, length = end - start;
-            const bool inElement = nesting.depth >= 2 && nesting.InElement();
-            const bool isKey = inElement && nesting.depth == 2 && (last == '{' || last == ',');
-            if (isKey)
-                memberKept = KeptMember(text + start, length);
-            if (length > kLongString && !(inElement && nesting.depth > 2 && memberKept) &&
-                PlainJSONString(text + start, length))
-            {
-                cut.append(text + copied, start - copied);
-                copied = end; // the closing quote stays
-                if (inElement && nesting.depth == 2 && last == ':')
-                    members.push_back(LongString{start, length, ordinal});
-                any = true;
-            }
-            ++ordinal;
-            i = end;
-            last = '"';
-            continue;
-        }
-        if (!nesting.Step(c))
-            continue;
-        last = c;
-    }
-    if (!any)
-    {
-        members.clear();
-        return false;
-    }
-    cut.append(text + copied, n - copied);
-    return true;
-}
-
-} // namespace
-
-bool TLEList::LoadJSONFile(wxString path)
-{
-    const char* const function = "TLEList::LoadJSONFile";
     wxFile file;
     if (!OpenQuietly(file, path))
         return false;
-    std::string bytes;
+    wxFileInputStream fileStream(file);
+    bytes.resize(static_cast<size_t>(std::max<wxFileOffset>(fileStream.GetLength(), 0)));
+    if (!bytes.empty())
+        fileStream.Read(&bytes[0], bytes.size());
+    if (fileStream.LastRead() != bytes.size())
     {
-        wxFileInputStream fileStream(file);
-        bytes.resize(static_cast<size_t>(std::max<wxFileOffset>(fileStream.GetLength(), 0)));
-        if (!bytes.empty())
-            fileStream.Read(&bytes[0], bytes.size());
-        if (fileStream.LastRead() != bytes.size())
-        {
-            qzFileCommon::FileReadErrorMessage(path);
-            return false;
-        }
+        qzFileCommon::FileReadErrorMessage(path);
+        return false;
+    }
+    Platform::TextToUtf8(bytes);
+    return true;
+}
+
+// The element that ended the gathering of sets: no key when it was not an
+// object, else the member that could not be taken.
+struct Refusal
+{
+    bool any = false;
+    wxString key, name, shown;
+};
+
+// Takes the elements of the array as OMM records, in order, until one
+// cannot be taken; that one's refusal is kept for its message.
+class OMMElementTaker
+{
+public:
+    using Element = JSONArrayElements::Element;
+
+    // text: the text the long strings are read from.
+    OMMElementTaker(const std::string& text, std::deque<OMMElements>& records, Refusal& refusal)
+        : m_text(text), m_records(records), m_refusal(refusal)
+    {
     }
 
-    // The sets are gathered while the text is read and added once it has
-    // been read whole: a syntax error anywhere loads nothing. The first
-    // element that cannot be taken ends the gathering, and its message is
-    // given in its place, after the sets before it.
-    QuoteOverflowingMembers(bytes);
-    m_readingPath = path;
-    std::deque<OMMElements> records; // grows without moving the records
-    struct Refusal
+    bool operator()(const Element& object)
     {
-        bool any = false;
-        wxString key, name, shown; // no key: not an object
-    } refusal;
-
-    // Long strings are read from the text itself, not by the parser.
-    std::string cut;
-    std::vector<LongString> longStrings;
-    const bool wasCut = CutLongStrings(bytes, cut, longStrings);
-
-    auto onElement = [&](const JSONArrayElements::Element& object) -> bool {
         if (!object.isObject)
         {
-            refusal.any = true;
+            m_refusal.any = true;
             return false;
         }
-        // Strings lose the white space around them; other values read as
-        // their JSON text. Decoded straight into the record.
-        auto readText = [&](int member, wxString& out) {
-            out.clear();
-            const nlohmann::ordered_json* value = object.member[member];
-            if (!value)
-                return;
-            if (const LongString* text = object.longText[member])
-                DecodeJSONString(bytes.data() + text->start, text->length, out);
-            else if (value->is_string())
-            {
-                const std::string& bytes = value->get_ref<const std::string&>();
-                TextFileLines::AssignUtf8(out, bytes.data(), bytes.size());
-            }
-            else
-                out = qzJSON::ValueText(*value);
-            TrimValue(out);
-        };
-        auto text = [&](int member) {
-            wxString out;
-            readText(member, out);
-            return out;
-        };
         OMMElements record;
-        readText(kObjectName, record.OBJECT_NAME);
-        readText(kObjectId, record.OBJECT_ID);
-        readText(kEpoch, record.EPOCH);
-        readText(kClassification, record.CLASSIFICATION_TYPE);
-        // The set as the message names it: its name, else its catalogue number.
-        auto shownName = [&]() {
-            // cut as the message cuts it: a name may be megabytes long
-            return IsBlank(record.OBJECT_NAME) ? Quoted(text(kFirstNumber))
-                                               : Quoted(record.OBJECT_NAME);
-        };
-
-        // A number may also be written as a string holding it (Space-Track
-        // does so); null and a missing member leave 0. An integer member
-        // takes a JSON number only when it is a whole number of int's range
-        // (25544.0 is 25544; 25544.5 and 4294992840 are refused, not cut).
-        auto member = [&](int index, const char* key, bool integer, double& number,
-                          int& whole) -> bool {
-            const nlohmann::ordered_json* it = object.member[index];
-            if (!it || it->is_null())
-                return true;
-            ValueState state = ValueState::Invalid;
-            wxString shown;
-            if (it->is_number())
-            {
-                const double v = it->get<double>();
-                if (!integer)
-                {
-                    number = v;
-                    return true;
-                }
-                if (it->is_number_unsigned())
-                {
-                    const std::uint64_t u = it->get<std::uint64_t>();
-                    if (u <= static_cast<std::uint64_t>(INT_MAX))
-                    {
-                        whole = static_cast<int>(u);
-                        return true;
-                    }
-                }
-                else if (it->is_number_integer())
-                {
-                    const std::int64_t i = it->get<std::int64_t>();
-                    if (i >= INT_MIN && i <= INT_MAX)
-                    {
-                        whole = static_cast<int>(i);
-                        return true;
-                    }
-                }
-                else if (v >= INT_MIN && v <= INT_MAX && v == std::floor(v))
-                {
-                    whole = static_cast<int>(v);
-                    return true;
-                }
-                shown = FromUtf8(it->dump().c_str());
-            }
-            else if (it->is_string())
-            {
-                // read as far as a first NUL, as from the parser's text
-                if (const LongString* text = object.longText[index])
-                {
-                    DecodeJSONString(bytes.data() + text->start, text->length, shown);
-                    const std::size_t nul = shown.find(L'\0');
-                    if (nul != wxString::npos)
-                        shown.erase(nul);
-                }
-                else
-                    AssignUtf8(shown, it->get_ref<const std::string&>().c_str());
-                TrimValue(shown);
-                state = integer ? ParseIntText(shown, whole) : ParseDoubleText(shown, number);
-            }
-            else
-                shown = FromUtf8(it->dump().c_str());
-            if (state == ValueState::Invalid)
-            {
-                refusal = Refusal{true, key, shownName(), Quoted(shown)};
-                return false;
-            }
-            return true;
-        };
+        ReadText(object, kObjectName, record.OBJECT_NAME);
+        ReadText(object, kObjectId, record.OBJECT_ID);
+        ReadText(object, kEpoch, record.EPOCH);
+        ReadText(object, kClassification, record.CLASSIFICATION_TYPE);
         double unusedDouble = 0;
         int unusedInt = 0;
         for (int i = 0; i < kIntMembers; ++i)
-            if (!member(kFirstNumber + i, kIntKeys[i].key, true, unusedDouble, record.*kIntKeys[i].member))
+            if (!ReadNumber(object, record, kFirstNumber + i, kIntKeys[i].key, true, unusedDouble,
+                            record.*kIntKeys[i].member))
                 return false;
         for (int i = 0; i < kDoubleMembers; ++i)
-            if (!member(kFirstNumber + kIntMembers + i, kDoubleKeys[i].key, false,
-                        record.*kDoubleKeys[i].member, unusedInt))
+            if (!ReadNumber(object, record, kFirstNumber + kIntMembers + i, kDoubleKeys[i].key,
+                            false, record.*kDoubleKeys[i].member, unusedInt))
                 return false;
         if (record.NORAD_CAT_ID < 0)
         {
-            refusal = Refusal{true, "NORAD_CAT_ID", shownName(), Quoted(text(kFirstNumber))};
+            m_refusal = Refusal{true, "NORAD_CAT_ID", ShownName(object, record),
+                                Quoted(Text(object, kFirstNumber))};
             return false;
         }
-        records.emplace_back();
-        MoveRecord(record, records.back());
+        m_records.emplace_back();
+        MoveRecord(record, m_records.back());
         return true;
-    };
+    }
 
+private:
+    // Strings lose the white space around them; other values read as
+    // their JSON text. Decoded straight into the record.
+    void ReadText(const Element& object, int member, wxString& out) const
+    {
+        out.clear();
+        const nlohmann::ordered_json* value = object.member[member];
+        if (!value)
+            return;
+        if (const LongString* text = object.longText[member])
+            DecodeJSONString(m_text.data() + text->start, text->length, out);
+        else if (value->is_string())
+        {
+            const std::string& bytes = value->get_ref<const std::string&>();
+            TextFileLines::AssignUtf8(out, bytes.data(), bytes.size());
+        }
+        else
+            out = qzJSON::ValueText(*value);
+        TrimValue(out);
+    }
+    wxString Text(const Element& object, int member) const
+    {
+        wxString out;
+        ReadText(object, member, out);
+        return out;
+    }
+    // The set as the message names it: its name, else its catalogue number
+    // (cut as the message cuts it: a name may be megabytes long).
+    wxString ShownName(const Element& object, const OMMElements& record) const
+    {
+        return IsBlank(record.OBJECT_NAME) ? Quoted(Text(object, kFirstNumber))
+                                           : Quoted(record.OBJECT_NAME);
+    }
+
+    // A number may also be written as a string holding it (Space-Track
+    // does so); null and a missing member leave 0. An integer member
+    // takes a JSON number only when it is a whole number of int's range
+    // (25544.0 is 25544; 25544.5 and 4294992840 are refused, not cut).
+    bool ReadNumber(const Element& object, const OMMElements& record, int index, const char* key,
+                    bool integer, double& number, int& whole)
+    {
+        const nlohmann::ordered_json* it = object.member[index];
+        if (!it || it->is_null())
+            return true;
+        ValueState state = ValueState::Invalid;
+        wxString shown;
+        if (it->is_number())
+        {
+            if (!integer)
+            {
+                number = it->get<double>();
+                return true;
+            }
+            if (TakeWhole(*it, whole))
+                return true;
+            shown = FromUtf8(it->dump().c_str());
+        }
+        else if (it->is_string())
+        {
+            // read as far as a first NUL, as from the parser's text
+            if (const LongString* text = object.longText[index])
+            {
+                DecodeJSONString(m_text.data() + text->start, text->length, shown);
+                const std::size_t nul = shown.find(L'\0');
+                if (nul != wxString::npos)
+                    shown.erase(nul);
+            }
+            else
+                AssignUtf8(shown, it->get_ref<const std::string&>().c_str());
+            TrimValue(shown);
+            state = integer ? ParseIntText(shown, whole) : ParseDoubleText(shown, number);
+        }
+        else
+            shown = FromUtf8(it->dump().c_str());
+        if (state == ValueState::Invalid)
+        {
+            m_refusal = Refusal{true, key, ShownName(object, record), Quoted(shown)};
+            return false;
+        }
+        return true;
+    }
+    // A JSON number that is a whole number of int's range.
+    static bool TakeWhole(const nlohmann::ordered_json& value, int& whole)
+    {
+        if (value.is_number_unsigned())
+        {
+            const std::uint64_t u = value.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(INT_MAX))
+                return false;
+            whole = static_cast<int>(u);
+            return true;
+        }
+        if (value.is_number_integer())
+        {
+            const std::int64_t i = value.get<std::int64_t>();
+            if (i < INT_MIN || i > INT_MAX)
+                return false;
+            whole = static_cast<int>(i);
+            return true;
+        }
+        const double v = value.get<double>();
+        if (!(v >= INT_MIN && v <= INT_MAX && v == std::floor(v)))
+            return false;
+        whole = static_cast<int>(v);
+        return true;
+    }
+
+    const std::string& m_text;
+    std::deque<OMMElements>& m_records;
+    Refusal& m_refusal;
+};
+
+// Reads the text through the element reader, each element handed to
+// onElement; a parse error is noted in the reader, not thrown.
+JSONArrayElements ParseElements(const std::string& text, const std::vector<LongString>* cutStrings,
+                                const std::function<bool(const JSONArrayElements::Element&)>& onElement)
+{
     JSONArrayElements reader;
-    auto parse = [&](const std::string& text, const std::vector<LongString>* cutStrings) {
-        records.clear();
-        refusal = Refusal();
-        reader = JSONArrayElements();
-        reader.onElement = onElement;
-        reader.longStrings = cutStrings;
-        try
-        {
-            nlohmann::ordered_json::sax_parse(text.data(), text.data() + text.size(), &reader);
-        }
-        catch (const std::exception& e)
-        {
-            reader.failed = true;
-            reader.error = e.what();
-        }
-    };
-    parse(wasCut ? cut : bytes, wasCut ? &longStrings : nullptr);
-    if (reader.failed && wasCut)
-        parse(bytes, nullptr); // for the parser's own message on the text as it is
+    reader.onElement = onElement;
+    reader.longStrings = cutStrings;
+    try
+    {
+        nlohmann::ordered_json::sax_parse(text.data(), text.data() + text.size(), &reader);
+    }
+    catch (const std::exception& e)
+    {
+        reader.failed = true;
+        reader.error = e.what();
+    }
+    return reader;
+}
+
+// The message for a text that was read whole but holds no array of sets
+// (logged); true when it is such an array.
+bool TopIsArrayOfSets(const JSONArrayElements& reader, const char* function)
+{
     if (reader.failed)
     {
         qzJSON::LogLibraryError(reader.error.c_str());
@@ -779,6 +493,43 @@ bool TLEList::LoadJSONFile(wxString path)
         PZ_LOG_ERROR(kSource, function)("Invalid JSON TLE file.");
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool TLEList::LoadJSONFile(wxString path)
+{
+    const char* const function = "TLEList::LoadJSONFile";
+    std::string bytes;
+    if (!ReadJSONText(path, bytes))
+        return false;
+
+    // The sets are gathered while the text is read and added once it has
+    // been read whole: a syntax error anywhere loads nothing. The first
+    // element that cannot be taken ends the gathering, and its message is
+    // given in its place, after the sets before it.
+    QuoteOverflowingMembers(bytes);
+    m_readingPath = path;
+    std::deque<OMMElements> records; // grows without moving the records
+    Refusal refusal;
+
+    // Long strings are read from the text itself, not by the parser.
+    std::string cut;
+    std::vector<LongString> longStrings;
+    const bool wasCut = CutLongStrings(bytes, KeptOMMMember, cut, longStrings);
+
+    OMMElementTaker take(bytes, records, refusal);
+    auto gather = [&](const std::string& text, const std::vector<LongString>* cutStrings) {
+        records.clear();
+        refusal = Refusal();
+        return ParseElements(text, cutStrings, std::ref(take));
+    };
+    JSONArrayElements reader = gather(wasCut ? cut : bytes, wasCut ? &longStrings : nullptr);
+    if (reader.failed && wasCut)
+        reader = gather(bytes, nullptr); // for the parser's own message on the text as it is
+    if (!TopIsArrayOfSets(reader, function))
+        return false;
 
     NoradSat check;
     const ScopedSlot<NoradSat> checking(m_check, check);

@@ -9,19 +9,6 @@
 namespace
 {
 
-std::wstring DecodeUtf32(const unsigned char* s, std::size_t length, bool little)
-{
-    std::wstring out;
-    out.reserve(length / 4);
-    for (std::size_t i = 4; i + 3 < length; i += 4)
-    {
-        const wxUint32 u = little ? (s[i] | (s[i + 1] << 8) | (s[i + 2] << 16) | (wxUint32(s[i + 3]) << 24))
-                                  : ((wxUint32(s[i]) << 24) | (s[i + 1] << 16) | (s[i + 2] << 8) | s[i + 3]);
-        out += (u <= 0x10FFFF && !(u >= 0xD800 && u < 0xE000)) ? wchar_t(u) : wchar_t(0xFFFD);
-    }
-    return out;
-}
-
 // Decoded in pieces, so that only out ever holds the whole text.
 void Assign1252(wxString& out, const char* data, std::size_t length)
 {
@@ -37,6 +24,14 @@ void Assign1252(wxString& out, const char* data, std::size_t length)
 bool TextFileLines::Load(wxInputStream& stream)
 {
     std::string bytes;
+    const bool ok = ReadAll(stream, bytes);
+    LoadBytes(std::move(bytes));
+    return ok;
+}
+
+bool TextFileLines::ReadAll(wxInputStream& stream, std::string& bytes)
+{
+    bytes.clear();
     const wxFileOffset size = stream.GetLength();
     if (size > 0)
     {
@@ -62,7 +57,6 @@ bool TextFileLines::Load(wxInputStream& stream)
     }
     if (stream.GetLastError() == wxSTREAM_READ_ERROR)
         ok = false;
-    LoadBytes(std::move(bytes));
     return ok;
 }
 
@@ -93,37 +87,26 @@ void TextFileLines::LoadBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_wide.clear();
-    m_form = Form::Utf8;
     m_next = 0;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(m_bytes.data());
-    const std::size_t n = m_bytes.size();
-    if (n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0)
+    std::size_t mark = 0;
+    const Platform::TextEncoding encoding =
+        Platform::DetectTextEncoding(m_bytes.data(), m_bytes.size(), mark);
+    switch (encoding)
     {
-        m_form = Form::Wide;
-        m_wide = DecodeUtf32(s, n, true);
+        case Platform::TextEncoding::Utf8:
+            m_form = Form::Utf8;
+            m_next = mark;
+            return;
+        case Platform::TextEncoding::Windows1252:
+            m_form = Form::Windows1252;
+            m_next = mark;
+            return;
+        default:
+            m_form = Form::Wide;
+            m_wide = Platform::DecodeWide(m_bytes.data() + mark, m_bytes.size() - mark, encoding);
+            std::string().swap(m_bytes); // its memory too: only the text is read now
+            return;
     }
-    else if (n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF)
-    {
-        m_form = Form::Wide;
-        m_wide = DecodeUtf32(s, n, false);
-    }
-    else if (n >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
-    {
-        m_form = Form::Wide;
-        m_wide = Platform::DecodeText(m_bytes.data(), n).ToStdWstring();
-    }
-    if (m_form == Form::Wide)
-    {
-        m_bytes.clear();
-        return;
-    }
-    if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
-    {
-        m_form = Form::Utf8;
-        m_next = 3;
-    }
-    else
-        m_form = Platform::IsValidUtf8(m_bytes.data(), n) ? Form::Utf8 : Form::Windows1252;
 }
 
 wxString TextFileLines::Next(bool& reachedEnd)
@@ -220,10 +203,8 @@ void TextFileLines::Decode(std::size_t start, std::size_t length, wxString& out)
         case Form::Utf8:
         default:
         {
-            const char* p = m_bytes.data() + start;
-            AssignUtf8(out, p, length);
-            if (out.empty() && length > 0)
-                Assign1252(out, p, length); // invalid after a mark
+            // The whole text is valid UTF-8, and lines end at ASCII bytes.
+            AssignUtf8(out, m_bytes.data() + start, length);
             return;
         }
     }

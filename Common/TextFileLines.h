@@ -1,6 +1,6 @@
-// The lines of a text file read whole from a stream and decoded by its
-// byte-order mark (UTF-8, UTF-16, UTF-32), else as UTF-8 when valid, else as
-// Windows-1252. Lines end at LF, CR LF or CR. The line readers of the
+// The lines of a text file read whole from a stream and decoded as
+// Platform::DetectTextEncoding says (a byte-order mark of UTF-8, UTF-16 or
+// UTF-32, else UTF-8 when valid, else Windows-1252). Lines end at LF, CR LF or CR. The line readers of the
 // element-set files take their lines from here one at a time; each line is
 // decoded only when it is taken.
 #pragma once
@@ -19,6 +19,9 @@ public:
     // False when the stream could not be read to its end; the lines read
     // so far are kept.
     bool Load(wxInputStream& stream);
+    // The stream's bytes to its end (one read where its length is known);
+    // false when a read failed, the bytes before it kept.
+    static bool ReadAll(wxInputStream& stream, std::string& bytes);
     void LoadBytes(std::string bytes);
 
     // True when no line is left, the last unterminated one included.

@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/Platform.h"
+#include "Common/TextFileLines.h"
 
 #include <wx/intl.h>
 #include <wx/stream.h>
@@ -107,22 +108,9 @@ bool qzJSON::LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& val
     // stream one character at a time. A read error ends the text as the
     // stream would have.
     std::string text;
-    const wxFileOffset length = stream.GetLength();
-    if (length > 0)
-    {
-        text.resize(static_cast<std::size_t>(length));
-        stream.Read(&text[0], text.size());
-        text.resize(stream.LastRead());
-    }
-    char buffer[65536];
-    while (stream.IsOk() && !stream.Eof())
-    {
-        stream.Read(buffer, sizeof buffer);
-        const std::size_t got = stream.LastRead();
-        if (got == 0)
-            break;
-        text.append(buffer, got);
-    }
+    TextFileLines::ReadAll(stream, text);
+    // The parser takes UTF-8 only; other encodings as every text file.
+    Platform::TextToUtf8(text);
     wxString message;
     try
     {

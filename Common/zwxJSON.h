@@ -19,8 +19,10 @@ public:
     // The library-style text of that refusal, for LogLibraryError.
     static const char* const NestingError;
 
-    // Parses the whole stream as exactly one JSON text (UTF-8, a leading
-    // byte-order mark skipped, no comments, nothing but white space after it).
+    // Parses the whole stream as exactly one JSON text (decoded as
+    // Platform::DetectTextEncoding says: UTF-8 with or without a mark,
+    // UTF-16 or UTF-32 with one, else Windows-1252; no comments, nothing but
+    // white space after it).
     // On success the value is replaced and true returned. On failure the
     // error is logged, false returned and the value left as it was; every
     // error of the JSON library is caught, not only syntax errors (a number

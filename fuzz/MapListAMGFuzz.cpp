@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MapListFuzz::LoadAndCheck(data, size, "amg");
+    // Converted grid points are brought into -180..180.
+    MapListFuzz::LoadAndCheck(data, size, "amg", 180);
     return 0;
 }

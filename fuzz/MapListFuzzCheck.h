@@ -1,5 +1,6 @@
 // What every place-file fuzz target checks after a load: each place lies on
-// the globe, and breaks never open the list nor follow one another.
+// the globe (its longitude within maxLongitude), and breaks never open the
+// list nor follow one another.
 #pragma once
 
 #include "Common/MapList.h"
@@ -12,7 +13,7 @@
 namespace MapListFuzz
 {
 
-inline void Check(const MapList& list)
+inline void Check(const MapList& list, double maxLongitude = 360)
 {
     const MapPoint* previous = nullptr;
     for (const MapPoint& point : list)
@@ -27,7 +28,7 @@ inline void Check(const MapList& list)
         }
         else if (point.type != MapPointCircle &&
                  !(std::isfinite(point.lat) && std::isfinite(point.lon) &&
-                   std::fabs(point.lat) <= 90 && std::fabs(point.lon) <= 360))
+                   std::fabs(point.lat) <= 90 && std::fabs(point.lon) <= maxLongitude))
         {
             std::fprintf(stderr, "place off the globe: %g, %g\n", point.lat, point.lon);
             std::abort();
@@ -37,12 +38,13 @@ inline void Check(const MapList& list)
 }
 
 // Loads the bytes as a file with the extension and checks the list.
-inline void LoadAndCheck(const std::uint8_t* data, std::size_t size, const char* extension)
+inline void LoadAndCheck(const std::uint8_t* data, std::size_t size, const char* extension,
+                         double maxLongitude = 360)
 {
     const wxString path = FuzzSupport::WriteInput(data, size, extension);
     MapList list;
     list.LoadFile(path);
-    Check(list);
+    Check(list, maxLongitude);
 }
 
 } // namespace MapListFuzz

@@ -1,6 +1,7 @@
 #include "Common/HorizonList.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/unit/TextEncodingsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,15 @@ TEST_F(HorizonFile, FormatErrorsNameTheLineAndKeepTheEarlierPoints)
         {"10 5\ninf 6\n", 2, {{10, 5, ""}}},                // not finite
         {"10 5\n20 nan\n", 2, {{10, 5, ""}}},
         {"10\n", 1, {}},
+        // a field that is no number: before, it read as 0 and its end became
+        // the label
+        {"5 1\n10 abc\n20 3\n", 2, {{5, 1, ""}}},
+        {"5 1\nabc 5\n", 2, {{5, 1, ""}}},
+        {"5 1\n30 x7 Tower\n", 2, {{5, 1, ""}}},
+        {"abc 5\n", 1, {}},
+        // only a first data line is a heading row
+        {"Azimuth,Elevation,Label\n10 5\nAzimuth,Elevation\n", 3, {{10, 5, ""}}},
+        {"Azimuth\n10 5\n", 1, {}}, // no second field: a line without elevation
     };
     for (const Case& c : cases)
     {
@@ -195,6 +205,41 @@ TEST_F(HorizonFile, FormatErrorsNameTheLineAndKeepTheEarlierPoints)
         EXPECT_EQ(errors[0].file, "Common/HorizonList");
         EXPECT_EQ(errors[0].function, "HorizonList::LoadFile");
         EXPECT_EQ(errors[1].text, "Error Reading from File:\n" + path);
+    }
+}
+
+TEST_F(HorizonFile, HashLinesAndAFirstHeadingRowAreSkipped)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<Expected> points;
+    } cases[] = {
+        {"# written by a survey tool\n10 5\n#20 9\n30 6\n", {{10, 5, ""}, {30, 6, ""}}},
+        {"Azimuth,Elevation,Label\n10,5,Tree\n", {{10, 5, "Tree"}}},
+        {"\n; note\n# note\nAz\tEl\n10\t5\n", {{10, 5, ""}}},
+        // a heading row ends no outline and starts no gap
+        {"az el\n\n10 5\n\n20 6\n", {{10, 5, ""}, {10.0001, 0, ""}, {19.9999, 0, ""}, {20, 6, ""}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Load(c.file);
+        ExpectPoints(list, c.points);
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    }
+}
+
+TEST_F(HorizonFile, EveryMarkedEncodingReadsAlike)
+{
+    // Before, a UTF-32LE file was taken for UTF-16LE and gave one bogus
+    // point before its format error.
+    for (const TextEncodings::Form& form : TextEncodings::MarkedForms())
+    {
+        SCOPED_TRACE(form.name);
+        Load(TextEncodings::Encode("10 5 Caf\xC3\xA9\n20 6 \xF0\x9F\x8F\x94\n", form));
+        ExpectPoints(list, {{10, 5, "Caf\xC3\xA9"}, {20, 6, "\xF0\x9F\x8F\x94"}});
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
     }
 }
 

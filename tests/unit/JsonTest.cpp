@@ -1,5 +1,6 @@
 #include "Common/zwxJSON.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/TextEncodingsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,26 @@ TEST(Json, ReadsAWholeDocumentKeepingMemberOrderAndSkippingAByteOrderMark)
     EXPECT_EQ(log.Entries().size(), 0u);
 }
 
+// Before, UTF-16 and UTF-32 files were refused at line 1, column 1 and text
+// that is not UTF-8 as a parse error.
+TEST(Json, TextIsDecodedAsEveryTextFileIs)
+{
+    const std::string text = "[{\"OBJECT_NAME\":\"Caf\xC3\xA9 \xF0\x9F\x9B\xB0\"}]";
+    for (const TextEncodings::Form& form : TextEncodings::MarkedForms())
+    {
+        SCOPED_TRACE(form.name);
+        LogCapture log;
+        Loaded l = LoadBytes(TextEncodings::Encode(text, form));
+        ASSERT_TRUE(l.ok) << log.Dump();
+        EXPECT_EQ(qzJSON::GetString(l.value[0], "OBJECT_NAME"),
+                  wxString::FromUTF8("Caf\xC3\xA9 \xF0\x9F\x9B\xB0"));
+    }
+    LogCapture log;
+    Loaded l = LoadBytes("[\"caf\xE9 \x80\"]"); // Windows-1252
+    ASSERT_TRUE(l.ok) << log.Dump();
+    EXPECT_EQ(qzJSON::ValueText(l.value[0]), wxString::FromUTF8("caf\xC3\xA9 \xE2\x82\xAC"));
+}
+
 TEST(Json, FaultyFilesAreReportedAndLeaveTheValueAlone)
 {
     struct Case
@@ -60,7 +81,7 @@ TEST(Json, FaultyFilesAreReportedAndLeaveTheValueAlone)
         {"two top-level values", "{\"a\":1}\n{\"b\":2}", "parse error at line 2, column 1"},
         {"comment", "// note\n{}", "parse error"},
         {"trailing comma", "[1,2,]", "parse error"},
-        {"invalid UTF-8", "[\"caf\xE9\"]", "parse error"},
+        {"lone surrogate", "[\"caf\\uD800\"]", "parse error"},
         // Before, this out-of-range error was not caught and ended the program.
         {"number out of range", "{\"MEAN_MOTION\": 1e999}", "number overflow"},
     };

@@ -120,8 +120,52 @@ TEST(KMLStyleList, FirstEntryOfAnIdWins)
     ASSERT_TRUE(list.FindStyle("s", found));
     EXPECT_EQ(RGB(found.lineColour), "1,1,1,255");
     EXPECT_FALSE(list.FindStyle("S", found));
+
+    // A copy and an assigned list find in their own entries.
+    KMLStyleList copy(list);
+    KMLStyleList assigned;
+    assigned = list;
     list.Clear();
     EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(list.FindStyle("s", found));
+    for (const KMLStyleList* other : {&copy, &assigned})
+    {
+        found = KMLStyle();
+        ASSERT_TRUE(other->FindStyle("s", found));
+        EXPECT_EQ(RGB(found.lineColour), "1,1,1,255");
+        EXPECT_EQ(other->size(), 2u);
+    }
+
+    // After Clear the list indexes what is added anew.
+    list.push_back(b);
+    ASSERT_TRUE(list.FindStyle("s", found));
+    EXPECT_EQ(RGB(found.lineColour), "2,2,2,255");
+}
+
+// aabbggrr, two digits a component; a character that is no hex digit counts
+// 0, a component without two characters left is 0.
+TEST_F(KMLStyles, ColourTextsAreReadPairByPair)
+{
+    struct Case
+    {
+        const char* colour;
+        const char* rgba;
+    } cases[] = {
+        {" \t\nff0000ff\r\n", "255,0,0,255"},
+        {"ff00", "0,0,0,255"},
+        {"zz0000ff", "255,0,0,0"},
+        {"ff0000f", "0,0,0,255"},
+        {"ff0000ff00", "255,0,0,255"},
+        {"\xC3\xA9" "0000ff", "0,15,0,0"}, // not ASCII: one character, counting 0
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        const std::string style = std::string("<Style id=\"m\"><LineStyle><color>") + c.colour +
+                                  "</color></LineStyle></Style>\n";
+        ASSERT_TRUE(Load("c.kml", Kml(style + kLine))) << log.Dump();
+        EXPECT_EQ(RGB(list.front().colour), c.rgba);
+    }
 }
 
 TEST_F(KMLStyles, StyleErrorsEndTheLoad)

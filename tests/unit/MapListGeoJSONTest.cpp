@@ -2,10 +2,12 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/unit/MapListTestSupport.h"
+#include "tests/unit/TextEncodingsSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace TestSupport;
 
@@ -200,6 +202,25 @@ TEST_F(GeoJSONFile, DeepNestingIsRefused)
         collections += "]}";
     EXPECT_FALSE(Load("deep.geojson", collections));
     EXPECT_GE(log.Count(wxLOG_Error), 1);
+}
+
+// Before, a UTF-16 file with a mark was refused ("parse error at line 1,
+// column 1") where the line-based place readers took it.
+TEST_F(GeoJSONFile, EveryMarkedEncodingAndWindows1252Read)
+{
+    auto text = [](const std::string& name) {
+        return Feature(R"("name":")" + name + "\"", R"({"type":"Point","coordinates":[151.25,-33.75]})");
+    };
+    const std::string name = "Caf\xC3\xA9 \xF0\x9F\x8F\x94";
+    for (const TextEncodings::Form& form : TextEncodings::MarkedForms())
+    {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(Load("e.geojson", TextEncodings::Encode(text(name), form))) << log.Dump();
+        ASSERT_EQ(Names(), std::vector<wxString>{wxString::FromUTF8(name)});
+        EXPECT_DOUBLE_EQ(list.front().lat, -33.75);
+    }
+    ASSERT_TRUE(Load("e.geojson", text("Caf\xE9 \x80"))) << log.Dump();
+    ASSERT_EQ(Names(), std::vector<wxString>{wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC")});
 }
 
 TEST_F(GeoJSONFile, GermanLocaleReadsPointNumbers)

@@ -187,6 +187,29 @@ TEST_F(KMLFile, DeepNestingIsRefusedWithoutOverflow)
         multi += "</MultiGeometry>";
     EXPECT_FALSE(Load("deep.kml", Kml(Placemark(multi))));
     EXPECT_TRUE(Logged(wxLOG_Error, "KML elements nested deeper than 512 levels"));
+
+    // A Polygon's boundary may hold a Polygon again, straight from the
+    // placemark or from a MultiGeometry member.
+    std::string polygons;
+    for (int i = 0; i < 70000; ++i)
+        polygons += "<Polygon><outerBoundaryIs>";
+    for (int i = 0; i < 70000; ++i)
+        polygons += "</outerBoundaryIs></Polygon>";
+    EXPECT_FALSE(Load("deep.kml", Kml(Placemark(polygons))));
+    EXPECT_TRUE(Logged(wxLOG_Error, "KML elements nested deeper than 512 levels")) << log.Dump();
+    EXPECT_FALSE(Load("deep.kml", Kml(Placemark("<MultiGeometry>" + polygons + "</MultiGeometry>"))));
+    EXPECT_TRUE(Logged(wxLOG_Error, "KML elements nested deeper than 512 levels")) << log.Dump();
+
+    // A few levels, each with its ring, still read.
+    std::string shallow;
+    for (int i = 0; i < 3; ++i)
+        shallow += "<Polygon><outerBoundaryIs><LinearRing><coordinates>1,2 3,4 1,2</coordinates>"
+                   "</LinearRing>";
+    for (int i = 0; i < 3; ++i)
+        shallow += "</outerBoundaryIs></Polygon>";
+    EXPECT_TRUE(Load("shallow.kml", Kml(Placemark("<MultiGeometry>" + shallow + "</MultiGeometry>"))))
+        << log.Dump();
+    EXPECT_EQ(Points().size(), 12u) << Shape();
 }
 
 TEST_F(KMLFile, StylesWithoutIdDependOnWhereTheyStand)

@@ -39,6 +39,10 @@ TEST_F(MapListText, DataLinesWithEachSeparator)
         {"10 359 East", 10, 359, -9999, "East"},
         {"-90 -360 Corner", -90, -360, -9999, "Corner"},
         {"1.5e1 2.5E1 1e2 Exp", 15, 25, 100, "Exp"},
+        {"-35.3 149.1 -5 Valley", -35.3, 149.1, -5, "Valley"},
+        {"-35.3 149.1 .5", -35.3, 149.1, 0.5, ""},
+        {"-35.3 149.1 inf Peak", -35.3, 149.1, -9999, "inf Peak"},
+        {"-35.3 149.1 Nowhere 600", -35.3, 149.1, -9999, "Nowhere 600"},
     };
     for (const Case& c : cases)
     {
@@ -52,6 +56,22 @@ TEST_F(MapListText, DataLinesWithEachSeparator)
         EXPECT_EQ(p.name, wxString::FromUTF8(c.name));
         EXPECT_EQ(RGB(p.colour), "255,255,255,255");
         EXPECT_EQ(p.altMode, 0);
+    }
+}
+
+// A quote inside the first word after the longitude sends the altitude test
+// through the field reader that minds quotes.
+TEST_F(MapListText, QuoteInsideTheFirstNameWordLoads)
+{
+    ASSERT_TRUE(Load("q.maplist", "-35.3 149.1 Bob\"s Hut\n-35.3 149.1 12\"3 Hut\n")) << log.Dump();
+    ASSERT_EQ(Shape(), "MMB");
+    for (const MapPoint& p : Points())
+    {
+        if (p.type == MapPointBreak)
+            continue;
+        EXPECT_DOUBLE_EQ(p.lat, -35.3);
+        EXPECT_EQ(p.alt, -9999);
+        EXPECT_TRUE(p.name.EndsWith("Hut")) << p.name;
     }
 }
 
@@ -380,10 +400,12 @@ TEST_F(AMGText, MissingEastingOrNorthing)
 }
 
 // Before the mend zone 80 gave a longitude of 297, zone 0 a central meridian
-// of -183 and northing 0 a latitude beyond the pole.
+// of -183 and northing 0 a latitude beyond the pole; a northing of 6 m, inside
+// the grid's ranges, converted to a longitude of -10489.6 that one wrap by
+// 360 did not bring back.
 TEST_F(AMGText, CoordinatesOutsideTheGridAreFatal)
 {
-    const char* lines[] = {"0 500000 6000000", "61 500000 6000000", "80 500000 6000000",
+    const char* lines[] = {"55 494190 6 X", "0 500000 6000000", "61 500000 6000000", "80 500000 6000000",
                            "-55 500000 6000000", "55 -1 6000000", "55 1000001 6000000",
                            "55 500000 10000001", "55 500000 -5", "55 500000 0",
                            "X 500000 6000000", "55 east 6000000", "55 500000 north",

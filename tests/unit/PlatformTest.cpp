@@ -55,12 +55,43 @@ TEST(Platform, DecodeTextFollowsByteOrderMarkThenUtf8ThenWindows1252)
         // text that is not UTF-8 would be, not lost
         {"\xEF\xBB\xBF" "caf\xE9", "caf\xC3\xA9"},
         {std::string("\xFF\xFE" "\xAC\x20" "=\0", 6), "\xE2\x82\xAC="},
+        // Before, FF FE 00 00 was read as UTF-16LE with a NUL after the mark.
+        {std::string("\xFF\xFE\0\0" "a\0\0\0" "\x30\xF6\x01\0", 12), "a\xF0\x9F\x98\xB0"},
+        {std::string("\0\0\xFE\xFF" "\0\0\0a" "\0\x01\xF6\x30", 12), "a\xF0\x9F\x98\xB0"},
+        {std::string("\xFF\xFE\0\0" "\0\xD8\0\0", 8), "\xEF\xBF\xBD"}, // a surrogate
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.expectedUtf8);
         EXPECT_EQ(Platform::DecodeText(c.bytes.data(), c.bytes.size()),
                   wxString::FromUTF8(c.expectedUtf8));
+    }
+}
+
+TEST(Platform, LeadingNumberReadsOnlyWhatTheNumberTakes)
+{
+    struct Case
+    {
+        std::string text;
+        std::size_t from;
+        double value;
+        std::size_t used;
+    } cases[] = {
+        {"12.5 rest", 0, 12.5, 4},
+        {"a 7e1x", 1, 70, 4},
+        {"Caf\xC3\xA9", 0, 0, 0},
+        {"-3\xC3\xA9", 0, -3, 2},
+        // longer than the first look of 64 characters
+        {"1." + std::string(80, '0') + "1 name", 0, 1.0, 83},
+        {std::string(70, '0') + "5 name", 0, 5, 71},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::size_t used = 99;
+        const double value = Platform::LeadingNumberC(wxString::FromUTF8(c.text), used, c.from);
+        EXPECT_EQ(used, c.used);
+        EXPECT_DOUBLE_EQ(value, c.value);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Common/TLEElements.h"
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/TextEncodingsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +416,40 @@ TEST_F(UserFiles, LongNamesLoadWholeInEveryForm)
         << log.Dump();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_TRUE(list.front().name == half);
+}
+
+// Before, the OMM JSON reader refused a UTF-16 file with a mark ("parse error
+// at line 1, column 1") that the other readers took.
+TEST_F(UserFiles, EveryElementFileFormTakesTheSameEncodings)
+{
+    auto named = [](std::string text, const std::string& name) {
+        return text.replace(text.find('@'), 1, name);
+    };
+    const std::string utf8Name = "Caf\xC3\xA9 \xF0\x9F\x9B\xB0";
+    const std::pair<const char*, std::string> files[] = {
+        {"tle", "@\n" + std::string(kIss1) + "\n" + kIss2 + "\n"},
+        {"csv", std::string(kCsvHeader) + CsvRow("@")},
+        {"json", "[" + JsonSet("@") + "]"},
+    };
+    for (const auto& file : files)
+    {
+        const wxString path = dir.File(std::string("enc.") + file.first);
+        for (const TextEncodings::Form& form : TextEncodings::MarkedForms())
+        {
+            SCOPED_TRACE(std::string(file.first) + " " + form.name);
+            ASSERT_TRUE(WriteFile(path, TextEncodings::Encode(named(file.second, utf8Name), form)));
+            log.Clear();
+            ASSERT_TRUE(list.LoadFile(path)) << log.Dump();
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list.front().name, wxString::FromUTF8(utf8Name));
+        }
+        // without a mark and not UTF-8: Windows-1252
+        SCOPED_TRACE(std::string(file.first) + " Windows-1252");
+        ASSERT_TRUE(WriteFile(path, named(file.second, "Caf\xE9 \x80")));
+        ASSERT_TRUE(list.LoadFile(path)) << log.Dump();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.front().name, wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    }
 }
 
 // A JSON text with a long string that the parser refuses is refused with
