@@ -120,9 +120,16 @@ wxString CleanText(const char* data, std::size_t length)
 {
     const wxString text = Platform::DecodeText(data, length);
 
+    // Marks repeated after the one the decoding takes are no text: kept,
+    // the first would be written back as the file's mark and the next read
+    // would take the line after it for another line.
+    size_t start = 0;
+    while (start < text.length() && text[start] == wxUniChar(0xFEFF))
+        ++start;
+
     // Lines as the toolkit splits them: at "\r\n", "\r" or "\n".
     std::vector<wxString> lines(1);
-    for (size_t i = 0; i < text.length(); ++i)
+    for (size_t i = start; i < text.length(); ++i)
     {
         const wxUint32 u = text[i].GetValue();
         if (u == '\r' || u == '\n')
