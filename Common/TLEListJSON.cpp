@@ -632,8 +632,8 @@ bool TLEList::LoadJSONFile(wxString path)
                 DecodeJSONString(bytes.data() + text->start, text->length, out);
             else if (value->is_string())
             {
-                const std::string& bytes = value->get_ref<const std::string&>();
-                TextFileLines::AssignUtf8(out, bytes.data(), bytes.size());
+                const std::string& valueBytes = value->get_ref<const std::string&>();
+                TextFileLines::AssignUtf8(out, valueBytes.data(), valueBytes.size());
             }
             else
                 out = qzJSON::ValueText(*value);
@@ -703,9 +703,9 @@ bool TLEList::LoadJSONFile(wxString path)
             else if (it->is_string())
             {
                 // read as far as a first NUL, as from the parser's text
-                if (const LongString* text = object.longText[index])
+                if (const LongString* longText = object.longText[index])
                 {
-                    DecodeJSONString(bytes.data() + text->start, text->length, shown);
+                    DecodeJSONString(bytes.data() + longText->start, longText->length, shown);
                     const std::size_t nul = shown.find(L'\0');
                     if (nul != wxString::npos)
                         shown.erase(nul);
