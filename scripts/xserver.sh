@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command under an X server of its own (Xvfb, 1920x1080x24) and gives
-# its exit status. The server takes the first free display number itself
-# (-displayfd), so many of these can start at once.
+# Runs a command under an X server of its own (Xvfb, 1920x1080x24) and with a
+# fresh, empty preferences folder (XDG_CONFIG_HOME), and gives its exit
+# status. The server takes the first free display number itself
+# (-displayfd), so many of these can run side by side without sharing a
+# display or preferences.
 # Usage: scripts/xserver.sh COMMAND [ARGS...]
 set -uo pipefail
 tmp="$(mktemp -d)"
@@ -29,4 +31,6 @@ if [ ! -s "$tmp/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$tmp/display")"
 unset XAUTHORITY WAYLAND_DISPLAY
+mkdir -p "$tmp/config"
+export XDG_CONFIG_HOME="$tmp/config"
 "$@"

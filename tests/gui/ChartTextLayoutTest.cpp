@@ -12,6 +12,7 @@
 
 #include <wx/image.h>
 
+#include <string>
 #include <vector>
 
 using namespace TestSupport;
@@ -68,7 +69,13 @@ protected:
     MainFrame* f = nullptr;
 };
 
-TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
+// One case per view, so that the views can be drawn side by side.
+class ChartTextLayoutViewTest : public ChartTextLayoutTest,
+                                public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ChartTextLayoutViewTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
 {
     // Before: at 1920 x 1080 the information block's lines were drawn over
     // each other, the legend ran into the azimuth axis title, the title and
@@ -86,34 +93,42 @@ TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
     int faults = 0;
     const int maxReported = 25;
     PlotPanel& p = *f->m_PlotPanel;
-    for (int v = 0; v < 4; ++v)
-    {
-        const ViewCase& view = kViews[v];
-        f->m_ZenithView = view.zenith;
-        f->m_XYView = view.xy;
-        f->m_XOverY = view.xOverY;
-        for (int w = 0; w <= 13 && faults < maxReported; ++w)
-            for (int h = 0; h <= 35 && faults < maxReported; ++h)
+    const int v = GetParam();
+    const ViewCase& view = kViews[v];
+    f->m_ZenithView = view.zenith;
+    f->m_XYView = view.xy;
+    f->m_XOverY = view.xOverY;
+    for (int w = 0; w <= 13 && faults < maxReported; ++w)
+        for (int h = 0; h <= 35 && faults < maxReported; ++h)
+        {
+            if ((v + w + h) % sampleEvery != 0)
+                continue;
+            const int width = 600 + 100 * w;
+            const int height = 500 + 20 * h;
+            p.SetSize(0, 0, width, height);
+            f->RedrawPlot();
+            ASSERT_EQ(p.bitmap->GetSize(), wxSize(width, height));
+            // Every text of the list is there (none dropped to make room).
+            for (const std::string& fault : ChartTextChecks::Faults(
+                     *f, std::string(view.name) + " " + std::to_string(width) + "x" +
+                             std::to_string(height),
+                     view.zenith ? 16 : 14))
             {
-                if ((v + w + h) % sampleEvery != 0)
-                    continue;
-                const int width = 600 + 100 * w;
-                const int height = 500 + 20 * h;
-                p.SetSize(0, 0, width, height);
-                f->RedrawPlot();
-                ASSERT_EQ(p.bitmap->GetSize(), wxSize(width, height));
-                // Every text of the list is there (none dropped to make room).
-                for (const std::string& fault : ChartTextChecks::Faults(
-                         *f, std::string(view.name) + " " + std::to_string(width) +
-                                 "x" + std::to_string(height),
-                         view.zenith ? 16 : 14))
-                {
-                    ++faults;
-                    ADD_FAILURE() << fault;
-                }
+                ++faults;
+                ADD_FAILURE() << fault;
             }
-    }
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(AllViews, ChartTextLayoutViewTest, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& p)
+                         {
+                             std::string name;
+                             for (const char* c = kViews[p.param].name; *c; ++c)
+                                 if (*c != '-')
+                                     name += *c;
+                             return name;
+                         });
 
 // The texts the canvas records are where it drew them: a box of ink.
 TEST_F(ChartTextLayoutTest, RecordedBoxesHoldTheDrawnText)
