@@ -75,6 +75,16 @@ class ChartTextLayoutViewTest : public ChartTextLayoutTest,
 {
 };
 
+INSTANTIATE_TEST_SUITE_P(AllViews, ChartTextLayoutViewTest, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& p)
+                         {
+                             std::string name;
+                             for (const char* c = kViews[p.param].name; *c; ++c)
+                                 if (*c != '-')
+                                     name += *c;
+                             return name;
+                         });
+
 TEST_P(ChartTextLayoutViewTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
 {
     // Before: at 1920 x 1080 the information block's lines were drawn over
@@ -94,41 +104,33 @@ TEST_P(ChartTextLayoutViewTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
     const int maxReported = 25;
     PlotPanel& p = *f->m_PlotPanel;
     const int v = GetParam();
-    const ViewCase& view = kViews[v];
-    f->m_ZenithView = view.zenith;
-    f->m_XYView = view.xy;
-    f->m_XOverY = view.xOverY;
-    for (int w = 0; w <= 13 && faults < maxReported; ++w)
-        for (int h = 0; h <= 35 && faults < maxReported; ++h)
-        {
-            if ((v + w + h) % sampleEvery != 0)
-                continue;
-            const int width = 600 + 100 * w;
-            const int height = 500 + 20 * h;
-            p.SetSize(0, 0, width, height);
-            f->RedrawPlot();
-            ASSERT_EQ(p.bitmap->GetSize(), wxSize(width, height));
-            // Every text of the list is there (none dropped to make room).
-            for (const std::string& fault : ChartTextChecks::Faults(
-                     *f, std::string(view.name) + " " + std::to_string(width) + "x" +
-                             std::to_string(height),
-                     view.zenith ? 16 : 14))
+    {
+        const ViewCase& view = kViews[v];
+        f->m_ZenithView = view.zenith;
+        f->m_XYView = view.xy;
+        f->m_XOverY = view.xOverY;
+        for (int w = 0; w <= 13 && faults < maxReported; ++w)
+            for (int h = 0; h <= 35 && faults < maxReported; ++h)
             {
-                ++faults;
-                ADD_FAILURE() << fault;
+                if ((v + w + h) % sampleEvery != 0)
+                    continue;
+                const int width = 600 + 100 * w;
+                const int height = 500 + 20 * h;
+                p.SetSize(0, 0, width, height);
+                f->RedrawPlot();
+                ASSERT_EQ(p.bitmap->GetSize(), wxSize(width, height));
+                // Every text of the list is there (none dropped to make room).
+                for (const std::string& fault : ChartTextChecks::Faults(
+                         *f, std::string(view.name) + " " + std::to_string(width) +
+                                 "x" + std::to_string(height),
+                         view.zenith ? 16 : 14))
+                {
+                    ++faults;
+                    ADD_FAILURE() << fault;
+                }
             }
-        }
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(AllViews, ChartTextLayoutViewTest, ::testing::Range(0, 4),
-                         [](const ::testing::TestParamInfo<int>& p)
-                         {
-                             std::string name;
-                             for (const char* c = kViews[p.param].name; *c; ++c)
-                                 if (*c != '-')
-                                     name += *c;
-                             return name;
-                         });
 
 // The texts the canvas records are where it drew them: a box of ink.
 TEST_F(ChartTextLayoutTest, RecordedBoxesHoldTheDrawnText)
