@@ -21,7 +21,6 @@
 
 namespace
 {
-const char* const Source = "Pelorin/MainFrame";
 const char* const ImageTitle = "Save AzEl Plot Image As...";
 const char* const ImageBaseName = "AzElPlot";
 } // namespace

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Configures and builds Pelorin. Usage: scripts/build.sh [--sanitize] [build-dir]
+# Configures and builds Pelorin.
+# Usage: scripts/build.sh [--sanitize] [build-dir] [-- cmake --build options]
+#   (default)   g++, the program, its tests and benchmarks in build/
+#   --sanitize  clang-14 with AddressSanitizer, UndefinedBehaviorSanitizer and
+#               libFuzzer's coverage in build-asan/: the program, its tests
+#               and the fuzz targets of fuzz/, all from the same objects
+# A compiler launcher such as ccache is taken from CMAKE_CXX_COMPILER_LAUNCHER
+# in the environment at the first configure.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=OFF
 builddir=""
-for arg in "$@"; do
-  case "$arg" in
+build_options=()
+while [ $# -gt 0 ]; do
+  case "$1" in
     --sanitize) sanitize=ON ;;
-    *) builddir="$arg" ;;
+    --) shift; build_options=("$@"); break ;;
+    *) builddir="$1" ;;
   esac
+  shift
 done
 if [ -z "$builddir" ]; then
   if [ "$sanitize" = ON ]; then builddir="$here/build-asan"; else builddir="$here/build"; fi
@@ -16,14 +26,19 @@ fi
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 extra=()
-targets=()
 if [ "$sanitize" = ON ]; then
-  # The sanitizer build exists for the tests: no benchmarks, light optimising.
-  extra=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPELORIN_BUILD_BENCH=OFF)
-  targets=(--target pelorin_unit_tests pelorin_gui_tests)
+  # Light optimising and line tables only: the sanitizers' reports still name
+  # file and line, at a fraction of the compile and link time.
+  extra=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug
+         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
+         -DPELORIN_BUILD_BENCH=OFF -DPELORIN_FUZZ=ON)
 else
   extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
+# lld links the large test programs several times faster than ld.bfd.
+if command -v ld.lld >/dev/null 2>&1; then
+  extra+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+fi
 cmake -S "$here" -B "$builddir" -G Ninja "${extra[@]}" \
   -DPELORIN_SANITIZE="$sanitize" -DPELORIN_WERROR="$werror" >/dev/null
-cmake --build "$builddir" -j "${PELORIN_JOBS:-$(nproc)}" "${targets[@]}"
+cmake --build "$builddir" -j "${PELORIN_JOBS:-$(nproc)}" "${build_options[@]}"

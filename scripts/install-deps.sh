@@ -12,7 +12,8 @@ PACKAGES=(
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   poppler-utils locales zip
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld
+  openbox imagemagick x11-utils desktop-file-utils shared-mime-info
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Pelorin with its tests and runs
-# them all. Tests that need a display run under a virtual X server.
+# them all: one process per test suite, side by side; each suite with
+# windows under an X server of its own.
+# Under CI=true a skipped test fails unless it is an allowed skip; the skips
+# are listed at the end.
 # Usage: scripts/test.sh [--sanitize]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,11 +23,17 @@ if [ -n "$sanitize" ]; then
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
-jobs="$(nproc)"
-# Tests without windows run side by side; tests with windows run one at a
-# time, since windows on one display compete for the keyboard focus and the
-# clipboard.
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$builddir" --output-on-failure -j "$jobs" --timeout 300 -L unit
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$builddir" --output-on-failure -j 1 --timeout 300 -L gui
+results="$builddir/test-results"
+rm -rf "$results"
+mkdir -p "$results"
+export PELORIN_SKIP_LOG="$results/skips.txt"
+# The window tests spend much of their time waiting for the toolkit, so a
+# few more run than there are cores.
+jobs="${PELORIN_TEST_JOBS:-$(( $(nproc) + 1 ))}"
+status=0
+ctest --test-dir "$builddir" --output-on-failure -j "$jobs" --timeout 900 || status=$?
+if [ -s "$PELORIN_SKIP_LOG" ]; then
+  echo "Skipped tests:"
+  sort "$PELORIN_SKIP_LOG"
+fi
+exit "$status"

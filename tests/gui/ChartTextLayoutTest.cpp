@@ -14,6 +14,7 @@
 
 #include <wx/image.h>
 
+#include <string>
 #include <vector>
 
 using namespace TestSupport;
@@ -70,7 +71,23 @@ protected:
     MainFrame* f = nullptr;
 };
 
-TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
+// One case per view, so that the views can be drawn side by side.
+class ChartTextLayoutViewTest : public ChartTextLayoutTest,
+                                public ::testing::WithParamInterface<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(AllViews, ChartTextLayoutViewTest, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& p)
+                         {
+                             std::string name;
+                             for (const char* c = kViews[p.param].name; *c; ++c)
+                                 if (*c != '-')
+                                     name += *c;
+                             return name;
+                         });
+
+TEST_P(ChartTextLayoutViewTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
 {
     // Before: at 1920 x 1080 the information block's lines were drawn over
     // each other, the legend ran into the azimuth axis title, the title and
@@ -88,7 +105,7 @@ TEST_F(ChartTextLayoutTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
     int faults = 0;
     const int maxReported = 25;
     PlotPanel& p = *f->m_PlotPanel;
-    for (int v = 0; v < 4; ++v)
+    const int v = GetParam();
     {
         const ViewCase& view = kViews[v];
         f->m_ZenithView = view.zenith;

@@ -633,11 +633,11 @@ std::vector<Screen> Screens()
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonScreens, WindowScreenshotsTest, ::testing::ValuesIn(Screens()),
-                         [](const ::testing::TestParamInfo<Screen>& info)
+                         [](const ::testing::TestParamInfo<Screen>& p)
                          {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height) +
-                                    (info.param.maximised ? "Maximised" : "");
+                             return std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height) +
+                                    (p.param.maximised ? "Maximised" : "");
                          });
 
 } // namespace

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     TestSupport::InstallAssertHandler();
     // Messages go to stderr rather than to boxes nobody can close.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    int result = RUN_ALL_TESTS();
+    int result = TestSupport::CheckSkips(RUN_ALL_TESTS());
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

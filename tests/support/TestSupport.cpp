@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <locale>
@@ -243,6 +244,98 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 void InstallAssertHandler()
 {
     wxSetAssertHandler(FailOnAssert);
+}
+
+namespace
+{
+
+// The skips CI accepts: the test, a piece of its skip message, and why it
+// cannot run there. Any other skip under CI=true fails the run.
+struct AllowedSkip
+{
+    const char* test;
+    const char* message;
+    const char* reason;
+};
+
+const AllowedSkip kAllowedSkips[] = {
+    {"MainApp.StartUpWithoutTheGridSaysWhereItGoesInTheStatusField", "a grid file lies beside",
+     "checks the start without the height grid; the grid's licence keeps it out of the "
+     "repository, so it lies there only by hand"},
+    {"MainApp.AFreshStartShowsTheWindowAloneAndAltF4EndsIt", "a grid file lies beside",
+     "checks the start without the height grid, which lies there only by hand"},
+    {"ITURTopo.DefaultFileLiesInTheProgramFolder", "a grid file lies beside",
+     "checks the start without the height grid, which lies there only by hand"},
+    {"TLEListSave.RelativePathIsWrittenBesideItsTarget", "needs root",
+     "changes to an unprivileged user, which only root can; CI runs as root"},
+    {"TLEListSamples.PublishedFilesGiveTheSameLines", "no samples folder",
+     "reads published element files whose licences keep them out of the repository"},
+    {"TLEListSamples.TwoLineFilesLoadEverySet", "no samples folder",
+     "reads published element files whose licences keep them out of the repository"},
+};
+
+std::string SkipMessage(const ::testing::TestResult& result)
+{
+    for (int i = 0; i < result.total_part_count(); ++i)
+    {
+        const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+        if (part.skipped())
+            return part.message();
+    }
+    return {};
+}
+
+const AllowedSkip* FindAllowed(const std::string& test, const std::string& message)
+{
+    for (const AllowedSkip& allowed : kAllowedSkips)
+        if (test == allowed.test && message.find(allowed.message) != std::string::npos)
+            return &allowed;
+    return nullptr;
+}
+
+} // namespace
+
+int CheckSkips(int result)
+{
+    const char* ci = std::getenv("CI");
+    if (!ci || std::string(ci) != "true")
+        return result;
+    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+    const char* logPath = std::getenv("PELORIN_SKIP_LOG");
+    std::FILE* log = logPath && *logPath ? std::fopen(logPath, "a") : nullptr;
+    int refused = 0;
+    for (int s = 0; s < run.total_test_suite_count(); ++s)
+    {
+        const ::testing::TestSuite& suite = *run.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t)
+        {
+            const ::testing::TestInfo& info = *suite.GetTestInfo(t);
+            if (!info.should_run() || !info.result()->Skipped())
+                continue;
+            const std::string name = std::string(info.test_suite_name()) + "." + info.name();
+            const std::string message = SkipMessage(*info.result());
+            const AllowedSkip* allowed = FindAllowed(name, message);
+            char line[1024];
+            if (allowed)
+                std::snprintf(line, sizeof line, "[ ALLOWED SKIP ] %s: %s (%s)\n", name.c_str(),
+                              message.c_str(), allowed->reason);
+            else
+                std::snprintf(line, sizeof line,
+                              "[ SKIP REFUSED ] %s: %s (a skip fails CI: install what the test "
+                              "needs, or allow it in tests/support/TestSupport.cpp)\n",
+                              name.c_str(), message.c_str());
+            std::fputs(line, stdout);
+            // One line per skip for the run's summary (scripts/test.sh).
+            if (log)
+                std::fputs(line, log);
+            if (!allowed)
+                ++refused;
+        }
+    }
+    std::fflush(stdout);
+    if (log)
+        std::fclose(log);
+    return refused > 0 ? 1 : result;
 }
 
 } // namespace TestSupport

@@ -116,4 +116,9 @@ private:
 // Installed by both test mains: a toolkit assertion fails the running test.
 void InstallAssertHandler();
 
+// Called by both test mains with the result of RUN_ALL_TESTS. Under CI=true
+// a skipped test fails the run unless it is one of the allowed skips, which
+// are printed with their reasons.
+int CheckSkips(int result);
+
 } // namespace TestSupport

@@ -13,5 +13,5 @@ int main(int argc, char** argv)
     if (!init.IsOk())
         return 2;
     TestSupport::InstallAssertHandler();
-    return RUN_ALL_TESTS();
+    return TestSupport::CheckSkips(RUN_ALL_TESTS());
 }

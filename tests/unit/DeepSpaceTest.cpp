@@ -366,4 +366,4 @@ INSTANTIATE_TEST_SUITE_P(
                                    false},
                     ContinuityCase{"Sdp8_Intelsat1002", kIntelsat1002Line1, kIntelsat1002Line2,
                                    true}),
-    [](const testing::TestParamInfo<ContinuityCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ContinuityCase>& p) { return p.param.name; });

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a command under an X server of its own (Xvfb, 1920x1080x24) and with a
+# fresh, empty preferences folder (XDG_CONFIG_HOME), and gives its exit
+# status. The server takes the first free display number itself
+# (-displayfd), so many of these can run side by side without sharing a
+# display or preferences.
+# Usage: scripts/xserver.sh COMMAND [ARGS...]
+set -uo pipefail
+tmp="$(mktemp -d)"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$tmp/display" 2>"$tmp/log" &
+server=$!
+stop() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+for _ in $(seq 200); do
+  [ -s "$tmp/display" ] && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "xserver.sh: Xvfb did not start:" >&2
+    cat "$tmp/log" >&2
+    exit 2
+  fi
+  sleep 0.05
+done
+if [ ! -s "$tmp/display" ]; then
+  echo "xserver.sh: Xvfb gave no display within 10 seconds" >&2
+  exit 2
+fi
+export DISPLAY=":$(head -n 1 "$tmp/display")"
+unset XAUTHORITY WAYLAND_DISPLAY
+mkdir -p "$tmp/config"
+export XDG_CONFIG_HOME="$tmp/config"
+"$@"
