@@ -20,10 +20,12 @@ using namespace TestSupport;
 namespace
 {
 
+// Published catalogues cannot be shipped (their licences vary): these
+// tests read them only from a folder named by PELORIN_SAMPLES.
 wxString SamplesDir()
 {
     const char* dir = std::getenv("PELORIN_SAMPLES");
-    return dir && *dir ? wxString(dir) : wxString("/work/shared/samples");
+    return dir && *dir ? wxString(dir) : wxString();
 }
 
 // FNV-1a over every record's three lines, each ended by a line feed.
@@ -74,8 +76,8 @@ const Sample kSamples[] = {
 TEST(TLEListSamples, PublishedFilesGiveTheSameLines)
 {
     const wxString dir = SamplesDir();
-    if (!wxFileName::DirExists(dir))
-        GTEST_SKIP() << "no samples folder " << dir;
+    if (dir.empty() || !wxFileName::DirExists(dir))
+        GTEST_SKIP() << "no samples folder (PELORIN_SAMPLES) " << dir;
     for (const Sample& sample : kSamples)
     {
         SCOPED_TRACE(sample.file);
@@ -97,8 +99,8 @@ TEST(TLEListSamples, PublishedFilesGiveTheSameLines)
 TEST(TLEListSamples, TwoLineFilesLoadEverySet)
 {
     const wxString dir = SamplesDir();
-    if (!wxFileName::DirExists(dir))
-        GTEST_SKIP() << "no samples folder " << dir;
+    if (dir.empty() || !wxFileName::DirExists(dir))
+        GTEST_SKIP() << "no samples folder (PELORIN_SAMPLES) " << dir;
     const std::pair<const char*, std::size_t> files[] = {
         {"tle/spacetrack-catalogue-2013-09-2line-crlf.txt", 8815},
         {"tle/spacetrack-tle-latest-2021-10-2line.txt", 1096},
