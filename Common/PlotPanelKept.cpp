@@ -46,50 +46,21 @@ void CombineKeptPixels(KeptPixels& kept, std::uint32_t* pixels)
     }
 }
 
-// Combines a kept drawing with the chart surface (RGB24) as CombineSurfaces
-// combined it when it was drawn.
+// Combines a kept drawing with the chart surface (RGB24, rows without
+// padding, in one of the modes BeginKept keeps) as CombineSurfaces combined
+// it when it was drawn.
 void CombineKept(KeptPixels& kept, cairo_surface_t* chart)
 {
     cairo_surface_flush(chart);
-    unsigned char* data = cairo_image_surface_get_data(chart);
-    const std::ptrdiff_t stride = cairo_image_surface_get_stride(chart);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(chart));
     const auto width = static_cast<std::uint32_t>(kept.width);
     const std::size_t count = kept.where.size();
-    if (stride == static_cast<std::ptrdiff_t>(width) * 4)
-    {
-        // Rows without padding: the index is the pixel's place.
-        auto* pixels = reinterpret_cast<std::uint32_t*>(data);
-        switch (kept.mode)
-        {
-        case wxAND:
-            CombineKeptPixels<wxAND>(kept, pixels);
-            break;
-        case wxAND_REVERSE:
-            CombineKeptPixels<wxAND_REVERSE>(kept, pixels);
-            break;
-        case wxCOPY:
-            CombineKeptPixels<wxCOPY>(kept, pixels);
-            break;
-        default:
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                std::uint32_t& target = pixels[kept.where[i]];
-                target = CombineStraight(kept.mode, kept.drawn[i], target);
-            }
-            break;
-        }
-    }
+    if (kept.mode == wxAND)
+        CombineKeptPixels<wxAND>(kept, pixels);
+    else if (kept.mode == wxAND_REVERSE)
+        CombineKeptPixels<wxAND_REVERSE>(kept, pixels);
     else
-    {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const std::uint32_t y = kept.where[i] / width;
-            const std::uint32_t x = kept.where[i] % width;
-            std::uint32_t& target =
-                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
-            target = CombineStraight(kept.mode, kept.drawn[i], target);
-        }
-    }
+        CombineKeptPixels<wxCOPY>(kept, pixels);
     if (count > 0)
     {
         // Kept in row order.
@@ -154,8 +125,12 @@ bool PlotPanel::BeginKept(KeptPixels& kept, const char* name, bool same,
     // the chart the pixels it would have had. Anything else in plain copy
     // mode is drawn directly, never kept.
     const bool copyable = mode != wxCOPY || (pen.IsOk() && pen.GetColour().Alpha() == 255);
+    // Kept pixels are found again by their index, in the modes the charts
+    // keep: rows without padding, and AND, AND_REVERSE or COPY.
     const bool direct =
-        copyable && SurfaceHolds(chart, CAIRO_FORMAT_RGB24, wxRect(0, 0, width, height));
+        copyable && SurfaceHolds(chart, CAIRO_FORMAT_RGB24, wxRect(0, 0, width, height)) &&
+        cairo_image_surface_get_stride(chart) == width * 4 &&
+        (mode == wxAND || mode == wxAND_REVERSE || mode == wxCOPY);
     if (direct && same && kept.generation == m_generation && kept.mode == mode &&
         kept.width == width && kept.height == height)
     {
