@@ -120,18 +120,16 @@ wxString CleanText(const char* data, std::size_t length)
 {
     const wxString text = Platform::DecodeText(data, length);
 
-    // Marks repeated after the one the decoding takes are no text: kept,
-    // the first would be written back as the file's mark and the next read
-    // would take the line after it for another line.
-    size_t start = 0;
-    while (start < text.length() && text[start] == wxUniChar(0xFEFF))
-        ++start;
-
     // Lines as the toolkit splits them: at "\r\n", "\r" or "\n".
     std::vector<wxString> lines(1);
-    for (size_t i = start; i < text.length(); ++i)
+    for (size_t i = 0; i < text.length(); ++i)
     {
         const wxUint32 u = text[i].GetValue();
+        // A byte-order mark that starts a line is no text: kept, a line
+        // written back first in the file would lose it to the next read's
+        // decoding and be read as another line (a group header, say).
+        if (u == 0xFEFF && lines.back().empty())
+            continue;
         if (u == '\r' || u == '\n')
         {
             if (u == '\r' && i + 1 < text.length() && text[i + 1] == '\n')

@@ -182,9 +182,11 @@ TEST(PreferencesValues, TextIsReadInEveryEncodingAndWrittenAsUtf8)
     } cases[] = {
         {"UTF-8", body, wxString::FromUTF8(name)},
         {"UTF-8 with mark", "\xEF\xBB\xBF" + body, wxString::FromUTF8(name)},
-        // The second mark would be written back as the file's own and the
-        // first line then read as another one.
+        // A mark that starts a line would be written back as the file's own
+        // when the line comes first, and the line then read as another one.
         {"UTF-8 with two marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + body, wxString::FromUTF8(name)},
+        {"marks starting lines", "=\x06\n\xEF\xBB\xBF" + body + "\xEF\xBB\xBF\n",
+         wxString::FromUTF8(name)},
         {"UTF-16 LE", Utf16(body, true), wxString::FromUTF8(name)},
         {"UTF-16 BE", Utf16(body, false), wxString::FromUTF8(name)},
         {"Windows-1252", "[INIT]\nLAST_PATH=/home/Z\xFCrich\n[DEFAULT]\nLAT=12.5\n",
