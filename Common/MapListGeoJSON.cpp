@@ -350,10 +350,6 @@ wxString MapList::GetGeoJSONName(const Json& object)
     const size_t lineEnd = text.find_first_of("\r\n");
     if (lineEnd != wxString::npos)
         text.erase(lineEnd);
-    qzFileCommon::StripTags(text);
-    text.Replace(L"&amp;", L"&");
-    text.Replace(L"&nbsp;", L" ");
-    text.Replace(L"&lt;", L"<");
-    text.Replace(L"&gt;", L">");
+    qzFileCommon::MarkupToText(text);
     return text;
 }

@@ -486,11 +486,7 @@ wxString MapList::CleanKMLText(wxString text)
             const int closer = text.Find(L"]]>");
             if (closer != wxNOT_FOUND)
                 text.erase(closer);
-            qzFileCommon::StripTags(text);
-            text.Replace(L"&amp;", L"&");
-            text.Replace(L"&nbsp;", L" ");
-            text.Replace(L"&lt;", L"<");
-            text.Replace(L"&gt;", L">");
+            qzFileCommon::MarkupToText(text);
         }
     }
     text.Replace(L"\n", L" ");

@@ -485,6 +485,17 @@ void qzFileCommon::StripTags(wxString& text)
     text = result;
 }
 
+void qzFileCommon::MarkupToText(wxString& text)
+{
+    StripTags(text);
+    // Wide literals: a narrow one would pass through the locale's converter
+    // on every call.
+    text.Replace(L"&amp;", L"&");
+    text.Replace(L"&nbsp;", L" ");
+    text.Replace(L"&lt;", L"<");
+    text.Replace(L"&gt;", L">");
+}
+
 void qzFileCommon::TrimLeading(wxString& text, wxString set)
 {
     if (set.empty())

@@ -93,6 +93,9 @@ public:
     static wxColour StringToColour(wxString& text);
     // Removes every <tag> and collapses doubled line breaks.
     static void StripTags(wxString& text);
+    // A place description's markup as plain text: StripTags, then the four
+    // entities such descriptions use (&amp; &nbsp; &lt; &gt;) decoded.
+    static void MarkupToText(wxString& text);
     // Remove leading (trailing) characters that belong to the set; characters
     // outside Windows-1252 compare as '?'.
     static void TrimLeading(wxString& text, wxString set);
