@@ -33,6 +33,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace TestSupport;
@@ -338,7 +339,11 @@ std::vector<std::string> ClientNames()
     {
         const size_t end = list.find_first_not_of("0123456789abcdefx", at);
         const std::string id = list.substr(at, end - at);
-        names.push_back(RunTool({"xprop", "-id", id, "WM_NAME"}));
+        // A window listed may close before it is asked (the splash does):
+        // xprop then prints nothing, and it is left out.
+        std::string name = RunTool({"xprop", "-id", id, "WM_NAME"});
+        if (!name.empty())
+            names.push_back(std::move(name));
         at = end;
     }
     return names;

@@ -53,14 +53,21 @@ cd "$tmp/elsewhere"
 env -u XDG_CONFIG_HOME HOME="$tmp/home" NO_AT_BRIDGE=1 "$root/bin/pelorin" &
 app=$!
 
+# The names of the managed windows, one WM_NAME line each. A window listed
+# may close before it is asked (the splash does): it is left out.
+window_names() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true); do
+    xprop -id "$id" WM_NAME 2>/dev/null || true
+  done
+}
+
 # The splash stays a second; the window follows it.
 names=""
 for _ in $(seq 1 40); do
   sleep 0.25
   kill -0 "$app" 2>/dev/null || { echo "the installed program ended by itself"; exit 1; }
-  ids="$(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true)"
-  names=""
-  for id in $ids; do names+="$(xprop -id "$id" WM_NAME)"$'\n'; done
+  names="$(window_names)"
   count="$(printf '%s' "$names" | grep -c WM_NAME || true)"
   if [ "$count" = 1 ] && printf '%s' "$names" | grep -q '"Pelorin'; then
     sleep 1
@@ -69,9 +76,7 @@ for _ in $(seq 1 40); do
 done
 mkdir -p "$output"
 import -window root "$output/installed-start.png" || true
-ids="$(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true)"
-names=""
-for id in $ids; do names+="$(xprop -id "$id" WM_NAME)"$'\n'; done
+names="$(window_names)"
 count="$(printf '%s' "$names" | grep -c WM_NAME || true)"
 if [ "$count" != 1 ] || ! printf '%s' "$names" | grep -q '"Pelorin'; then
   echo "expected the main window alone, found $count windows:"
