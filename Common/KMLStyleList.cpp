@@ -5,16 +5,21 @@
 
 namespace
 {
-std::size_t HashOf(const wxString& id)
+std::wstring_view ViewOf(const wxString& id)
 {
-    return std::hash<std::wstring_view>()(std::wstring_view(id.wc_str(), id.length()));
+    return std::wstring_view(id.wc_str(), id.length());
+}
+
+std::size_t HashOf(std::wstring_view id)
+{
+    return std::hash<std::wstring_view>()(id);
 }
 } // namespace
 
 KMLStyleList::KMLStyleList(const KMLStyleList& other)
 {
-    for (const KMLStyle& style : other)
-        push_back(style);
+    for (std::size_t i = 0; i < other.size(); ++i)
+        push_back(other[i]);
 }
 
 KMLStyleList& KMLStyleList::operator=(const KMLStyleList& other)
@@ -22,8 +27,8 @@ KMLStyleList& KMLStyleList::operator=(const KMLStyleList& other)
     if (this != &other)
     {
         Clear();
-        for (const KMLStyle& style : other)
-            push_back(style);
+        for (std::size_t i = 0; i < other.size(); ++i)
+            push_back(other[i]);
     }
     return *this;
 }
@@ -32,14 +37,24 @@ void KMLStyleList::Clear()
 {
     m_slots.clear();
     m_indexed = 0;
-    m_entries.clear();
+    m_blocks.clear();
+    m_size = 0;
 }
 
-std::size_t KMLStyleList::SlotOf(const wxString& id, std::size_t hash) const
+KMLStyle& KMLStyleList::Append()
+{
+    if (m_size == m_blocks.size() * kBlock)
+        m_blocks.push_back(std::make_unique<KMLStyle[]>(kBlock));
+    KMLStyle& added = m_blocks.back()[m_size % kBlock];
+    ++m_size;
+    return added;
+}
+
+std::size_t KMLStyleList::SlotOf(std::wstring_view id, std::size_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
-    while (m_slots[i].entry && !(m_slots[i].hash == hash && m_slots[i].entry->id == id))
+    while (m_slots[i].entry && !(m_slots[i].hash == hash && ViewOf(m_slots[i].entry->id) == id))
         i = (i + 1) & mask;
     return i;
 }
@@ -63,25 +78,26 @@ void KMLStyleList::Grow()
 
 void KMLStyleList::push_back(const KMLStyle& style)
 {
-    m_entries.push_back(style);
+    Append() = style;
     IndexLast();
 }
 
-KMLStyle& KMLStyleList::Add(const wxString& id)
+KMLStyle& KMLStyleList::Add(wxString& id)
 {
-    m_entries.emplace_back();
-    m_entries.back().id = id;
+    KMLStyle& added = Append();
+    added.id.swap(id);
     IndexLast();
-    return m_entries.back();
+    return added;
 }
 
 void KMLStyleList::IndexLast()
 {
-    const KMLStyle& added = m_entries.back();
+    const KMLStyle& added = (*this)[m_size - 1];
     if (2 * (m_indexed + 1) > m_slots.size())
         Grow();
-    const std::size_t hash = HashOf(added.id);
-    Slot& slot = m_slots[SlotOf(added.id, hash)];
+    const std::wstring_view id = ViewOf(added.id);
+    const std::size_t hash = HashOf(id);
+    Slot& slot = m_slots[SlotOf(id, hash)];
     if (slot.entry)
         return; // an id already there keeps its entry
     slot.hash = hash;
@@ -89,7 +105,7 @@ void KMLStyleList::IndexLast()
     ++m_indexed;
 }
 
-const KMLStyle* KMLStyleList::Find(const wxString& id) const
+const KMLStyle* KMLStyleList::Find(std::wstring_view id) const
 {
     if (m_slots.empty())
         return nullptr;
@@ -107,22 +123,27 @@ bool KMLStyleList::FindStyle(const wxString& id, KMLStyle& style) const
 
 const KMLStyle* KMLStyleList::FindStyle(const wxString& id) const
 {
+    return FindStyle(ViewOf(id));
+}
+
+const KMLStyle* KMLStyleList::FindStyle(std::wstring_view id) const
+{
     // A StyleMap may name another StyleMap; a chain that comes back to an id
     // already visited would otherwise be followed for ever.
-    std::vector<const wxString*> visited;
-    const wxString* wanted = &id; // the links' texts stay in the list
+    std::vector<std::wstring_view> visited;
+    std::wstring_view wanted = id; // the links' texts stay in the list
     for (int links = 0; links <= MaxLinks; ++links)
     {
-        for (const wxString* seen : visited)
-            if (*seen == *wanted)
+        for (std::wstring_view seen : visited)
+            if (seen == wanted)
                 return nullptr;
-        const KMLStyle* entry = Find(*wanted);
+        const KMLStyle* entry = Find(wanted);
         if (!entry)
             return nullptr;
         if (entry->styleUrl.empty())
             return entry;
         visited.push_back(wanted);
-        wanted = &entry->styleUrl;
+        wanted = ViewOf(entry->styleUrl);
     }
     return nullptr;
 }

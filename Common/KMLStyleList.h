@@ -8,7 +8,8 @@
 #include <wx/string.h>
 
 #include <cstddef>
-#include <deque>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 // One Style (styleUrl empty) or one StyleMap's "normal" link (styleUrl the id
@@ -25,9 +26,10 @@ struct KMLStyle
 // Entries are only appended and the list only emptied as a whole, so that
 // an index by id can stand beside it: a file that gives each of its many
 // placemarks a style of its own then resolves each styleUrl at once, not
-// by a walk of every style read before. The entries sit in a deque (whose
-// appends move no entry) and the index is one flat table of id hashes, so
-// that a file of many styles costs few allocations to read and to free.
+// by a walk of every style read before. The entries sit in blocks of many
+// (an append moves no entry; a deque's blocks hold three) and the index is
+// one flat table of id hashes, so that a file of many styles costs few
+// allocations to read and to free.
 class KMLStyleList
 {
 public:
@@ -35,11 +37,10 @@ public:
     // taken as broken.
     static constexpr int MaxLinks = 16;
 
-    using const_iterator = std::deque<KMLStyle>::const_iterator;
-    const_iterator begin() const { return m_entries.begin(); }
-    const_iterator end() const { return m_entries.end(); }
-    bool empty() const { return m_entries.empty(); }
-    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+    // The entries in the order they were added.
+    const KMLStyle& operator[](std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
 
     KMLStyleList() = default;
     // A copy indexes its own entries.
@@ -51,8 +52,10 @@ public:
     void clear() { Clear(); }
     void push_back(const KMLStyle& style);
     // Appends an entry of this id, its other fields as a new KMLStyle has
-    // them, for the caller to fill in; valid until Clear.
-    KMLStyle& Add(const wxString& id);
+    // them, for the caller to fill in; valid until Clear. The id is taken
+    // over (swapped in: the toolkit's strings copy when moved) and left
+    // empty.
+    KMLStyle& Add(wxString& id);
     // The first entry with this id (exact comparison), StyleMap links
     // followed to the style they name. False when the id or a link's target
     // is not defined, or the chain comes back to an id already visited or
@@ -60,6 +63,7 @@ public:
     bool FindStyle(const wxString& id, KMLStyle& style) const;
     // As above, the style found in place (valid until Clear), or null.
     const KMLStyle* FindStyle(const wxString& id) const;
+    const KMLStyle* FindStyle(std::wstring_view id) const;
 
 private:
     struct Slot
@@ -68,14 +72,18 @@ private:
         const KMLStyle* entry = nullptr; // null: a free slot
     };
     // The first entry of this id, or null.
-    const KMLStyle* Find(const wxString& id) const;
+    const KMLStyle* Find(std::wstring_view id) const;
     // Where the id's entry is, or the free slot where it would go.
-    std::size_t SlotOf(const wxString& id, std::size_t hash) const;
+    std::size_t SlotOf(std::wstring_view id, std::size_t hash) const;
     void Grow();
+    // A new entry at the end, as a new KMLStyle has it.
+    KMLStyle& Append();
     // Indexes the last entry unless its id is there already.
     void IndexLast();
 
-    std::deque<KMLStyle> m_entries;
+    static constexpr std::size_t kBlock = 256;
+    std::vector<std::unique_ptr<KMLStyle[]>> m_blocks;
+    std::size_t m_size = 0;
     // Open addressing with linear probing, at most half full; its size is
     // a power of two (or 0 before the first entry).
     std::vector<Slot> m_slots;

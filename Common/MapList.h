@@ -122,10 +122,14 @@ public:
     bool LoadKMLTrack(const pugi::xml_node& track, bool joined);
     static wxString CleanKMLText(wxString text);
     // KML styles
-    bool LoadKMLStyle(const pugi::xml_node& style, wxString& id);
+    // named: whether the style had an id, and so was kept for styleUrls.
+    bool LoadKMLStyle(const pugi::xml_node& style, bool& named);
     bool LoadKMLStyleMap(const pugi::xml_node& styleMap);
     bool DecodeKMLColorElement(const pugi::xml_node& element, wxColour& colour);
+    // Takes the colours of the style a "#id" link names; gives the id.
     wxString ApplyKMLStyleUrl(wxString text);
+    // The same for a placemark's link as the XML holds it.
+    void ApplyPlacemarkStyleUrl(const char* text);
 
     // ---- GeoJSON (MapListGeoJSON.cpp) ---------------------------------------
     bool LoadGeoJSON(wxString path);

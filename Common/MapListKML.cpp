@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -122,10 +123,10 @@ bool MapList::LoadKMLFeature(const pugi::xml_node& feature)
         return LoadKMLStyleMap(feature);
     if (Named(feature, "Style"))
     {
-        wxString id;
-        if (!LoadKMLStyle(feature, id))
+        bool named = false;
+        if (!LoadKMLStyle(feature, named))
             return false;
-        if (id.empty())
+        if (!named)
         {
             PZ_LOG_ERROR(kSource, "MapList::LoadKMLFeature")
             ("Invalid Style has no id attribute, at char # %i.", Offset(feature));
@@ -159,11 +160,11 @@ bool MapList::LoadKMLPlacemark(const pugi::xml_node& placemark)
                 placemarkName = CleanKMLText(text);
         }
         else if (Named(child, "styleUrl"))
-            ApplyKMLStyleUrl(Utf8(child.child_value()));
+            ApplyPlacemarkStyleUrl(child.child_value());
         else if (Named(child, "Style"))
         {
-            wxString id;
-            result = LoadKMLStyle(child, id);
+            bool named = false;
+            result = LoadKMLStyle(child, named);
         }
         else if (Named(child, "StyleMap"))
             result = LoadKMLStyleMap(child);
@@ -497,9 +498,10 @@ wxString MapList::CleanKMLText(wxString text)
 
 // ---- Styles -----------------------------------------------------------------------
 
-bool MapList::LoadKMLStyle(const pugi::xml_node& style, wxString& id)
+bool MapList::LoadKMLStyle(const pugi::xml_node& style, bool& named)
 {
-    id = Utf8(style.attribute("id").value());
+    wxString id = Utf8(style.attribute("id").value());
+    named = false;
     for (pugi::xml_node child = style.first_child(); child; child = child.next_sibling())
     {
         wxColour* target = nullptr;
@@ -512,12 +514,10 @@ bool MapList::LoadKMLStyle(const pugi::xml_node& style, wxString& id)
         else
             continue;
         if (!DecodeKMLColorElement(child, *target))
-        {
-            id.clear();
             return false;
-        }
     }
-    if (!id.empty())
+    named = !id.empty();
+    if (named)
     {
         KMLStyle& entry = styleList.Add(id);
         entry.lineColour = lineColour;
@@ -619,7 +619,8 @@ bool MapList::LoadKMLStyleMap(const pugi::xml_node& styleMap)
                     ("Invalid KML styleUrl, at char #: %i", Offset(pair));
                     return false;
                 }
-                KMLStyle& entry = styleList.Add(id);
+                wxString entryId = id; // a map of several normal pairs adds each
+                KMLStyle& entry = styleList.Add(entryId);
                 entry.styleUrl = target;
                 entry.lineColour = lineColour;
                 entry.labelColour = labelColour;
@@ -629,6 +630,39 @@ bool MapList::LoadKMLStyleMap(const pugi::xml_node& styleMap)
         }
     }
     return true;
+}
+
+void MapList::ApplyPlacemarkStyleUrl(const char* text)
+{
+    // A short ASCII link (what writers write) is looked up where it stands:
+    // a file may style each of many thousands of placemarks by its own id.
+    wchar_t wide[64];
+    std::size_t length = 0;
+    for (const char* c = text; *c; ++c)
+    {
+        if (static_cast<unsigned char>(*c) >= 0x80 || length == sizeof wide / sizeof wide[0])
+        {
+            ApplyKMLStyleUrl(Utf8(text));
+            return;
+        }
+        wide[length++] = static_cast<wchar_t>(*c);
+    }
+    // as wxString::Trim: ASCII white space at both ends
+    auto blank = [](wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); };
+    std::size_t first = 0;
+    while (first < length && blank(wide[first]))
+        ++first;
+    while (length > first && blank(wide[length - 1]))
+        --length;
+    if (length - first < 2 || wide[first] != L'#')
+        return;
+    const std::wstring_view id(wide + first + 1, length - first - 1);
+    if (const KMLStyle* style = styleList.FindStyle(id))
+    {
+        lineColour = style->lineColour;
+        labelColour = style->labelColour;
+        polyColour = style->polyColour;
+    }
 }
 
 wxString MapList::ApplyKMLStyleUrl(wxString text)

@@ -168,6 +168,41 @@ TEST_F(KMLStyles, ColourTextsAreReadPairByPair)
     }
 }
 
+// A placemark's link, short and ASCII or not: the same ids found, white
+// space at its ends trimmed, and nothing but "#id" taken.
+TEST_F(KMLStyles, PlacemarkLinksFindTheirStyleWhateverTheirLength)
+{
+    const std::string longId(70, 'x');
+    struct Case
+    {
+        std::string id, link;
+        bool found;
+    } cases[] = {
+        {"s", " #s ", true},
+        {"s", "\t#s\r\n", true},
+        {"s", "#", false},
+        {"s", "s", false},
+        {"s", "# s", false},
+        {"s", "#S", false},
+        {longId, "#" + longId, true},
+        {longId, "#" + longId.substr(1), false},
+        {"\xC3\xA9t\xC3\xA9", " #\xC3\xA9t\xC3\xA9 ", true},
+        {"\xC3\xA9t\xC3\xA9", "#\xC3\xA9t", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.link);
+        const std::string body = "<Style id=\"" + c.id +
+                                 "\"><LineStyle><color>ff0000ff</color></LineStyle></Style>"
+                                 "<Placemark><styleUrl>" +
+                                 c.link +
+                                 "</styleUrl><LineString><coordinates>1,2 3,4"
+                                 "</coordinates></LineString></Placemark>";
+        ASSERT_TRUE(Load("l.kml", Kml(body))) << log.Dump();
+        EXPECT_EQ(RGB(list.front().colour), c.found ? "255,0,0,255" : "255,255,255,255");
+    }
+}
+
 TEST_F(KMLStyles, StyleErrorsEndTheLoad)
 {
     EXPECT_FALSE(Load("e.kml", Kml("<Style id=\"s\"><LineStyle><color/></LineStyle></Style>")));
