@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <list>
+#include <string_view>
 
 class TextFileLines;
 namespace pugi
@@ -130,6 +131,8 @@ public:
     wxString ApplyKMLStyleUrl(wxString text);
     // The same for a placemark's link as the XML holds it.
     void ApplyPlacemarkStyleUrl(const char* text);
+    // The colours of the style of this id, when there is one.
+    void TakeKMLStyle(std::wstring_view id);
 
     // ---- GeoJSON (MapListGeoJSON.cpp) ---------------------------------------
     bool LoadGeoJSON(wxString path);

@@ -656,13 +656,7 @@ void MapList::ApplyPlacemarkStyleUrl(const char* text)
         --length;
     if (length - first < 2 || wide[first] != L'#')
         return;
-    const std::wstring_view id(wide + first + 1, length - first - 1);
-    if (const KMLStyle* style = styleList.FindStyle(id))
-    {
-        lineColour = style->lineColour;
-        labelColour = style->labelColour;
-        polyColour = style->polyColour;
-    }
+    TakeKMLStyle(std::wstring_view(wide + first + 1, length - first - 1));
 }
 
 wxString MapList::ApplyKMLStyleUrl(wxString text)
@@ -671,11 +665,16 @@ wxString MapList::ApplyKMLStyleUrl(wxString text)
     if (text.empty() || text[0] != '#')
         return wxString();
     text.erase(0, 1); // the id
-    if (const KMLStyle* style = text.empty() ? nullptr : styleList.FindStyle(text))
+    TakeKMLStyle(std::wstring_view(text.wc_str(), text.length()));
+    return text;
+}
+
+void MapList::TakeKMLStyle(std::wstring_view id)
+{
+    if (const KMLStyle* style = id.empty() ? nullptr : styleList.FindStyle(id))
     {
         lineColour = style->lineColour;
         labelColour = style->labelColour;
         polyColour = style->polyColour;
     }
-    return text;
 }

@@ -3,6 +3,7 @@
 #include "Common/EmbeddedResources.h"
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -123,6 +124,14 @@ void SetBusyCursor(const wxCursor* cursor)
 bool IsWindows8OrLater()
 {
     return false;
+}
+
+// ---- Display ---------------------------------------------------------------
+
+wxRect WorkAreaOf(const wxWindow* window)
+{
+    const int display = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
 }
 
 // ---- Quit request ------------------------------------------------------------

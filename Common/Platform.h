@@ -6,6 +6,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
+#include <wx/gdicmn.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -57,6 +58,12 @@ void SetBusyCursor(const wxCursor* cursor); // null returns to the stock cursor
 
 // Windows 8 or later: never on this platform.
 bool IsWindows8OrLater();
+
+// ---- Display -------------------------------------------------------------
+
+// The work area (less panels and docks) of the display the window is on, or
+// of the first display when it is on none yet.
+wxRect WorkAreaOf(const wxWindow* window);
 
 // ---- Quit request ----------------------------------------------------------
 

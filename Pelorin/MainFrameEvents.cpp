@@ -5,7 +5,6 @@
 #include "Common/Log.h"
 #include "Common/Platform.h"
 
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -24,8 +23,7 @@ void MainFrame::ChooseNormalSize()
     m_NormalSize = GetSize();
     if (m_HasNormalSize)
         return;
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect area = Platform::WorkAreaOf(this);
     const wxSize minimum = GetMinSize();
     const wxSize start(std::max(minimum.GetWidth(), area.GetWidth() * 9 / 10),
                        std::max(minimum.GetHeight(), area.GetHeight() * 9 / 10));
@@ -58,9 +56,7 @@ void MainFrame::FollowMaximisedState()
         {
             if (IsMaximized())
                 return;
-            const int display = wxDisplay::GetFromWindow(this);
-            const wxRect area =
-                wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+            const wxRect area = Platform::WorkAreaOf(this);
             SetSize(wxRect(area.GetPosition() + (area.GetSize() - m_NormalSize) / 2, m_NormalSize)
                         .Intersect(area.IsEmpty() ? wxRect(GetPosition(), m_NormalSize) : area));
         });

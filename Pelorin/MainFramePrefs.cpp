@@ -11,7 +11,6 @@
 #include "Pelorin/AppIdentity.h"
 #include "Pelorin/PreferencesValues.h"
 
-#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
@@ -177,8 +176,7 @@ void MainFrame::ApplyStoredWindowSize()
     if (height < 1)
         height = present.GetHeight();
     // A size saved on a larger display would put the window partly off this one.
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect area = Platform::WorkAreaOf(this);
     if (area.GetWidth() > 0 && width > area.GetWidth())
         width = area.GetWidth();
     if (area.GetHeight() > 0 && height > area.GetHeight())

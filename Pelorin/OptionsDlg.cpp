@@ -12,7 +12,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
-#include <wx/display.h>
 #include <wx/fontdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -188,9 +187,7 @@ void OptionsDlg::FitToPages()
     if (size != now)
     {
         SetSize(size);
-        const int display = wxDisplay::GetFromWindow(this);
-        const wxRect area =
-            wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+        const wxRect area = Platform::WorkAreaOf(this);
         wxRect rect = GetRect();
         if (rect.GetBottom() > area.GetBottom())
             rect.y = std::max(area.GetTop(), area.GetBottom() - rect.GetHeight() + 1);
