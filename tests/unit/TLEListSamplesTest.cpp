@@ -56,9 +56,10 @@ struct Sample
     std::uint64_t digest;
 };
 
-// Every sample that loaded before the two-line, white-space and
-// day-of-year mends; those mends must not change a byte of these. After a
-// deliberate change of lines, a failing entry prints its new digest.
+// Every sample file, as it loaded before the two-line, white-space,
+// day-of-year and field-check mends; those mends must not change a byte of
+// these. After a deliberate change of lines, a failing entry prints its new
+// digest.
 const Sample kSamples[] = {
     {"tle/celestrak-active-2022-11.txt", 6789, 0x31caa66897b96351ull},
     {"tle/celestrak-geo-2026-05.tle", 574, 0x2c5399f53239fac6ull},
@@ -69,6 +70,9 @@ const Sample kSamples[] = {
     {"omm/celestrak-last-30-days-2025-05.csv", 261, 0xbe2283fe002bfc66ull},
     {"omm/celestrak-last-30-days-2025-05.json", 261, 0xbe2283fe002bfc66ull},
     {"omm/celestrak-last-30-days-2025-05.xml", 261, 0xc74ef0effce7169cull},
+    {"omm/ccsds-bluebook-ndm-g22-opm-omm-oem-ocm.xml", 1, 0xc9a465c0d3763a5bull},
+    {"tle/spacetrack-catalogue-2013-09-2line-crlf.txt", 8815, 0x9c86d4d69add44efull},
+    {"tle/spacetrack-tle-latest-2021-10-2line.txt", 1096, 0x0dd4d935a78c533bull},
 };
 
 } // namespace
