@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -399,9 +400,26 @@ public:
         return Ascii(digits, static_cast<std::size_t>(end - digits));
     }
 
-    // As %<width>.<precision>f.
+    // An angle of the orientation as %8.4f, folded into [0, 360) after
+    // its rounding to four decimals: no sign and never 360.0000.
+    LineText& Angle(double v)
+    {
+        double folded = std::fmod(v, 360.0);
+        if (folded < 0)
+            folded += 360.0;
+        char digits[64];
+        const std::to_chars_result r =
+            std::to_chars(digits, digits + sizeof digits, folded, std::chars_format::fixed, 4);
+        if (r.ec != std::errc() || std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)) == "360.0000")
+            folded = 0; // 359.99996 and -1e-20 + 360 round to 360
+        return Fixed(folded, 8, 4);
+    }
+
+    // As %<width>.<precision>f, -0 without its sign (the decoder would read
+    // the '-' as a digit).
     LineText& Fixed(double v, int width, int precision)
     {
+        v += 0.0; // -0 + 0 is +0
         char digits[64];
         const std::to_chars_result r =
             std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, precision);
@@ -531,17 +549,9 @@ bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2, 
             return Refuse("REV_AT_EPOCH");
         if (r.ELEMENT_SET_NO < 0)
             return Refuse("ELEMENT_SET_NO");
-        // Angles as -360 to 360 (the OMM range) are written as 0 to 360.
-        double node = r.RA_OF_ASC_NODE, perigee = r.ARG_OF_PERICENTER, anomaly = r.MEAN_ANOMALY;
-        for (double* angle : {&node, &perigee, &anomaly})
-            if (*angle < 0 || *angle >= 360)
-            {
-                *angle = std::fmod(*angle, 360.0);
-                if (*angle < 0)
-                    *angle += 360.0;
-                if (*angle >= 360.0) // -1e-20 + 360 rounds to 360
-                    *angle = 0;
-            }
+        // The field has no sign, and an orbit's inclination is 0 to 180.
+        if (!(r.INCLINATION >= 0 && r.INCLINATION <= 180))
+            return Refuse("INCLINATION");
 
         int year = 0, dayOfYear = 0;
         long long epochMilliseconds = 0;
@@ -578,8 +588,8 @@ bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2, 
                               : static_cast<std::int64_t>(std::floor(std::max(eccentricity, -kDigitCap)));
         LineText l2;
         l2.Ascii("2 ", 2).Ascii(catalog).Char(' ').Fixed(r.INCLINATION, 8, 4).Char(' ');
-        l2.Fixed(node, 8, 4).Char(' ').Integer(eccentricityDigits, 7, true).Char(' ');
-        l2.Fixed(perigee, 8, 4).Char(' ').Fixed(anomaly, 8, 4).Char(' ');
+        l2.Angle(r.RA_OF_ASC_NODE).Char(' ').Integer(eccentricityDigits, 7, true).Char(' ');
+        l2.Angle(r.ARG_OF_PERICENTER).Char(' ').Angle(r.MEAN_ANOMALY).Char(' ');
         l2.Fixed(r.MEAN_MOTION, 11, 8).Integer(r.REV_AT_EPOCH, 5, false);
 
         line1 = l1.WithChecksum();

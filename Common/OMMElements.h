@@ -38,8 +38,10 @@ public:
     // lines cannot hold are refused rather than written as something else:
     // an epoch in neither the calendar nor the day-of-year form, or outside
     // 1957 to 2056 (the two-digit year); a negative eccentricity, mean
-    // motion, revolution or element set number. The three angles of the
-    // orbit's orientation are brought into [0, 360) first.
+    // motion, revolution or element set number; an inclination outside 0
+    // to 180. The three angles of the orbit's orientation are written in
+    // [0, 360) (rounded to the field's four decimals, then folded), and no
+    // field is written as -0.
     static bool ToTLE(const OMMElements& record, wxString& line1, wxString& line2,
                       wxString& field);
 

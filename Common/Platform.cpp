@@ -474,6 +474,10 @@ std::wstring DecodeWide(const char* data, std::size_t length, TextEncoding encod
                 u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
             }
         }
+        // A surrogate without its partner is no character: U+FFFD, as the
+        // UTF-32 branch gives, so that no text written from it is broken.
+        if (u >= 0xD800 && u < 0xE000)
+            u = 0xFFFD;
         out += static_cast<wchar_t>(u);
     }
     return out;

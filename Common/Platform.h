@@ -149,8 +149,8 @@ enum class TextEncoding
 };
 TextEncoding DetectTextEncoding(const char* data, std::size_t length, std::size_t& markLength);
 // UTF-16 or UTF-32 text after its mark as wide characters; UTF-16 pairs are
-// joined, a UTF-32 unit beyond U+10FFFF or a surrogate becomes U+FFFD. Empty
-// for the other encodings.
+// joined, an unpaired UTF-16 surrogate, a UTF-32 unit beyond U+10FFFF or a
+// UTF-32 surrogate becomes U+FFFD. Empty for the other encodings.
 std::wstring DecodeWide(const char* data, std::size_t length, TextEncoding encoding);
 // Decodes file text by DetectTextEncoding. The mark itself is dropped.
 wxString DecodeText(const char* data, std::size_t length);

@@ -122,6 +122,166 @@ int CatalogCharValue(char c)
     return -1;
 }
 
+// What a run of columns of a line may hold (see TLEBadFieldColumn).
+enum class FieldKind
+{
+    Blank,      // a column the format leaves blank
+    Point,      // the decimal point
+    Digits,     // digits only
+    Padded,     // a number right-justified: blanks, then at least one digit
+    Fraction,   // digits, then blanks (the epoch's fraction)
+    Sign,       // blank, '+' or '-'
+    Catalog,    // the five-character catalogue field
+    Letter,     // the classification: a letter or a blank
+    Designator, // left-justified and blank-padded, or all blank
+    Type,       // the ephemeris type: a digit, 'H' or a blank
+    Base36      // '+' or '-' and eight digits 0-9, A-Z (state vectors)
+};
+
+struct FieldSpan
+{
+    int from, to; // 1-based columns, inclusive
+    FieldKind kind;
+};
+
+using K = FieldKind;
+
+// Columns 3-33 of line 1, the same in both layouts.
+const FieldSpan kLine1Head[] = {
+    {3, 7, K::Catalog},   {8, 8, K::Letter},    {9, 9, K::Blank},   {10, 17, K::Designator},
+    {18, 18, K::Blank},   {19, 23, K::Padded},  {24, 24, K::Point}, {25, 32, K::Fraction},
+    {33, 33, K::Blank},
+};
+const FieldSpan kLine1Elements[] = {
+    {34, 34, K::Sign},   {35, 35, K::Point},  {36, 43, K::Digits}, {44, 44, K::Blank},
+    {45, 45, K::Sign},   {46, 50, K::Digits}, {51, 51, K::Sign},   {52, 52, K::Digits},
+    {53, 53, K::Blank},  {54, 54, K::Sign},   {55, 59, K::Digits}, {60, 60, K::Sign},
+    {61, 61, K::Digits}, {62, 62, K::Blank},  {63, 63, K::Type},   {64, 64, K::Blank},
+    {65, 68, K::Padded},
+};
+const FieldSpan kLine1State[] = {
+    {34, 42, K::Base36}, {43, 43, K::Blank}, {44, 52, K::Base36}, {53, 53, K::Blank},
+    {54, 62, K::Base36}, {63, 63, K::Type},  {64, 64, K::Blank},  {65, 68, K::Padded},
+};
+// The angles are "ddd.dddd", the mean motion "dd.dddddddd", both padded.
+const FieldSpan kLine2Elements[] = {
+    {3, 7, K::Catalog},   {8, 8, K::Blank},     {9, 11, K::Padded},  {12, 12, K::Point},
+    {13, 16, K::Digits},  {17, 17, K::Blank},   {18, 20, K::Padded}, {21, 21, K::Point},
+    {22, 25, K::Digits},  {26, 26, K::Blank},   {27, 33, K::Digits}, {34, 34, K::Blank},
+    {35, 37, K::Padded},  {38, 38, K::Point},   {39, 42, K::Digits}, {43, 43, K::Blank},
+    {44, 46, K::Padded},  {47, 47, K::Point},   {48, 51, K::Digits}, {52, 52, K::Blank},
+    {53, 54, K::Padded},  {55, 55, K::Point},   {56, 63, K::Digits}, {64, 68, K::Padded},
+};
+const FieldSpan kLine2State[] = {
+    {3, 7, K::Catalog},  {8, 33, K::Blank},  {34, 42, K::Base36}, {43, 43, K::Blank},
+    {44, 52, K::Base36}, {53, 53, K::Blank}, {54, 62, K::Base36}, {63, 63, K::Blank},
+    {64, 68, K::Padded},
+};
+
+bool IsDigitW(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsUpperW(wchar_t c) { return c >= L'A' && c <= L'Z'; }
+
+// The letters DecodeCatalogNumber reads: upper case without I and O.
+bool IsCatalogLetter(wchar_t c) { return IsUpperW(c) && c != L'I' && c != L'O'; }
+
+// Whether one character fits a field of one column's kind.
+bool FitsColumn(FieldKind kind, wchar_t x)
+{
+    switch (kind)
+    {
+    case K::Blank:
+        return x == L' ';
+    case K::Point:
+        return x == L'.';
+    case K::Digits:
+        return IsDigitW(x);
+    case K::Sign:
+        return x == L' ' || x == L'+' || x == L'-';
+    case K::Letter:
+        return x == L' ' || IsUpperW(x) || (x >= L'a' && x <= L'z');
+    case K::Type:
+        return x == L' ' || x == L'H' || IsDigitW(x);
+    default:
+        return false;
+    }
+}
+
+// 0 when the columns [from, to] of w hold what kind allows, else the
+// column of the first character that does not fit.
+int BadColumn(const wchar_t* w, int from, int to, FieldKind kind)
+{
+    auto at = [w](int column) { return w[Col(column)]; };
+    int c = from;
+    switch (kind)
+    {
+    case K::Blank:
+    case K::Point:
+    case K::Digits:
+    case K::Sign:
+    case K::Letter:
+    case K::Type:
+        for (; c <= to; ++c)
+            if (!FitsColumn(kind, at(c)))
+                return c;
+        return 0;
+    case K::Padded:
+        while (c < to && at(c) == L' ')
+            ++c;
+        for (; c <= to; ++c)
+            if (!IsDigitW(at(c)))
+                return c;
+        return 0;
+    case K::Fraction:
+        while (c <= to && IsDigitW(at(c)))
+            ++c;
+        for (; c <= to; ++c)
+            if (at(c) != L' ')
+                return c;
+        return 0;
+    case K::Catalog:
+    {
+        // Blanks before plain digits, or five digits and letters.
+        bool letters = false;
+        for (int k = from; k <= to; ++k)
+            letters = letters || IsCatalogLetter(at(k));
+        if (letters)
+        {
+            for (; c <= to; ++c)
+                if (!IsDigitW(at(c)) && !IsCatalogLetter(at(c)))
+                    return c;
+            return 0;
+        }
+        return BadColumn(w, from, to, K::Padded);
+    }
+    case K::Designator:
+        // Any character the line check takes, as long as no blank stands
+        // inside: nothing is read from it as a number.
+        while (c <= to && at(c) > L' ' && at(c) <= L'z')
+            ++c;
+        for (; c <= to; ++c)
+            if (at(c) != L' ')
+                return c;
+        return 0;
+    case K::Base36:
+        if (at(c) != L'+' && at(c) != L'-')
+            return c;
+        for (++c; c <= to; ++c)
+            if (!IsDigitW(at(c)) && !IsUpperW(at(c)))
+                return c;
+        return 0;
+    }
+    return from;
+}
+
+template <std::size_t N>
+int BadFieldColumn(const wchar_t* w, const FieldSpan (&fields)[N])
+{
+    for (const FieldSpan& f : fields)
+        if (const int column = BadColumn(w, f.from, f.to, f.kind))
+            return column;
+    return 0;
+}
+
 } // namespace
 
 int CheckTLELine(const char* line)
@@ -205,7 +365,15 @@ int ParseTLE(const char* line1, const char* line2, TLEElements& elements)
     yy += IsDigit(line1[Col(20)]) ? line1[Col(20)] - '0' : 0;
     int year = yy < 57 ? yy + 100 : yy;
     long day = ReadDecimal(line1, 21, 3);
-    double fraction = static_cast<double>(ReadDecimal(line1, 25, 8)) * 1e-8;
+    // departure: the fraction's digits are read by position, blanks after
+    // them as zeros ("08264.5" and blanks is noon), not as an integer.
+    long fractionDigits = 0;
+    for (int column = 25; column <= 32; ++column)
+    {
+        const char c = line1[Col(column)];
+        fractionDigits = fractionDigits * 10 + (IsDigit(c) ? c - '0' : 0);
+    }
+    double fraction = static_cast<double>(fractionDigits) * 1e-8;
     elements.epoch = 2415019.5 + 365.0 * year + (year - 1) / 4 + day + fraction;
 
     elements.catalogNumber = DecodeCatalogNumber(line1 + Col(3));
@@ -267,4 +435,34 @@ bool TLELineValid(const wxString& line)
     if (line.length() != 69)
         return false;
     return line[68] == wxUniChar('0' + TLEChecksum(line));
+}
+
+int TLEBadFieldColumn(const wxString& line, wxUniChar ephemerisType)
+{
+    if (line.length() != 69)
+        return 1;
+    const wchar_t* w = line.wc_str();
+    if ((w[0] != L'1' && w[0] != L'2') || w[1] != L' ')
+        return w[0] != L'1' && w[0] != L'2' ? 1 : 2;
+    const bool state = ephemerisType == 'H';
+    if (w[0] == L'2')
+        return state ? BadFieldColumn(w, kLine2State) : BadFieldColumn(w, kLine2Elements);
+    if (const int column = BadFieldColumn(w, kLine1Head))
+        return column;
+    return state ? BadFieldColumn(w, kLine1State) : BadFieldColumn(w, kLine1Elements);
+}
+
+bool TLESameCatalogNumber(const wxString& line1, const wxString& line2)
+{
+    if (line1.length() < 7 || line2.length() < 7)
+        return false;
+    char field1[5], field2[5];
+    for (int i = 0; i < 5; ++i)
+    {
+        // A character outside ASCII decodes as no number, as in the line.
+        const wchar_t a = line1.wc_str()[2 + i], b = line2.wc_str()[2 + i];
+        field1[i] = a > 0 && a < 0x80 ? static_cast<char>(a) : '\x7f';
+        field2[i] = b > 0 && b < 0x80 ? static_cast<char>(b) : '\x7f';
+    }
+    return DecodeCatalogNumber(field1) == DecodeCatalogNumber(field2);
 }

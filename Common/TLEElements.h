@@ -61,3 +61,20 @@ int TLEChecksum(const wxString& line);
 // True when the line has exactly 69 characters and ends with the digit that
 // TLEChecksum gives for it.
 bool TLELineValid(const wxString& line);
+
+// The field check of a line that TLELineValid accepts: each field holds
+// only what the format allows there (digits, a point where the field has
+// one, a sign only in the signed fields, blanks only as padding before a
+// number, after the epoch's fraction and in the blank columns; catalogue
+// numbers in the forms DecodeCatalogNumber reads; a letter or blank as the
+// classification; a left-justified or blank designator; a digit, 'H' or a
+// blank as the ephemeris type). ephemerisType is column 63 of the set's
+// line 1: 'H' takes the state-vector layout (a sign and eight base-36 digits
+// at columns 34, 44 and 54 of both lines, line 2's columns 9-33 blank).
+// 0 when every field is well-formed, else the 1-based column of the first
+// character its field cannot hold (1 for a line of another length).
+int TLEBadFieldColumn(const wxString& line, wxUniChar ephemerisType);
+
+// True when the catalogue fields (columns 3-7) of the two lines decode to
+// the same number: "25544" and its blank-padded and letter forms agree.
+bool TLESameCatalogNumber(const wxString& line1, const wxString& line2);

@@ -4,6 +4,7 @@
 #include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
+#include "Common/TLEElements.h"
 #include "Common/TLEListShared.h"
 #include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
@@ -251,6 +252,29 @@ using namespace TLEListShared;
 namespace
 {
 
+// The text as UTF-8 and a line feed. The toolkit writes a lone surrogate
+// (from a broken UTF-16 file) as its three bytes, which are no UTF-8: the
+// file would read back as Windows-1252, every other name changed. It is
+// written as U+FFFD.
+void AppendUtf8Line(std::string& out, const wxString& text)
+{
+    const wchar_t* w = text.wc_str();
+    const std::size_t n = text.length();
+    const wchar_t* surrogate =
+        std::find_if(w, w + n, [](wchar_t c) { return c >= 0xD800 && c < 0xE000; });
+    if (surrogate == w + n)
+        out += text.utf8_string();
+    else
+    {
+        std::wstring whole(w, n);
+        for (wchar_t& c : whole)
+            if (c >= 0xD800 && c < 0xE000)
+                c = 0xFFFD;
+        out += wxString(whole).utf8_string();
+    }
+    out += '\n';
+}
+
 class BusyCursorScope
 {
 public:
@@ -350,13 +374,14 @@ bool TLEList::SaveTLEFile(const wxString& path, const wxString& nameFilter)
     {
         if (!nameFilter.empty() && !record.name.Contains(nameFilter))
             continue;
-        text += record.name.utf8_string();
-        text += '\n';
-        text += record.line1.utf8_string();
-        text += '\n';
-        text += record.line2.utf8_string();
-        text += '\n';
+        AppendUtf8Line(text, record.name);
+        AppendUtf8Line(text, record.line1);
+        AppendUtf8Line(text, record.line2);
     }
+    // A first name that begins with U+FEFF would be read back as the mark
+    // and lose it: a mark stands before it then.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.insert(0, "\xEF\xBB\xBF");
 
     // Written beside the target and renamed over it only when complete, so
     // a failed save leaves the old file as it was.
@@ -472,6 +497,26 @@ bool TLEList::AddOMM(OMMElements& record, const char* function)
                     shown = wxString::FromUTF8(Platform::ShortestNumber(record.*k.member));
         InvalidValueMessage(function, field, name, shown, m_readingPath);
         return false;
+    }
+    // Lines of 69 characters get the text reader's field check; a value
+    // wider than its field is left to the set's own check below.
+    if (TLELineValid(line1) && TLELineValid(line2))
+    {
+        const wxUniChar type = line1[62];
+        const int bad1 = TLEBadFieldColumn(line1, type);
+        if (bad1 != 0 || TLEBadFieldColumn(line2, type) != 0)
+        {
+            // Only the texts written as they come can hold what a field cannot.
+            if (bad1 == 8)
+                InvalidValueMessage(function, "CLASSIFICATION_TYPE", name,
+                                    record.CLASSIFICATION_TYPE, m_readingPath);
+            else if (bad1 >= 10 && bad1 <= 17)
+                InvalidValueMessage(function, "OBJECT_ID", name, record.OBJECT_ID, m_readingPath);
+            else
+                PZ_LOG_ERROR(kSource, function)
+                ("TLE Format Error, Bad Field, Sat: %s\nFile: %s", Quoted(name), m_readingPath);
+            return false;
+        }
     }
     // it needs the name only for its messages
     std::optional<NoradSat> own;

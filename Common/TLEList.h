@@ -66,7 +66,9 @@ public:
     bool LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMElements& record);
 
     // Writes the records (name filter as above) as UTF-8 three-line TLE text
-    // without a byte-order mark: to a temporary file beside the path, renamed
+    // without a byte-order mark (but before a first name that begins with
+    // U+FEFF, which reading would drop) and with U+FFFD for a lone
+    // surrogate: to a temporary file beside the path, renamed
     // over it once every write and the close succeeded. Logs its own error.
     bool SaveTLEFile(const wxString& path, const wxString& nameFilter);
 

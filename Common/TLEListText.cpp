@@ -67,6 +67,21 @@ bool TLEList::LoadTLEFile(wxString path)
     auto isLine = [](const wxString& line, char number) {
         return line.length() > 68 && line[0] == number && TLELineValid(line);
     };
+    auto formatError = [&path, function](const char* what, const wxString& name) {
+        PZ_LOG_ERROR(kSource, function)
+        ("TLE Format Error, %s, Sat: %s\nFile: %s", what, Quoted(name), path);
+    };
+    // The message for a set whose lines passed the length and checksum test
+    // but hold a character a field cannot, or belong to two satellites;
+    // nullptr for a set that is whole.
+    auto setError = [](const wxString& line1, const wxString& line2) -> const char* {
+        const wxUniChar type = line1[62];
+        if (TLEBadFieldColumn(line1, type) != 0 || TLEBadFieldColumn(line2, type) != 0)
+            return "Bad Field";
+        if (!TLESameCatalogNumber(line1, line2))
+            return "Line 2 of another satellite";
+        return nullptr;
+    };
     // Line 1 standing where a name is expected: "1 ", the blanks and the
     // epoch's point of its layout, and a right checksum.
     auto isFirstLine = [&isLine](const wxString& line) {
@@ -92,26 +107,30 @@ bool TLEList::LoadTLEFile(wxString path)
         wxString line1 = lines.NextTrimmed(kLongestLine, reachedEnd, cut1, empty);
         const bool line1Read = !(reachedEnd && empty);
         // A set without a name line (Space-Track's two-line files): a valid
-        // line 1 followed by a valid line 2 of the same catalogue number.
+        // line 1 followed by a valid line 2, named by its catalogue number.
         if (line1Read && !nameCut && !cut1 && isFirstLine(name) && isLine(line1, '2') &&
-            line1[1] == ' ' && line1.compare(2, 5, name, 2, 5) == 0)
+            line1[1] == ' ')
         {
             wxString number = name.Mid(2, 5);
             TrimBlanks(number);
+            if (const char* error = setError(name, line1))
+            {
+                formatError(error, number);
+                result = false;
+                break;
+            }
             AddLines(*this, number, name, line1);
             continue;
         }
         if (reachedEnd)
         {
-            PZ_LOG_ERROR(kSource, function)
-            ("TLE Format Error, unexpected end of file, Sat: %s\nFile: %s", Quoted(name), path);
+            formatError("unexpected end of file", name);
             result = false;
             break;
         }
         if (cut1 || !isLine(line1, '1'))
         {
-            PZ_LOG_ERROR(kSource, function)
-            ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
+            formatError("Bad Checksum", name);
             result = false;
             break;
         }
@@ -120,15 +139,19 @@ bool TLEList::LoadTLEFile(wxString path)
         wxString line2 = lines.NextTrimmed(kLongestLine, reachedEnd, cut2, empty);
         if (reachedEnd && empty)
         {
-            PZ_LOG_ERROR(kSource, function)
-            ("TLE Format Error, unexpected end of file, Sat: %s\nFile: %s", Quoted(name), path);
+            formatError("unexpected end of file", name);
             result = false;
             break;
         }
         if (cut2 || !isLine(line2, '2'))
         {
-            PZ_LOG_ERROR(kSource, function)
-            ("TLE Format Error, Bad Checksum, Sat: %s\nFile: %s", Quoted(name), path);
+            formatError("Bad Checksum", name);
+            result = false;
+            break;
+        }
+        if (const char* error = setError(line1, line2))
+        {
+            formatError(error, name);
             result = false;
             break;
         }

@@ -344,15 +344,14 @@ TEST(OMMToTLE, NumbersUseThePointUnderADecimalCommaLocale)
     EXPECT_EQ(line2, "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
 }
 
-// An angle of the orbit's orientation as it is written: in [0, 360).
+// An angle of the orbit's orientation as it is written: in [0, 360) once
+// rounded to four decimals (359.99996 is 0), and never -0.
 double Turn(double angle)
 {
-    if (angle >= 0 && angle < 360)
-        return angle;
     double turned = std::fmod(angle, 360.0);
     if (turned < 0)
         turned += 360.0;
-    return turned >= 360.0 ? 0.0 : turned;
+    return Platform::FormatC("%.4f", turned) == "360.0000" ? 0.0 : turned + 0.0;
 }
 
 // The fields are assembled by hand rather than printed; the printf forms
@@ -384,8 +383,9 @@ TEST(OMMToTLE, FieldsAgreeWithThePrintfForms)
                 r.ECCENTRICITY = std::fabs(angle / 1000 - 0.1);
                 ++cases;
                 wxString line1, line2;
-                // no field holds a negative mean motion or count
-                const bool refused = motion < 0 || count < 0;
+                // no field holds a negative mean motion or count, and an
+                // inclination is 0 to 180
+                const bool refused = motion < 0 || count < 0 || !(angle >= 0 && angle <= 180);
                 ASSERT_EQ(OMMElements::ToTLE(r, line1, line2), !refused);
                 if (refused)
                     continue;
@@ -397,7 +397,7 @@ TEST(OMMToTLE, FieldsAgreeWithThePrintfForms)
                 const double e = r.ECCENTRICITY * 1e7 + 0.5;
                 const long long digits = static_cast<long long>(std::floor(e >= 0 ? e * (1 + 1e-9) : e));
                 const wxString body2 =
-                    Platform::FormatC("2 25544 %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d", angle,
+                    Platform::FormatC("2 25544 %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d", angle + 0.0,
                                       Turn(-angle), digits, Turn(angle / 3), Turn(angle * 0.7),
                                       motion, count);
                 EXPECT_EQ(line2.Left(line2.length() - 1), body2) << angle << " " << motion << " " << count;

@@ -123,7 +123,8 @@ TEST_F(TLEListFiles, BrokenRecordsStopTheReaderAndKeepWhatCameBefore)
          "Bad Checksum"},
         {"line 2 first", "ZZZ\n" + std::string(kIss2) + "\n" + kIss1 + "\n", "Bad Checksum"},
         {"blank line inside", "ZZZ\n\n" + std::string(kIss1) + "\n" + kIss2 + "\n", "Bad Checksum"},
-        {"two-line set of two numbers", std::string(kIss1) + "\n" + kOther2 + "\n", "Bad Checksum"},
+        {"two-line set of two numbers", std::string(kIss1) + "\n" + kOther2 + "\n",
+         "Line 2 of another satellite, Sat: 25544"},
         {"truncated line 2", "ZZZ\n" + std::string(kIss1) + "\n" + std::string(kIss2).substr(0, 40) +
                                  "\n",
          "Bad Checksum"},

@@ -91,11 +91,12 @@ TEST_F(UserFiles, TwoLineSetsAreNamedByTheirCatalogueNumber)
     ASSERT_TRUE(list.LoadFile(Write("mixed.tle", mixed))) << log.Dump();
     EXPECT_EQ(Names(list), (std::vector<wxString>{"00634", "ISS", "ZARYA"}));
 
-    // a name that looks like line 1 of another set stays a name, and the
-    // line 2 in line 1's place gives the message as before
+    // a line 1 followed by line 2 of another set is refused, named by the
+    // number of its line 1 (before, "Bad Checksum" with line 1 as the name)
     log.Clear();
     EXPECT_FALSE(list.LoadFile(Write("odd.tle", a1 + "\n" + b2 + "\n" + b1 + "\n")));
-    EXPECT_TRUE(log.Contains(wxLOG_Error, "TLE Format Error, Bad Checksum, Sat: " + a1)) << log.Dump();
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "TLE Format Error, Line 2 of another satellite, Sat: 00634"))
+        << log.Dump();
 }
 
 // Before, a 20 MB name line took minutes and gigabytes; it is refused
