@@ -1,7 +1,9 @@
 // The element-set reader for OMM JSON on a file's bytes, through the
 // list's LoadFile as the file dialog calls it; what it read is then written
-// as TLE text, as the save command does.
+// as TLE text, as the save command does. Every set kept must pass the
+// text reader's checks and decode.
 #include "Common/TLEList.h"
+#include "fuzz/ElementSetChecks.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -9,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const wxString path = FuzzSupport::WriteInput(data, size, "json");
     TLEList list;
     list.LoadFile(path); // false on a bad file; the sets read before it stay
+    FuzzSupport::CheckKeptSets(list);
     if (!list.empty())
         list.SaveTLEFile(FuzzSupport::TempPath("saved.tle"), wxString());
     return 0;
