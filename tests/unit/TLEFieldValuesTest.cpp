@@ -10,6 +10,7 @@
 #include "Common/TLEElements.h"
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/ElementFileTests.h"
 #include "tests/unit/TleTestLines.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace TestSupport;
+using ElementFileTests::Names;
 using TleTest::WithColumns;
 
 namespace
@@ -46,26 +48,8 @@ TLEElements Decoded(const TLEList& list)
     return sat.elements;
 }
 
-std::vector<wxString> Names(const TLEList& list)
+class ElementValues : public ElementFileTests::Fixture
 {
-    std::vector<wxString> names;
-    for (const TLEData& r : list)
-        names.push_back(r.name);
-    return names;
-}
-
-class ElementValues : public ::testing::Test
-{
-protected:
-    wxString Write(const char* name, const std::string& bytes)
-    {
-        const wxString path = dir.File(name);
-        EXPECT_TRUE(WriteFile(path, bytes));
-        return path;
-    }
-    TempDir dir;
-    TLEList list;
-    LogCapture log;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Common/TLEElements.h"
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/ElementFileTests.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace TestSupport;
+using ElementFileTests::Names;
 
 namespace
 {
@@ -40,26 +42,8 @@ wxString Data(const char* name)
     return DataDir() + "/elements/" + name;
 }
 
-std::vector<wxString> Names(const TLEList& list)
+class TLEListFiles : public ElementFileTests::Fixture
 {
-    std::vector<wxString> names;
-    for (const TLEData& r : list)
-        names.push_back(r.name);
-    return names;
-}
-
-class TLEListFiles : public ::testing::Test
-{
-protected:
-    wxString Write(const char* name, const std::string& bytes)
-    {
-        const wxString path = dir.File(name);
-        EXPECT_TRUE(WriteFile(path, bytes));
-        return path;
-    }
-    TempDir dir;
-    TLEList list;
-    LogCapture log;
 };
 
 // ---- TLE text ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Common/TLEElements.h"
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/ElementFileTests.h"
 #include "tests/unit/TextEncodingsSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <vector>
 
 using namespace TestSupport;
+using ElementFileTests::Names;
 
 namespace
 {
@@ -48,26 +50,8 @@ std::string Line(const char* iss, const std::string& number)
     return WithChecksum(std::string(iss, 2) + number + (iss + 7));
 }
 
-std::vector<wxString> Names(const TLEList& list)
+class UserFiles : public ElementFileTests::Fixture
 {
-    std::vector<wxString> names;
-    for (const TLEData& r : list)
-        names.push_back(r.name);
-    return names;
-}
-
-class UserFiles : public ::testing::Test
-{
-protected:
-    wxString Write(const char* name, const std::string& bytes)
-    {
-        const wxString path = dir.File(name);
-        EXPECT_TRUE(WriteFile(path, bytes));
-        return path;
-    }
-    TempDir dir;
-    TLEList list;
-    LogCapture log;
 };
 
 // ---- TLE text -------------------------------------------------------------------
