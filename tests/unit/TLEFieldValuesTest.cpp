@@ -354,6 +354,14 @@ TEST_F(ElementValues, UnpairedSurrogateLoadsAsReplacementAndSavesAsUtf8)
     held.Add(TLEData{wxString(L"A") + wxUniChar(0xDABC) + L"B", kIss1, kIss2});
     ASSERT_TRUE(held.SaveTLEFile(saved, ""));
     EXPECT_EQ(ReadFile(saved).substr(0, 6), "A\xEF\xBF\xBD" "B\n");
+
+    // A first name that begins with U+FEFF keeps it: before, it was read
+    // back as the byte-order mark and dropped.
+    TLEList marked;
+    marked.Add(TLEData{L"\uFEFFISS", kIss1, kIss2});
+    ASSERT_TRUE(marked.SaveTLEFile(saved, ""));
+    ASSERT_TRUE(back.LoadFile(saved)) << log.Dump();
+    EXPECT_EQ(Names(back), std::vector<wxString>{L"\uFEFFISS"});
 }
 
 TEST(PlatformDecodeWide, UnpairedSurrogatesBecomeReplacementCharacters)
