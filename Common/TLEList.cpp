@@ -500,7 +500,8 @@ bool TLEList::AddOMM(OMMElements& record, const char* function)
     }
     // Lines of 69 characters get the text reader's field check; a value
     // wider than its field is left to the set's own check below.
-    if (TLELineValid(line1) && TLELineValid(line2))
+    const bool whole = TLELineValid(line1) && TLELineValid(line2);
+    if (whole)
     {
         const wxUniChar type = line1[62];
         const int bad1 = TLEBadFieldColumn(line1, type);
@@ -523,6 +524,15 @@ bool TLEList::AddOMM(OMMElements& record, const char* function)
     NoradSat& check = m_check ? *m_check : own.emplace();
     if (!check.SetTLELines(Quoted(name), line1, line2))
         return false;
+    if (!whole)
+    {
+        // A longer line that the set's check took all the same (a blank in
+        // column 70 and a digit in 69 that happens to match): its fields
+        // stand out of place.
+        PZ_LOG_ERROR(kSource, function)
+        ("TLE Format Error, Bad Field, Sat: %s\nFile: %s", Quoted(name), m_readingPath);
+        return false;
+    }
     emplace_back();
     back().name.swap(name);
     back().line1.swap(line1);

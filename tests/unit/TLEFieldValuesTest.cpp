@@ -295,6 +295,30 @@ TEST_F(ElementValues, OmmAnglesAreWrittenInTheirFieldsOrRefused)
     }
 }
 
+// Found by fuzzing: an eccentricity of 1e6 wrote a line 2 six characters
+// long past its end whose column 70 was a blank and column 69 a matching
+// digit; the satellite's check took it and the set loaded with its fields
+// out of place.
+TEST_F(ElementValues, LongerLinesTheSetsCheckTakesAreRefused)
+{
+    const std::string header =
+        "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+        "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\n";
+    auto row = [](const char* name, const char* eccentricity, const char* inclination,
+                  const char* rev) {
+        return std::string(name) + ",1998-067A,2008-09-20T12:25:40.104192,15.72125391," +
+               eccentricity + "," + inclination + ",247.4627,130.536,325.0288,0,U,25544,292," +
+               rev + ",-0.11606e-4,-0.00002182,0\n";
+    };
+    const wxString path = Write("wide.csv", header + row("GOOD", "0.0006703", "51.6416", "56353") +
+                                                row("WIDE", "1000000", "51.6418", "0"));
+    EXPECT_FALSE(list.LoadFile(path));
+    EXPECT_EQ(Names(list), std::vector<wxString>{"GOOD"});
+    EXPECT_TRUE(log.Contains(wxLOG_Error, "TLE Format Error, Bad Field, Sat: WIDE\nFile: " + path))
+        << log.Dump();
+}
+
 // -0 in every number of a record is written without a sign: the lines pass
 // the readers' field check and hold no '-' at all.
 TEST(OMMToTLEValues, NegativeZeroIsWrittenWithoutSign)
