@@ -42,17 +42,6 @@ namespace TLEListShared
 
 const char* const kSource = "Common/TLEList";
 
-// Texts from a file quoted in a message are cut to this length, so a 2 MB
-// line makes a readable message and not a window the size of the file.
-const size_t kQuotedTextLimit = 200;
-
-wxString Quoted(const wxString& text)
-{
-    if (text.length() <= kQuotedTextLimit)
-        return text;
-    return text.Left(kQuotedTextLimit) + "...";
-}
-
 namespace
 {
 
