@@ -1,6 +1,7 @@
 #include "Pelorin/PreferencesValues.h"
 
 #include "Common/Platform.h"
+#include "Common/StagedFile.h"
 
 #include <wx/fileconf.h>
 #include <wx/file.h>
@@ -9,13 +10,17 @@
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <limits>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace PreferencesValues
 {
@@ -191,27 +196,71 @@ wxString CleanText(const char* data, std::size_t length)
     return out;
 }
 
+namespace
+{
+std::atomic<std::size_t> parses{0};
+
+// The file's bytes; false with the system's reason when it exists but
+// cannot be read (a failing disk, a dropped network folder).
+bool ReadBytes(const wxString& path, std::string& bytes, wxString& reason)
+{
+    bytes.clear();
+    if (path.empty() || !wxFileName::FileExists(path))
+        return true;
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    char buffer[65536];
+    while (error == 0)
+    {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        else if (got == 0)
+            break;
+        else
+            bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (error == 0)
+        return true;
+    bytes.clear();
+    reason = wxString::FromUTF8(std::strerror(error));
+    return false;
+}
+} // namespace
+
 std::unique_ptr<wxFileConfig> Open(const wxString& path, const wxString& appName,
-                                   const wxString& vendorName)
+                                   const wxString& vendorName, wxString* readError)
 {
     std::string bytes;
-    if (!path.empty() && wxFileName::FileExists(path))
-    {
-        std::ifstream in(path.fn_str(), std::ios::binary);
-        if (in)
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const wxString text = CleanText(bytes.data(), bytes.size());
+    wxString reason;
+    if (!ReadBytes(path, bytes, reason) && readError)
+        *readError = reason;
+    ++parses;
+    wxString text = CleanText(bytes.data(), bytes.size());
+    std::string().swap(bytes);
     // Lines the parser still dislikes are logged by it: quiet, the readers
     // keep their defaults.
     wxLogNull quiet;
-    wxStringInputStream stream(text);
-    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    std::unique_ptr<wxFileConfig> config;
+    {
+        wxStringInputStream stream(text);
+        wxString().swap(text);
+        config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    }
     config->SetAppName(appName);
     config->SetVendorName(vendorName);
     // Paths and font names are kept as written: a "$" in them is no variable.
     config->SetExpandEnvVars(false);
     return config;
+}
+
+std::size_t ParseCount()
+{
+    return parses;
 }
 
 bool Save(wxFileConfig& config, const wxString& path)
@@ -222,15 +271,13 @@ bool Save(wxFileConfig& config, const wxString& path)
         return false;
     const wxStreamBuffer* buffer = stream.GetOutputStreamBuffer();
     const std::size_t size = static_cast<std::size_t>(stream.GetLength());
-    wxTempFile file(path);
-    if (!file.IsOpened())
-        return false;
-    if (size > 0 && !file.Write(buffer->GetBufferStart(), size))
-    {
-        file.Discard();
-        return false;
-    }
-    return file.Commit();
+    StagedFile file(path);
+    return file.Ok() && file.Write(buffer->GetBufferStart(), size) && file.Commit();
+}
+
+wxString SiteName(const wxString& taken)
+{
+    return taken.length() <= MaxSiteNameLength ? taken : taken.Left(MaxSiteNameLength);
 }
 
 bool ParseNumber(const wxString& text, double& value)
@@ -303,7 +350,7 @@ void ReadSite(const wxFileConfig& config, Site& site)
     site.latitude = ReadNumber(config, "DEFAULT/LAT", site.latitude, -90, 90);
     site.longitude = ReadNumber(config, "DEFAULT/LON", site.longitude, -360, 360);
     site.altitudeM = ReadNumber(config, "DEFAULT/ALTM", site.altitudeM, -huge, huge);
-    site.name = config.Read("DEFAULT/NAME", site.name);
+    site.name = SiteName(config.Read("DEFAULT/NAME", site.name));
 }
 
 bool ReadChartLook(const wxFileConfig& config, ChartLook& look)
