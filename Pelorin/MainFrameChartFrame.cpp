@@ -174,8 +174,15 @@ void MainFrame::DrawChartHeader(const std::vector<wxString>& lines, double x, bo
     const int floor = SmallestChartFont();
     for (const wxString& text : lines)
     {
-        p.SetFont(ChartText::FitFont(p, m_Fonts[6], {text}, room, floor));
-        ChartText::PutAtPixel(p, px, y, text, centred ? 1 : 0, 0);
+        // The line that ends with the site name keeps the type its start
+        // needs, and the name is cut with "..." to the room, as a satellite
+        // name is: a long name neither shrinks the line nor runs over it.
+        const bool named = !m_SiteName.empty() && text.EndsWith(m_SiteName);
+        const std::size_t keep = named ? text.length() - m_SiteName.length() : text.length();
+        const wxString fitted = named ? text.Left(keep) + "..." : text;
+        p.SetFont(ChartText::FitFont(p, m_Fonts[6], {fitted}, room, floor));
+        const wxString shown = named ? ChartText::CutToWidth(p, text, keep, room) : text;
+        ChartText::PutAtPixel(p, px, y, shown, centred ? 1 : 0, 0);
         y += line;
     }
 }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
 #include <string>
@@ -124,12 +125,27 @@ bool GroupHeader(const wxString& line, wxString& key)
 wxString CleanText(const char* data, std::size_t length)
 {
     const wxString text = Platform::DecodeText(data, length);
+    auto plain = [](wxUint32 u) {
+        return u != '\r' && u != '\n' && u != 0xFEFF && u != 0 && !(u >= 0xD800 && u < 0xE000) &&
+               u <= 0x10FFFF;
+    };
 
-    // Lines as the toolkit splits them: at "\r\n", "\r" or "\n".
-    std::vector<wxString> lines(1);
+    // Lines as the toolkit splits them: at "\r\n", "\r" or "\n". A deque,
+    // and lines taken by their index: the toolkit's strings are copied, not
+    // moved, and a line may be megabytes long.
+    std::deque<wxString> lines(1);
     for (size_t i = 0; i < text.length(); ++i)
     {
         const wxUint32 u = text[i].GetValue();
+        if (plain(u))
+        {
+            size_t end = i + 1;
+            while (end < text.length() && plain(text[end].GetValue()))
+                ++end;
+            lines.back().append(text, i, end - i);
+            i = end - 1;
+            continue;
+        }
         // A byte-order mark that starts a line is no text: kept, a line
         // written back first in the file would lose it to the next read's
         // decoding and be read as another line (a group header, say).
@@ -142,10 +158,10 @@ wxString CleanText(const char* data, std::size_t length)
             lines.emplace_back();
             continue;
         }
-        if (u == 0 || (u >= 0xD800 && u < 0xE000) || u > 0x10FFFF)
-            lines.back() += wxUniChar(0xFFFD);
-        else
+        if (u == 0xFEFF)
             lines.back() += text[i];
+        else
+            lines.back() += wxUniChar(0xFFFD);
     }
     const bool endsWithLineEnd = lines.back().empty();
     if (endsWithLineEnd)
@@ -153,11 +169,12 @@ wxString CleanText(const char* data, std::size_t length)
 
     // A group opened a second time also makes the parser assert: its lines
     // join those of its first header, in their order.
-    std::vector<std::vector<wxString>> sections(1); // [0]: the lines before any group
+    std::vector<std::vector<size_t>> sections(1); // [0]: the lines before any group
     std::map<wxString, size_t> byKey{{wxString(), 0}};
     size_t current = 0;
-    for (const wxString& line : lines)
+    for (size_t n = 0; n < lines.size(); ++n)
     {
+        const wxString& line = lines[n];
         if (NamelessEntry(line))
             continue;
         wxString key;
@@ -177,18 +194,18 @@ wxString CleanText(const char* data, std::size_t length)
                     continue; // the root alone may be opened again
             }
         }
-        sections[current].push_back(line);
+        sections[current].push_back(n);
     }
 
     wxString out;
     out.reserve(text.length());
     bool first = true;
-    for (const std::vector<wxString>& section : sections)
-        for (const wxString& line : section)
+    for (const std::vector<size_t>& section : sections)
+        for (const size_t n : section)
         {
             if (!first)
                 out += '\n';
-            out += line;
+            out += lines[n];
             first = false;
         }
     if (endsWithLineEnd && !first)

@@ -237,7 +237,9 @@ TEST(StagedSave, PreferencesKilledOrRefusedAtTheRenameKeepTheOldFileWhole)
     for (const wxString& name : Names(dir.Path()))
     {
         if (name != "Pelorin.ini")
+        {
             ASSERT_TRUE(wxRemoveFile(dir.File(name)));
+        }
     }
     {
         Watch watch(RenameMode::Fail);
