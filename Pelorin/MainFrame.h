@@ -152,8 +152,11 @@ public:
     void DrawStandardPlotArea(bool draw);
     void SetUpSkyDisc(bool draw);
     wxRect DrawChartTitle(double x, bool centred);
+    // The header lines below the title; a line in the rows of beside (the
+    // full-sky disc) ends before it.
     void DrawChartHeader(const std::vector<wxString>& lines, double x, bool centred,
-                         double firstBottom, const wxRect& titleBox);
+                         double firstBottom, const wxRect& titleBox,
+                         const wxRect& beside = wxRect());
     std::vector<wxString> InfoBlockLines() const;
     // The horizon profile's shape, from its points in order round the sky
     // (azimuths increasing; a closed profile ends on its first point one

@@ -664,10 +664,18 @@ TEST_P(WindowScreenshotsTest, ALongSiteNameIsCutAndNoOtherTextMoves)
         const PlotPanel::DrawnText& line = lines[0];
         EXPECT_TRUE(line.text.StartsWith(views[v].lineStart)) << line.text;
         EXPECT_TRUE(line.text.EndsWith("...")) << line.text;
-        EXPECT_NE(line.text.Find("Site Name: Goonhilly"), wxNOT_FOUND) << line.text;
+        EXPECT_NE(line.text.Find("Site Name: Goon"), wxNOT_FOUND) << line.text;
         EXPECT_LE(line.text.length(), 400u);
         EXPECT_GE(line.box.GetLeft(), 0);
         EXPECT_LE(line.box.GetRight(), p.bitmapRight);
+        // Nothing else drawn under it: not the full-sky disc's texts either.
+        for (const PlotPanel::DrawnText& t : p.drawnTexts)
+        {
+            if (!isNamed(t.text))
+            {
+                EXPECT_FALSE(t.box.Intersects(line.box)) << "over \"" << t.text << "\"";
+            }
+        }
         // Every other text where and as large as it was with the short name;
         // the named line as high as it was.
         const std::vector<PlotPanel::DrawnText> after = DrawnByLeft(p, laidOut);

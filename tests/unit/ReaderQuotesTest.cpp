@@ -111,6 +111,8 @@ TEST(ReaderQuotes, ARefusedLineOfMegabytesIsQuotedCutAndCostsLittleMemory)
     EXPECT_EQ(peak.result, 0);
     RecordProperty("refused_line_peak_bytes", std::to_string(peak.bytes));
     RecordProperty("file_bytes", std::to_string(fileSize));
-    EXPECT_LE(peak.bytes, 6 * fileSize)
+    // The address sanitizer adds a shadow byte for every 8 bytes touched.
+    const double shadow = kAddressSanitized ? 9.0 / 8.0 : 1.0;
+    EXPECT_LE(peak.bytes, 6 * fileSize * shadow)
         << "peak " << peak.bytes / 1e6 << " MB for a file of " << fileSize / 1e6 << " MB";
 }
