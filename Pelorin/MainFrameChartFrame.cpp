@@ -174,14 +174,14 @@ void MainFrame::DrawChartHeader(const std::vector<wxString>& lines, double x, bo
     const int floor = SmallestChartFont();
     for (const wxString& text : lines)
     {
-        int lineRoom = room;
-        if (!beside.IsEmpty() && beside.GetLeft() > px && beside.GetTop() <= y &&
-            beside.GetBottom() >= y - line)
-            lineRoom = std::min(room, beside.GetLeft() - px - p.GetTextWidth(" "));
         // The line that ends with the site name keeps the type its start
         // needs, and the name is cut with "..." to the room, as a satellite
         // name is: a long name neither shrinks the line nor runs over it.
         const bool named = !m_SiteName.empty() && text.EndsWith(m_SiteName);
+        int lineRoom = room;
+        if (named && !beside.IsEmpty() && beside.GetLeft() > px && beside.GetTop() <= y &&
+            beside.GetBottom() >= y - line)
+            lineRoom = std::min(room, beside.GetLeft() - px - p.GetTextWidth(" "));
         const std::size_t keep = named ? text.length() - m_SiteName.length() : text.length();
         const wxString fitted = named ? text.Left(keep) + "..." : text;
         p.SetFont(ChartText::FitFont(p, m_Fonts[6], {fitted}, lineRoom, floor));
