@@ -558,7 +558,13 @@ TEST_F(PreferencesTest, OverAnUnreadableFileTheUsersCommandsStillWrite)
 // site name of 10 MB in it the window took 30-45 s and 1.26 GB to appear.
 TEST_F(PreferencesTest, TheFileIsParsedOnceAtStartAndOnceAtCloseAndNamesAreCut)
 {
+#ifdef PELORIN_TEST_SANITIZED
+    // The sanitizers check every copy the toolkit's parser makes of the
+    // line: minutes for 20 MB. Two show the same.
+    const std::string hugeName(2 * 1000 * 1000, 'N');
+#else
     const std::string hugeName(20 * 1000 * 1000, 'N');
+#endif
     WriteIni("[INIT]\nMAX=0\n[DEFAULT]\nLAT=-35.5\nNAME=" + hugeName + "\n[Recent]\nfile1=" +
              IniPath().utf8_string() + "\n");
     const std::size_t before = PreferencesValues::ParseCount();
