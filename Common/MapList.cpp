@@ -3,6 +3,7 @@
 #include "Common/Colours.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
+#include "Common/QuotedText.h"
 #include "Common/TextFileLines.h"
 #include "Common/World.h"
 #include "Common/zwxFileCommon.h"
@@ -389,7 +390,7 @@ bool MapList::AddFromString(wxString line)
         PZ_LOG_ERROR(kSource, "MapList::AddFromString")
         ("Invalid file format.\n\nLatitude or Longitude value out of range.\n%s\nTerminating "
          "file load.\n",
-         line);
+         Quoted(line));
         return true;
     };
 
@@ -397,7 +398,7 @@ bool MapList::AddFromString(wxString line)
     point.altMode = altMode;
     // A latitude or longitude that is no number is fatal: read as 0 it would
     // put a place at 0,0 named after the rest of the line. Both are read and
-    // tested before the line is cut, so that the message shows it whole.
+    // tested before the line is cut, so that the message shows its start.
     std::size_t used = 0;
     point.lat = Platform::LeadingNumberC(line, used);
     if (used == 0)
@@ -434,7 +435,7 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
         return false;
     if (line[0] == 'D' || line[0] == 'd')
     {
-        const wxString trimmed = line;
+        const wxString shown = Quoted(line);
         qzFileCommon::TrimLeading(line, "\t ,Dd");
         switch (qzFileCommon::PopInt(line))
         {
@@ -451,7 +452,7 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
             PZ_LOG_ERROR(kSource, function)
             ("Invalid Datum Command.\n\n%s\nValid values 66, 84 or 94 only.\nTerminating file "
              "load.\n",
-             trimmed);
+             shown);
             return true;
         }
     }

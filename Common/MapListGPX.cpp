@@ -4,6 +4,7 @@
 #include "Common/Colours.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
+#include "Common/QuotedText.h"
 
 #include <pugixml.hpp>
 
@@ -87,7 +88,7 @@ bool MapList::LoadGPX(wxString path)
     if (std::strcmp(root.name(), "gpx") != 0)
     {
         PZ_LOG_ERROR(kSource, function)
-        ("XML file is not valid GPX format.\n%s\nType: %s\n", path, Utf8(root.name()));
+        ("XML file is not valid GPX format.\n%s\nType: %s\n", path, Quoted(Utf8(root.name())));
         return false;
     }
 
@@ -155,7 +156,7 @@ bool MapList::LoadOSM(wxString path)
     if (std::strcmp(root.name(), "osm") != 0)
     {
         PZ_LOG_ERROR(kSource, function)
-        ("XML file is not valid OSM format.\n%s\nType: %s\n", path, Utf8(root.name()));
+        ("XML file is not valid OSM format.\n%s\nType: %s\n", path, Quoted(Utf8(root.name())));
         return false;
     }
 
@@ -254,7 +255,7 @@ bool MapList::LoadOSM(wxString path)
         PZ_LOG_WARNING(kSource, function)
         ("%i OSM ways left out: they refer to nodes that are not in the file.\nFirst missing "
          "node ref: \"%s\" at char #: %i\n%s",
-         waysLeftOut, firstMissing, firstMissingOffset, path);
+         waysLeftOut, Quoted(firstMissing), firstMissingOffset, path);
     if (!ok)
     {
         PZ_LOG_ERROR(kSource, function)("Error in OSM file:\n%s", path);

@@ -3,6 +3,7 @@
 #include "Common/MapList.h"
 
 #include "Common/Log.h"
+#include "Common/QuotedText.h"
 #include "Common/zwxFileCommon.h"
 #include "Common/zwxJSON.h"
 
@@ -67,7 +68,7 @@ bool MapList::LoadGeoJSON(wxString path)
     if (code < 0)
     {
         PZ_LOG_ERROR(kSource, function)
-        ("Invalid GeoJSON file: GeoJSON object has invalid type.\n%s\n", type);
+        ("Invalid GeoJSON file: GeoJSON object has invalid type.\n%s\n", Quoted(type));
         return false;
     }
     if (code == 7)
@@ -111,7 +112,7 @@ bool MapList::LoadJSONFeature(const Json& feature)
     if (type != "Feature")
     {
         PZ_LOG_ERROR(kSource, function)
-        ("Invalid GeoJSON file: Expected a feature object not %s.", type);
+        ("Invalid GeoJSON file: Expected a feature object not %s.", Quoted(type));
         return false;
     }
     const auto geometry = feature.find("geometry");
@@ -148,7 +149,7 @@ bool MapList::LoadJSONGeometry(const Json& geometry, wxColour colour, wxString n
     if (code < 0 || code > 6)
     {
         PZ_LOG_ERROR(kSource, function)
-        ("Invalid GeoJSON file: Geometry object has invalid type.\n%s\n", type);
+        ("Invalid GeoJSON file: Geometry object has invalid type.\n%s\n", Quoted(type));
         return false;
     }
     auto takeOwn = [&]() {

@@ -5,6 +5,7 @@
 
 #include "Common/Log.h"
 #include "Common/Platform.h"
+#include "Common/QuotedText.h"
 #include "Common/zwxFileCommon.h"
 
 #include <pugixml.hpp>
@@ -88,7 +89,7 @@ bool MapList::LoadKML(wxString path)
     if (!Named(root, "kml"))
     {
         PZ_LOG_ERROR(kSource, function)
-        ("XML file is not valid KML format.\n%s\nType: %s\n", path, Utf8(root.name()));
+        ("XML file is not valid KML format.\n%s\nType: %s\n", path, Quoted(Utf8(root.name())));
         return false;
     }
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
@@ -253,7 +254,7 @@ bool MapList::LoadKMLGeometry(const pugi::xml_node& geometry, bool keepAltitudeM
     else
     {
         PZ_LOG_ERROR(kSource, "MapList::LoadKMLGeometry")
-        ("Unrecognised KML Geometry type %s, at char # %i", Utf8(geometry.name()),
+        ("Unrecognised KML Geometry type %s, at char # %i", Quoted(Utf8(geometry.name())),
          Offset(geometry));
         return false;
     }

@@ -5,8 +5,11 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 StagedFile::StagedFile(const wxString& target) : m_Target(target)
@@ -44,12 +47,53 @@ StagedFile::~StagedFile()
     }
 }
 
+namespace
+{
+// fsync of the file or folder at path. A file system that cannot flush a
+// folder (EINVAL) has nothing more to make durable.
+bool Sync(const wxString& path, bool folder)
+{
+    const int fd = ::open(path.fn_str(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || (folder && errno == EINVAL);
+    return ::close(fd) == 0 && synced;
+}
+} // namespace
+
+bool StagedFile::Write(const void* data, std::size_t size)
+{
+    if (m_Temp.empty())
+        return false;
+    const int fd = ::open(m_Temp.fn_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const char* at = static_cast<const char*>(data);
+    bool ok = true;
+    while (ok && size > 0)
+    {
+        const ssize_t written = ::write(fd, at, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok)
+        {
+            at += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 bool StagedFile::Commit()
 {
-    if (m_Temp.empty() || std::rename(m_Temp.fn_str(), m_Target.fn_str()) != 0)
+    if (m_Temp.empty() || !Sync(m_Temp, false) ||
+        std::rename(m_Temp.fn_str(), m_Target.fn_str()) != 0)
         return false;
     m_Temp.clear();
-    return true;
+    // The rename itself is in the folder's data.
+    const wxString folder = wxFileName(m_Target).GetPath();
+    return Sync(folder.empty() ? wxString(".") : folder, true);
 }
 
 bool StagedFile::CloseFile(wxFFile& file)

@@ -1,9 +1,14 @@
 // A file written under a temporary name beside its target and moved into
 // place by one rename only once complete, so that a failed write never
 // leaves a half file under the target's name nor destroys an older one.
+// The new file reaches the disk before the rename and the rename before the
+// commit returns: after a crash or a power cut the target holds the old
+// content or the new, whole. Every file the program saves goes this way.
 #pragma once
 
 #include <wx/string.h>
+
+#include <cstddef>
 
 class wxFFile;
 
@@ -21,9 +26,13 @@ public:
     bool Ok() const { return !m_Temp.empty(); }
     const wxString& TempPath() const { return m_Temp; }
 
-    // Moves the finished file into place in one step; true when it is there.
-    // (The toolkit's rename would fall back to copying, which can fail half
-    // way through.)
+    // Writes size bytes to the temporary file (which must not be open
+    // elsewhere); false when not all of them were written.
+    bool Write(const void* data, std::size_t size);
+
+    // Flushes the finished file to the disk, moves it into place in one
+    // step and flushes its folder; true when it is there. (The toolkit's
+    // rename would fall back to copying, which can fail half way through.)
     bool Commit();
 
     // Closes a file of the toolkit; false when the close failed (a late

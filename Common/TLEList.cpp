@@ -4,6 +4,7 @@
 #include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
+#include "Common/StagedFile.h"
 #include "Common/TLEElements.h"
 #include "Common/TLEListShared.h"
 #include "Common/TextFileLines.h"
@@ -42,17 +43,6 @@ namespace TLEListShared
 {
 
 const char* const kSource = "Common/TLEList";
-
-// Texts from a file quoted in a message are cut to this length, so a 2 MB
-// line makes a readable message and not a window the size of the file.
-const size_t kQuotedTextLimit = 200;
-
-wxString Quoted(const wxString& text)
-{
-    if (text.length() <= kQuotedTextLimit)
-        return text;
-    return text.Left(kQuotedTextLimit) + "...";
-}
 
 namespace
 {
@@ -385,55 +375,14 @@ bool TLEList::SaveTLEFile(const wxString& path, const wxString& nameFilter)
 
     // Written beside the target and renamed over it only when complete, so
     // a failed save leaves the old file as it was.
-    // A bare file name is in the working folder, not in "/".
-    const wxFileName target(path);
-    const wxString folder = target.GetPath().empty() ? wxString(".") : target.GetPath();
-    std::string temp = (folder + "/." + target.GetFullName() + ".XXXXXX").fn_str().data();
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0)
+    StagedFile staged(path);
+    if (!staged.Ok())
     {
         qzFileCommon::OpenFailedMessage(path);
         return false;
     }
-    struct stat existing;
-    mode_t mode;
-    if (stat(path.fn_str(), &existing) == 0)
-        mode = existing.st_mode & 07777;
-    else
+    if (!staged.Write(text.data(), text.size()) || !staged.Commit())
     {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(fd, mode) != 0)
-    {
-        // the temporary file's own mode stays: no reason to fail the save
-    }
-    bool ok = true;
-    const char* data = text.data();
-    size_t left = text.size();
-    while (ok && left > 0)
-    {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            ok = false;
-        else
-        {
-            data += written;
-            left -= static_cast<size_t>(written);
-        }
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(temp.c_str(), path.fn_str()) != 0)
-        ok = false;
-    if (!ok)
-    {
-        ::unlink(temp.c_str());
         qzFileCommon::FileWriteErrorMessage(path);
         return false;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Common/OMMElements.h"
+#include "Common/QuotedText.h"
 #include "Common/TLEList.h"
 
 #include <wx/string.h>
@@ -17,7 +18,7 @@ namespace TLEListShared
 extern const char* const kSource;
 
 // A text from a file cut to a readable length for a message.
-wxString Quoted(const wxString& text);
+using ::Quoted;
 
 enum class ValueState
 {

@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/Platform.h"
+#include "Common/QuotedText.h"
 #include "Common/TextFileLines.h"
 
 #include <wx/intl.h>
@@ -23,8 +24,20 @@ wxString LibraryMessage(const char* what)
     const std::size_t bracket = text.find(']');
     if (bracket != std::string::npos && bracket > 0)
         text = text.substr(bracket + 1);
-    // The message quotes the bytes last read, which need not be UTF-8.
-    return Platform::DecodeText(text.data(), text.size());
+    // The message quotes the bytes last read, which need not be UTF-8 and
+    // may be a whole unterminated string of the file: they are cut as every
+    // reader's message cuts what it quotes.
+    const std::string lastRead = "last read: '";
+    const std::size_t from = text.find(lastRead);
+    if (from == std::string::npos)
+        return Platform::DecodeText(text.data(), text.size());
+    const std::size_t start = from + lastRead.size();
+    std::size_t end = text.rfind("'; expected ");
+    if (end == std::string::npos || end < start)
+        end = text.size() > start && text.back() == '\'' ? text.size() - 1 : text.size();
+    return Platform::DecodeText(text.data(), start) +
+           Quoted(Platform::DecodeText(text.data() + start, end - start)) +
+           Platform::DecodeText(text.data() + end, text.size() - end);
 }
 
 // The member of that name, or null; nothing but an object has members.

@@ -5,6 +5,7 @@
 #include "Common/Platform.h"
 #include "Pelorin/AppIdentity.h"
 
+#include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/statbox.h>
 #include <wx/stdpaths.h>
@@ -33,6 +34,7 @@ MainFrame::MainFrame()
     m_TrackStart = wxDateTime::Now();
     m_HelpContextId = 0;
 
+    ReadStartPreferences();
     if (!Create())
         return;
 
@@ -45,7 +47,7 @@ MainFrame::MainFrame()
     m_Notification = new Platform::Notification();
 
     m_StationLabel = m_StationBox->GetStaticBox()->GetLabelText();
-    LoadStartupSettings();
+    LoadStartupSettings(*m_StartPreferences);
     UpdateSiteLabel();
 
     m_Title = "SATELLITE ORBIT VISIBLE FROM EARTH STATION";
@@ -65,8 +67,10 @@ MainFrame::MainFrame()
     m_AzLeft = -180;
     m_AzRight = 180;
 
-    LoadPreferences();
-    ApplyStoredWindowSize();
+    if (!m_PreferencesUnreadable)
+        LoadPreferences(*m_StartPreferences);
+    ApplyStoredWindowSize(*m_StartPreferences);
+    m_StartPreferences.reset();
     ChooseNormalSize();
 }
 

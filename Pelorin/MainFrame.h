@@ -30,6 +30,7 @@
 class CitySelectDlg;
 class wxButton;
 class wxCheckBox;
+class wxFileConfig;
 class wxFileHistory;
 class wxMenu;
 class wxMenuBar;
@@ -151,8 +152,11 @@ public:
     void DrawStandardPlotArea(bool draw);
     void SetUpSkyDisc(bool draw);
     wxRect DrawChartTitle(double x, bool centred);
+    // The header lines below the title; a line in the rows of beside (the
+    // full-sky disc) ends before it.
     void DrawChartHeader(const std::vector<wxString>& lines, double x, bool centred,
-                         double firstBottom, const wxRect& titleBox);
+                         double firstBottom, const wxRect& titleBox,
+                         const wxRect& beside = wxRect());
     std::vector<wxString> InfoBlockLines() const;
     // The horizon profile's shape, from its points in order round the sky
     // (azimuths increasing; a closed profile ends on its first point one
@@ -163,20 +167,25 @@ public:
     // ---- Chart frame (MainFrameChartFrame.cpp)
     void LoadBackBitmap();
 
-    // ---- Preferences (MainFramePrefs.cpp). The savers return whether the
-    // file was written; they notify their own failures.
-    bool LoadStartupSettings();
-    bool LoadPreferences();
-    bool SavePaths();
+    // ---- Preferences (MainFramePrefs.cpp). The file is read once at start
+    // into m_StartPreferences, which the start-up readers are given, and once
+    // at close. The savers return whether the file was written; they notify
+    // their own failures.
+    void ReadStartPreferences();
+    bool LoadStartupSettings(const wxFileConfig& config);
+    bool LoadPreferences(const wxFileConfig& config);
     bool SavePreferences();
     void DoNotify(const wxString& text);
     // The stored window size, kept within the display, and INIT/MAX.
-    void ApplyStoredWindowSize();
+    void ApplyStoredWindowSize(const wxFileConfig& config);
     // The recent files from the group "Recent", when the file exists.
-    void LoadFileHistory();
-    // At close: INIT/MAX, the size of a window that is not maximised and the
-    // recent files. False when the file could not be written.
-    bool SaveWindowState();
+    void LoadFileHistory(wxFileConfig& config);
+    // The close's writes, into the file read once more: the folders (false
+    // when the first is refused), then INIT/MAX, the size of a window that
+    // is not maximised and the recent files; one save, a failure notified.
+    bool SavePaths(wxFileConfig& config);
+    void SaveWindowState(wxFileConfig& config);
+    void SavePreferencesAtClose();
 
     // ---- Enable rules (MainFrameEvents.cpp)
     // Whether the rules enable menu command id; listed false for a command
@@ -293,6 +302,12 @@ public:
     bool m_SiteIsDefault = true;
     bool m_PassFailed = false;
     Platform::Notification* m_Notification = nullptr; // reports preference-save failures
+    // The preferences file as read at start, for the start-up readers;
+    // dropped once the window is built.
+    std::unique_ptr<wxFileConfig> m_StartPreferences;
+    // The file could not be read at start: the close leaves it as it is
+    // until a command of the user has written it.
+    bool m_PreferencesUnreadable = false;
     wxStatusBar* m_StatusBar = nullptr;
     wxMenu* m_FileMenu = nullptr;
     wxMenu* m_ToolsMenu = nullptr;

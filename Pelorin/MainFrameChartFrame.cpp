@@ -162,7 +162,7 @@ wxRect MainFrame::DrawChartTitle(double x, bool centred)
 }
 
 void MainFrame::DrawChartHeader(const std::vector<wxString>& lines, double x, bool centred,
-                                double firstBottom, const wxRect& titleBox)
+                                double firstBottom, const wxRect& titleBox, const wxRect& beside)
 {
     PlotPanel& p = *m_PlotPanel;
     p.SetFont(m_Fonts[6]);
@@ -174,8 +174,19 @@ void MainFrame::DrawChartHeader(const std::vector<wxString>& lines, double x, bo
     const int floor = SmallestChartFont();
     for (const wxString& text : lines)
     {
-        p.SetFont(ChartText::FitFont(p, m_Fonts[6], {text}, room, floor));
-        ChartText::PutAtPixel(p, px, y, text, centred ? 1 : 0, 0);
+        // The line that ends with the site name keeps the type its start
+        // needs, and the name is cut with "..." to the room, as a satellite
+        // name is: a long name neither shrinks the line nor runs over it.
+        const bool named = !m_SiteName.empty() && text.EndsWith(m_SiteName);
+        int lineRoom = room;
+        if (named && !beside.IsEmpty() && beside.GetLeft() > px && beside.GetTop() <= y &&
+            beside.GetBottom() >= y - line)
+            lineRoom = std::min(room, beside.GetLeft() - px - p.GetTextWidth(" "));
+        const std::size_t keep = named ? text.length() - m_SiteName.length() : text.length();
+        const wxString fitted = named ? text.Left(keep) + "..." : text;
+        p.SetFont(ChartText::FitFont(p, m_Fonts[6], {fitted}, lineRoom, floor));
+        const wxString shown = named ? ChartText::CutToWidth(p, text, keep, lineRoom) : text;
+        ChartText::PutAtPixel(p, px, y, shown, centred ? 1 : 0, 0);
         y += line;
     }
 }

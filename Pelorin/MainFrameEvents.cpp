@@ -127,9 +127,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
         delete m_Notification;
         m_Notification = nullptr;
     }
-    const bool pathsSaved = SavePaths();
-    if (!SaveWindowState() && pathsSaved)
-        DoNotify(_("Unable to save preferences. (E1)"));
+    SavePreferencesAtClose();
     wxLog::FlushActive();
     event.Skip();
 }

@@ -56,7 +56,8 @@ wxMenu* MainFrame::CreateFileMenu()
 
     wxMenu* recent = new wxMenu;
     m_FileHistory = new wxFileHistory(9, wxID_FILE1);
-    LoadFileHistory();
+    if (m_StartPreferences)
+        LoadFileHistory(*m_StartPreferences);
     m_FileHistory->UseMenu(recent);
     m_FileHistory->AddFilesToMenu(recent);
     menu->AppendSubMenu(recent, "&Recent Files");

@@ -1,8 +1,11 @@
 // The preferences file: remembered folders, default site, window state,
 // recent files and the chart look, kept in Pelorin/Pelorin.ini of the user's
-// config folder. Every operation opens and closes its own configuration
-// object. Numbers are written in the shortest form that reads back exactly
-// and every value read back is range-checked: a bad one keeps the default.
+// config folder. The file is read once at start, its values handed to each
+// reader, and once at close for the close's writes; the commands read or
+// write it themselves. Numbers are written in the shortest form that reads
+// back exactly and every value read back is range-checked: a bad one keeps
+// the default. A file that cannot be read is said once and never written
+// over by the close.
 #include "Pelorin/MainFrame.h"
 
 #include "Common/Log.h"
@@ -39,11 +42,19 @@ bool PreferencesExist()
     return PreferencesNameOk(path) && wxFileExists(path);
 }
 
-std::unique_ptr<wxFileConfig> OpenPreferences()
+// A damaged file reads as empty, and so does one that cannot be read, whose
+// reason goes into readError; the readers then keep their defaults.
+std::unique_ptr<wxFileConfig> OpenPreferences(wxString& readError)
 {
-    // A damaged or unreadable file reads as empty; the readers then keep
-    // their defaults.
-    return PreferencesValues::Open(Platform::PreferencesFile(), AppName(), AppVendorName());
+    readError.clear();
+    return PreferencesValues::Open(Platform::PreferencesFile(), AppName(), AppVendorName(),
+                                   &readError);
+}
+
+void UnreadableMessage(const char* function, const wxString& reason)
+{
+    PZ_LOG_WARNING(Source, function)
+    (_("Preferences could not be read: %s\n%s"), Platform::PreferencesFile(), reason);
 }
 
 using PreferencesValues::MaxWindowExtent;
@@ -73,16 +84,22 @@ enum class SaveError
     WriteRefused, // E1: the first key was refused, or the file was not written
     NoFolder,     // E2
     BadName,      // E3
-    NoConfig      // E4
+    NoConfig,     // E4
+    Unreadable    // the file could not be read, and was kept
 };
 
 // Opens the file for writing and runs write, whose result is that of its
-// first key; then flushes. The first failure ends the save.
-template <typename Writer> SaveError SaveToPreferences(Writer write)
+// first key; then flushes. The first failure ends the save. A file that
+// cannot be read is written over only when keepUnreadable is false (the
+// user's own command), else kept as it is.
+template <typename Writer>
+SaveError SaveToPreferences(Writer write, bool keepUnreadable, wxString& readError)
 {
-    std::unique_ptr<wxFileConfig> config = OpenPreferences();
+    std::unique_ptr<wxFileConfig> config = OpenPreferences(readError);
     if (!config)
         return SaveError::NoConfig;
+    if (keepUnreadable && !readError.empty())
+        return SaveError::Unreadable;
     const wxString path = Platform::PreferencesFile();
     if (!PreferencesNameOk(path))
         return SaveError::BadName;
@@ -112,6 +129,7 @@ wxString SaveErrorText(SaveError error)
     case SaveError::NoConfig:
         return _("Unable to save preferences. (E4)");
     case SaveError::None:
+    case SaveError::Unreadable:
         break;
     }
     return wxString();
@@ -120,11 +138,19 @@ wxString SaveErrorText(SaveError error)
 
 // ---- Start-up ------------------------------------------------------------------
 
-bool MainFrame::LoadStartupSettings()
+void MainFrame::ReadStartPreferences()
 {
-    if (!PreferencesExist())
+    wxString readError;
+    m_StartPreferences = OpenPreferences(readError);
+    m_PreferencesUnreadable = !readError.empty();
+    if (m_PreferencesUnreadable)
+        UnreadableMessage("MainFrame::ReadStartPreferences", readError);
+}
+
+bool MainFrame::LoadStartupSettings(const wxFileConfig& config)
+{
+    if (m_PreferencesUnreadable || !PreferencesExist())
         return false;
-    std::unique_ptr<wxFileConfig> config = OpenPreferences();
 
     PreferencesValues::Site site;
     site.lastPath = m_LastPath;
@@ -134,7 +160,7 @@ bool MainFrame::LoadStartupSettings()
     site.longitude = m_Longitude;
     site.altitudeM = m_AltitudeM;
     site.name = m_SiteName;
-    PreferencesValues::ReadSite(*config, site);
+    PreferencesValues::ReadSite(config, site);
     m_LastPath = qzFileCommon::DefaultFolder(site.lastPath);
     m_SatPath = qzFileCommon::DefaultFolder(site.satPath);
     m_PointPath = qzFileCommon::DefaultFolder(site.pointPath);
@@ -151,23 +177,22 @@ bool MainFrame::LoadStartupSettings()
     return true;
 }
 
-void MainFrame::LoadFileHistory()
+void MainFrame::LoadFileHistory(wxFileConfig& config)
 {
-    if (!m_FileHistory || !PreferencesExist())
+    if (!m_FileHistory || m_PreferencesUnreadable || !PreferencesExist())
         return;
-    std::unique_ptr<wxFileConfig> config = OpenPreferences();
-    config->SetPath("/Recent");
-    m_FileHistory->Load(*config);
+    config.SetPath("/Recent");
+    m_FileHistory->Load(config);
+    config.SetPath("/");
 }
 
-void MainFrame::ApplyStoredWindowSize()
+void MainFrame::ApplyStoredWindowSize(const wxFileConfig& config)
 {
-    if (!PreferencesExist())
+    if (m_PreferencesUnreadable || !PreferencesExist())
         return;
-    std::unique_ptr<wxFileConfig> config = OpenPreferences();
-    long width = ReadWhole(*config, "INIT/LAST_X", -1, -1, MaxWindowExtent);
-    long height = ReadWhole(*config, "INIT/LAST_Y", -1, -1, MaxWindowExtent);
-    m_StartMaximised = ReadFlag(*config, "INIT/MAX", m_StartMaximised);
+    long width = ReadWhole(config, "INIT/LAST_X", -1, -1, MaxWindowExtent);
+    long height = ReadWhole(config, "INIT/LAST_Y", -1, -1, MaxWindowExtent);
+    m_StartMaximised = ReadFlag(config, "INIT/MAX", m_StartMaximised);
     m_HasNormalSize = width >= 1 && height >= 1;
 
     const wxSize present = GetSize();
@@ -234,7 +259,7 @@ bool ReadFont(const wxString& description, wxFont& font)
 }
 } // namespace
 
-bool MainFrame::LoadPreferences()
+bool MainFrame::LoadPreferences(const wxFileConfig& config)
 {
     if (!PreferencesExist())
         return false;
@@ -247,7 +272,7 @@ bool MainFrame::LoadPreferences()
     look.backgroundLocation = m_BackgroundLocation;
     look.backFilename = m_BackFilename;
     look.trackLineWidth = m_TrackLineWidth;
-    if (!PreferencesValues::ReadChartLook(*OpenPreferences(), look))
+    if (!PreferencesValues::ReadChartLook(config, look))
         return false;
     for (int i = 0; i < 8; ++i)
     {
@@ -293,6 +318,7 @@ bool MainFrame::LoadPreferences()
 
 bool MainFrame::SavePreferences()
 {
+    wxString readError;
     const SaveError error = SaveToPreferences(
         [this](wxFileConfig& config)
         {
@@ -323,35 +349,33 @@ bool MainFrame::SavePreferences()
             config.Write("Background/Back-Filename", m_BackFilename);
             config.Write("LineWidth/TLE", static_cast<long>(m_TrackLineWidth));
             return true;
-        });
+        },
+        false, readError);
     if (error == SaveError::None)
+    {
+        // The file is one this run wrote: the close may add to it.
+        m_PreferencesUnreadable = false;
         return true;
+    }
     DoNotify(SaveErrorText(error));
     return false;
 }
 
 // ---- Folders, default site and window state ---------------------------------------
 
-bool MainFrame::SavePaths()
+bool MainFrame::SavePaths(wxFileConfig& config)
 {
-    const SaveError error = SaveToPreferences(
-        [this](wxFileConfig& config)
-        {
-            if (!config.Write("INIT/LAST_PATH", m_LastPath))
-                return false;
-            config.Write("INIT/SAT_PATH", m_SatPath);
-            config.Write("INIT/POINT_PATH", m_PointPath);
-            return true;
-        });
-    if (error == SaveError::None)
-        return true;
-    DoNotify(SaveErrorText(error));
-    return false;
+    if (!config.Write("INIT/LAST_PATH", m_LastPath))
+        return false;
+    config.Write("INIT/SAT_PATH", m_SatPath);
+    config.Write("INIT/POINT_PATH", m_PointPath);
+    return true;
 }
 
 // Leaves the status field as it is.
 void MainFrame::OnSetDefaultSite(wxCommandEvent&)
 {
+    wxString readError;
     const SaveError error = SaveToPreferences(
         [this](wxFileConfig& config)
         {
@@ -361,42 +385,59 @@ void MainFrame::OnSetDefaultSite(wxCommandEvent&)
             WriteNumber(config, "DEFAULT/LON", m_Longitude);
             WriteNumber(config, "DEFAULT/ALTM", m_AltitudeM);
             return true;
-        });
+        },
+        false, readError);
     if (error != SaveError::None)
     {
         DoNotify(SaveErrorText(error));
         return;
     }
+    m_PreferencesUnreadable = false;
     // The named site is here now: the next recalculation keeps the name.
     m_PrevLatitude = m_Latitude;
     m_PrevLongitude = m_Longitude;
     m_SiteIsDefault = true;
 }
 
-// Not notified itself: the close handler reports a failure once.
-bool MainFrame::SaveWindowState()
+void MainFrame::SaveWindowState(wxFileConfig& config)
 {
-    const wxString path = Platform::PreferencesFile();
-    if (!PreferencesNameOk(path) || !wxFileName::DirExists(wxFileName(path).GetPath()))
-        return true; // nothing to write into: the folder save has said so
-    std::unique_ptr<wxFileConfig> config = OpenPreferences();
     const bool maximised = IsMaximized();
-    if (!config->Write("INIT/MAX", maximised))
-        return false;
+    config.Write("INIT/MAX", maximised);
     if (!maximised)
     {
         // A maximised window keeps the size it had before.
         const wxSize size = GetSize();
-        config->Write("INIT/LAST_X", static_cast<long>(size.GetWidth()));
-        config->Write("INIT/LAST_Y", static_cast<long>(size.GetHeight()));
+        config.Write("INIT/LAST_X", static_cast<long>(size.GetWidth()));
+        config.Write("INIT/LAST_Y", static_cast<long>(size.GetHeight()));
     }
     if (m_FileHistory)
     {
-        config->SetPath("/Recent");
-        m_FileHistory->Save(*config);
-        config->SetPath("/");
+        config.SetPath("/Recent");
+        m_FileHistory->Save(config);
+        config.SetPath("/");
     }
-    return PreferencesValues::Save(*config, path);
+}
+
+void MainFrame::SavePreferencesAtClose()
+{
+    // Defaults written over a file that could not be read would lose all
+    // the user kept there (a network home folder that failed for a moment).
+    if (m_PreferencesUnreadable)
+        return;
+    wxString readError;
+    const SaveError error = SaveToPreferences(
+        [this](wxFileConfig& config)
+        {
+            if (!SavePaths(config))
+                return false;
+            SaveWindowState(config);
+            return true;
+        },
+        true, readError);
+    if (error == SaveError::Unreadable)
+        UnreadableMessage("MainFrame::SavePreferencesAtClose", readError);
+    else if (error != SaveError::None)
+        DoNotify(SaveErrorText(error));
 }
 
 // ---- Commands ----------------------------------------------------------------------
@@ -410,7 +451,11 @@ void MainFrame::OnSaveFonts(wxCommandEvent&)
 void MainFrame::OnLoadFonts(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnLoadFonts");
-    if (!LoadPreferences())
+    wxString readError;
+    const std::unique_ptr<wxFileConfig> config = OpenPreferences(readError);
+    if (!readError.empty())
+        UnreadableMessage("MainFrame::OnLoadFonts", readError);
+    else if (!LoadPreferences(*config))
         PZ_LOG_MESSAGE(Source, "MainFrame::OnLoadFonts")(_("Saved Preferences not found!"));
 }
 

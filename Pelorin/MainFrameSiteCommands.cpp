@@ -10,6 +10,7 @@
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/MapDlg.h"
+#include "Pelorin/PreferencesValues.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -80,7 +81,7 @@ void MainFrame::TakePickedPlace(const CitySelectDlg& picker)
 {
     m_Latitude = picker.lat;
     m_Longitude = picker.lon;
-    m_SiteName = picker.name;
+    m_SiteName = PreferencesValues::SiteName(picker.name);
     m_PrevLongitude = m_Longitude;
     m_PrevLatitude = m_Latitude;
     m_SiteIsDefault = false;

@@ -85,7 +85,11 @@ void MainFrame::DrawZenithPlot()
         if (m_ShowXYLimits)
             header.push_back(m_XOverY ? "X over Y mount" : "Y over X mount");
     }
-    DrawChartHeader(header, 5, false, 89, titleBox);
+    // The disc's place first: the header keeps clear of it.
+    const wxRect discBox = SkyDiscBounds(*this);
+    p.ResetScale();
+    p.SetColour(m_Colours[3]);
+    DrawChartHeader(header, 5, false, 89, titleBox, discBox);
 
     std::vector<wxString> info = InfoBlockLines();
     wxString mount = "Elevation over Azimuth mount.";
@@ -96,7 +100,7 @@ void MainFrame::DrawZenithPlot()
 
     const double declination =
         ChartLayout::SiteDeclination(m_Latitude, m_Longitude, m_AltitudeKm, m_EpochYearText);
-    const std::vector<wxRect> disc = {SkyDiscBounds(*this)};
+    const std::vector<wxRect> disc = {discBox};
     p.ResetScale();
     p.SetColour(m_Colours[3]);
     p.SetFillColour(m_Colours[5]);

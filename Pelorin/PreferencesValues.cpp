@@ -1,6 +1,7 @@
 #include "Pelorin/PreferencesValues.h"
 
 #include "Common/Platform.h"
+#include "Common/StagedFile.h"
 
 #include <wx/fileconf.h>
 #include <wx/file.h>
@@ -9,13 +10,18 @@
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace PreferencesValues
 {
@@ -119,12 +125,27 @@ bool GroupHeader(const wxString& line, wxString& key)
 wxString CleanText(const char* data, std::size_t length)
 {
     const wxString text = Platform::DecodeText(data, length);
+    auto plain = [](wxUint32 u) {
+        return u != '\r' && u != '\n' && u != 0xFEFF && u != 0 && !(u >= 0xD800 && u < 0xE000) &&
+               u <= 0x10FFFF;
+    };
 
-    // Lines as the toolkit splits them: at "\r\n", "\r" or "\n".
-    std::vector<wxString> lines(1);
+    // Lines as the toolkit splits them: at "\r\n", "\r" or "\n". A deque,
+    // and lines taken by their index: the toolkit's strings are copied, not
+    // moved, and a line may be megabytes long.
+    std::deque<wxString> lines(1);
     for (size_t i = 0; i < text.length(); ++i)
     {
         const wxUint32 u = text[i].GetValue();
+        if (plain(u))
+        {
+            size_t end = i + 1;
+            while (end < text.length() && plain(text[end].GetValue()))
+                ++end;
+            lines.back().append(text, i, end - i);
+            i = end - 1;
+            continue;
+        }
         // A byte-order mark that starts a line is no text: kept, a line
         // written back first in the file would lose it to the next read's
         // decoding and be read as another line (a group header, say).
@@ -137,10 +158,10 @@ wxString CleanText(const char* data, std::size_t length)
             lines.emplace_back();
             continue;
         }
-        if (u == 0 || (u >= 0xD800 && u < 0xE000) || u > 0x10FFFF)
-            lines.back() += wxUniChar(0xFFFD);
-        else
+        if (u == 0xFEFF)
             lines.back() += text[i];
+        else
+            lines.back() += wxUniChar(0xFFFD);
     }
     const bool endsWithLineEnd = lines.back().empty();
     if (endsWithLineEnd)
@@ -148,11 +169,12 @@ wxString CleanText(const char* data, std::size_t length)
 
     // A group opened a second time also makes the parser assert: its lines
     // join those of its first header, in their order.
-    std::vector<std::vector<wxString>> sections(1); // [0]: the lines before any group
+    std::vector<std::vector<size_t>> sections(1); // [0]: the lines before any group
     std::map<wxString, size_t> byKey{{wxString(), 0}};
     size_t current = 0;
-    for (const wxString& line : lines)
+    for (size_t n = 0; n < lines.size(); ++n)
     {
+        const wxString& line = lines[n];
         if (NamelessEntry(line))
             continue;
         wxString key;
@@ -172,18 +194,18 @@ wxString CleanText(const char* data, std::size_t length)
                     continue; // the root alone may be opened again
             }
         }
-        sections[current].push_back(line);
+        sections[current].push_back(n);
     }
 
     wxString out;
     out.reserve(text.length());
     bool first = true;
-    for (const std::vector<wxString>& section : sections)
-        for (const wxString& line : section)
+    for (const std::vector<size_t>& section : sections)
+        for (const size_t n : section)
         {
             if (!first)
                 out += '\n';
-            out += line;
+            out += lines[n];
             first = false;
         }
     if (endsWithLineEnd && !first)
@@ -191,27 +213,71 @@ wxString CleanText(const char* data, std::size_t length)
     return out;
 }
 
+namespace
+{
+std::atomic<std::size_t> parses{0};
+
+// The file's bytes; false with the system's reason when it exists but
+// cannot be read (a failing disk, a dropped network folder).
+bool ReadBytes(const wxString& path, std::string& bytes, wxString& reason)
+{
+    bytes.clear();
+    if (path.empty() || !wxFileName::FileExists(path))
+        return true;
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    char buffer[65536];
+    while (error == 0)
+    {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        else if (got == 0)
+            break;
+        else
+            bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (error == 0)
+        return true;
+    bytes.clear();
+    reason = wxString::FromUTF8(std::strerror(error));
+    return false;
+}
+} // namespace
+
 std::unique_ptr<wxFileConfig> Open(const wxString& path, const wxString& appName,
-                                   const wxString& vendorName)
+                                   const wxString& vendorName, wxString* readError)
 {
     std::string bytes;
-    if (!path.empty() && wxFileName::FileExists(path))
-    {
-        std::ifstream in(path.fn_str(), std::ios::binary);
-        if (in)
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const wxString text = CleanText(bytes.data(), bytes.size());
+    wxString reason;
+    if (!ReadBytes(path, bytes, reason) && readError)
+        *readError = reason;
+    ++parses;
+    wxString text = CleanText(bytes.data(), bytes.size());
+    std::string().swap(bytes);
     // Lines the parser still dislikes are logged by it: quiet, the readers
     // keep their defaults.
     wxLogNull quiet;
-    wxStringInputStream stream(text);
-    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    std::unique_ptr<wxFileConfig> config;
+    {
+        wxStringInputStream stream(text);
+        wxString().swap(text);
+        config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    }
     config->SetAppName(appName);
     config->SetVendorName(vendorName);
     // Paths and font names are kept as written: a "$" in them is no variable.
     config->SetExpandEnvVars(false);
     return config;
+}
+
+std::size_t ParseCount()
+{
+    return parses;
 }
 
 bool Save(wxFileConfig& config, const wxString& path)
@@ -222,15 +288,13 @@ bool Save(wxFileConfig& config, const wxString& path)
         return false;
     const wxStreamBuffer* buffer = stream.GetOutputStreamBuffer();
     const std::size_t size = static_cast<std::size_t>(stream.GetLength());
-    wxTempFile file(path);
-    if (!file.IsOpened())
-        return false;
-    if (size > 0 && !file.Write(buffer->GetBufferStart(), size))
-    {
-        file.Discard();
-        return false;
-    }
-    return file.Commit();
+    StagedFile file(path);
+    return file.Ok() && file.Write(buffer->GetBufferStart(), size) && file.Commit();
+}
+
+wxString SiteName(const wxString& taken)
+{
+    return taken.length() <= MaxSiteNameLength ? taken : taken.Left(MaxSiteNameLength);
 }
 
 bool ParseNumber(const wxString& text, double& value)
@@ -303,7 +367,7 @@ void ReadSite(const wxFileConfig& config, Site& site)
     site.latitude = ReadNumber(config, "DEFAULT/LAT", site.latitude, -90, 90);
     site.longitude = ReadNumber(config, "DEFAULT/LON", site.longitude, -360, 360);
     site.altitudeM = ReadNumber(config, "DEFAULT/ALTM", site.altitudeM, -huge, huge);
-    site.name = config.Read("DEFAULT/NAME", site.name);
+    site.name = SiteName(config.Read("DEFAULT/NAME", site.name));
 }
 
 bool ReadChartLook(const wxFileConfig& config, ChartLook& look)

@@ -8,6 +8,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <memory>
 
 class wxFileConfig;
@@ -24,14 +25,25 @@ namespace PreferencesValues
 wxString CleanText(const char* data, std::size_t length);
 
 // The configuration object holding the values of the file at path; empty
-// when the file is missing or cannot be read. It writes nothing by itself:
-// Save writes it.
+// when the file is missing or cannot be read, and then, for a file that
+// exists but cannot be read, the system's reason in readError. It writes
+// nothing by itself: Save writes it.
 std::unique_ptr<wxFileConfig> Open(const wxString& path, const wxString& appName,
-                                   const wxString& vendorName);
+                                   const wxString& vendorName, wxString* readError = nullptr);
 
-// Writes every line of config to path as UTF-8 (through a temporary file
-// renamed into place). False when the file could not be written.
+// How many times Open has parsed a file in this process: the file is read
+// once at start and once at close, whatever its size.
+std::size_t ParseCount();
+
+// Writes every line of config to path as UTF-8, through a staged file.
+// False when the file could not be written; the old one is then as it was.
 bool Save(wxFileConfig& config, const wxString& path);
+
+// The most characters of a site name: a name is cut to this where it is
+// taken (a place file, the city list, this file), so that no name of
+// megabytes reaches the chart, the entries or the file.
+constexpr std::size_t MaxSiteNameLength = 256;
+wxString SiteName(const wxString& taken);
 
 // A number written with '.' or, by a program under a decimal-comma locale,
 // with one ',' between digits ("1,5"). False for anything else.

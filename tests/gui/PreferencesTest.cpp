@@ -1,8 +1,10 @@
 // The preferences file through the real window: what "Save Preferences",
 // "Set As Default Site" and Exit write, what the next start reads back,
 // values that are out of range, and the failures to save.
+#include "Common/CitySelectDlg.h"
 #include "Common/Platform.h"
 #include "Pelorin/MainFrame.h"
+#include "Pelorin/PreferencesValues.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,10 @@
 #include <wx/menu.h>
 #include <wx/tokenzr.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <map>
 
 using namespace TestSupport;
@@ -155,7 +161,7 @@ TEST_F(PreferencesTest, ExitWritesAndTheNextStartReadsBack)
     wxFileName::Mkdir(folders.File("sats"), 0777);
 
     MainFrame& first = Start();
-    EXPECT_FALSE(first.LoadStartupSettings()) << "no file yet";
+    EXPECT_FALSE(wxFileName::FileExists(IniPath())) << "no file yet";
 
     // A default site that seconds to 3 decimals cannot carry exactly.
     first.m_Latitude = -33.8688;
@@ -470,4 +476,115 @@ TEST_F(PreferencesTest, ALineHoldingOnlyAnEqualsSignStillStarts)
     EXPECT_EQ(f.m_Latitude, 12.5);
     EXPECT_EQ(f.m_FontFactors[3], 1.5);
     EXPECT_EQ(f.m_FontFactors[5], 2.0) << "a bad value keeps the default";
+}
+
+// Before, a file that failed its first read ended the program at every
+// start ("Unhandled unknown exception"), before the window showed.
+TEST_F(PreferencesTest, AnUnreadableFileIsSaidOnceAndTheCloseKeepsIt)
+{
+    // A link to /proc/self/mem opens, then fails its first read with EIO.
+    wxFileName::Mkdir(m_config.File("Pelorin"), 0777, wxPATH_MKDIR_FULL);
+    ASSERT_EQ(symlink("/proc/self/mem", IniPath().fn_str()), 0);
+    const wxString said = "Preferences could not be read: " + IniPath() + "\nInput/output error";
+    auto linkTarget = [this]() {
+        struct stat info;
+        char target[PATH_MAX] = {};
+        if (lstat(IniPath().fn_str(), &info) != 0 || !S_ISLNK(info.st_mode) ||
+            readlink(IniPath().fn_str(), target, sizeof target - 1) < 0)
+            return std::string("(no link)");
+        return std::string(target);
+    };
+
+    LogCapture log;
+    MainFrame& f = Start();
+    EXPECT_TRUE(f.IsShown());
+    ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+    EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, said);
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    // The defaults.
+    EXPECT_EQ(f.m_Latitude, -34.0);
+    EXPECT_EQ(f.m_Longitude, 151.0);
+    EXPECT_TRUE(f.m_SiteName.empty());
+
+    // View > Load Preferences says it again, and nothing else.
+    log.Clear();
+    Command(ID_LOAD_PREFERENCES);
+    ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+    EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, said);
+    EXPECT_EQ(log.Count(wxLOG_Message), 0) << log.Dump();
+
+    // The close writes nothing over it, and says nothing more.
+    log.Clear();
+    Exit();
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+    EXPECT_EQ(linkTarget(), "/proc/self/mem");
+}
+
+TEST_F(PreferencesTest, OverAnUnreadableFileTheUsersCommandsStillWrite)
+{
+    wxFileName::Mkdir(m_config.File("Pelorin"), 0777, wxPATH_MKDIR_FULL);
+    ASSERT_EQ(symlink("/proc/self/mem", IniPath().fn_str()), 0);
+    MainFrame* f = nullptr;
+    {
+        LogCapture quiet; // the warning of the start, tested above
+        f = &Start();
+    }
+    LogNotifications();
+    LogCapture log;
+    // View > Save Preferences: the display keys only.
+    Command(ID_SAVE_PREFERENCES);
+    IniGroups ini = ReadIni(IniPath());
+    EXPECT_EQ(ini.count("DEFAULT"), 0u);
+    EXPECT_EQ(ini.count("INIT"), 0u);
+    EXPECT_FALSE(ini["Font"]["Axes"].empty());
+    // Tools > Set As Default Site adds the site.
+    f->m_Latitude = -35.25;
+    f->m_PrevLatitude = f->m_Latitude;
+    f->SplitSiteCoordinates();
+    Command(ID_SET_DEFAULT_SITE);
+    EXPECT_TRUE(f->m_SiteIsDefault);
+    ini = ReadIni(IniPath());
+    EXPECT_EQ(ini["DEFAULT"]["LAT"], "-35.25");
+    EXPECT_FALSE(ini["Font"]["Axes"].empty());
+    // The file is this run's own now: the close adds the folders and window.
+    Exit();
+    ini = ReadIni(IniPath());
+    EXPECT_EQ(ini["INIT"].count("LAST_PATH"), 1u);
+    EXPECT_EQ(ini["DEFAULT"]["LAT"], "-35.25");
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+}
+
+// Before, the file was parsed four times at start and twice at close: with a
+// site name of 10 MB in it the window took 30-45 s and 1.26 GB to appear.
+TEST_F(PreferencesTest, TheFileIsParsedOnceAtStartAndOnceAtCloseAndNamesAreCut)
+{
+#ifdef PELORIN_TEST_SANITIZED
+    // The sanitizers check every copy the toolkit's parser makes of the
+    // line: minutes for 20 MB. Two show the same.
+    const std::string hugeName(2 * 1000 * 1000, 'N');
+#else
+    const std::string hugeName(20 * 1000 * 1000, 'N');
+#endif
+    WriteIni("[INIT]\nMAX=0\n[DEFAULT]\nLAT=-35.5\nNAME=" + hugeName + "\n[Recent]\nfile1=" +
+             IniPath().utf8_string() + "\n");
+    const std::size_t before = PreferencesValues::ParseCount();
+    MainFrame& f = Start();
+    EXPECT_EQ(PreferencesValues::ParseCount() - before, 1u);
+    EXPECT_EQ(f.m_Latitude, -35.5);
+    EXPECT_EQ(f.m_SiteName, wxString(PreferencesValues::MaxSiteNameLength, 'N'));
+    EXPECT_EQ(f.m_FileHistory->GetCount(), 1u);
+
+    // A place picked from a place file or the city list is cut the same way.
+    {
+        CitySelectDlg picker(&f, -1, "Select City:");
+        picker.lat = 10;
+        picker.lon = 20;
+        picker.name = wxString(5000, 'P');
+        f.TakePickedPlace(picker);
+    }
+    EXPECT_EQ(f.m_SiteName, wxString(PreferencesValues::MaxSiteNameLength, 'P'));
+
+    Exit();
+    EXPECT_EQ(PreferencesValues::ParseCount() - before, 2u);
+    EXPECT_NE(ReadFile(IniPath()).find("\nMAX=0\n"), std::string::npos) << "the close wrote nothing";
 }

@@ -623,6 +623,80 @@ TEST_P(WindowScreenshotsTest, ALongSatelliteNameIsCutAndNoOtherTextChanges)
     }
 }
 
+TEST_P(WindowScreenshotsTest, ALongSiteNameIsCutAndNoOtherTextMoves)
+{
+    // Before: a site name of thousands of characters drew the header's
+    // latitude/longitude line over itself, a black bar across the chart.
+    ASSERT_TRUE(Gtk().Ok()) << "the toolkit's drawing calls were not found";
+    if (DisplayTooSmall())
+        GTEST_SKIP() << "the display is smaller than the screen";
+    WriteElements(m_files.File("iss.tle"), "ISS (ZARYA)");
+    ASSERT_TRUE(OpenStation(m_files.File("iss.tle")));
+    const struct
+    {
+        const char* name;
+        wxRadioButton* radio;
+        const char* lineStart; // of the header line that ends with the name
+    } views[] = {{"horizon", f->m_HorizonPlotRadio, "Latitude:"},
+                 {"sky-azel", f->m_ZenithAzElRadio, "Site Name: "}};
+    auto laidOut = [&](const wxString& t) { return ChartTextChecks::LaidOutText(*f, t); };
+    std::vector<std::vector<PlotPanel::DrawnText>> before;
+    for (const auto& view : views)
+    {
+        ChooseView(view.radio);
+        before.push_back(DrawnByLeft(*f->m_PlotPanel, laidOut));
+    }
+
+    wxString name = "Goonhilly Satellite Earth Station GHY";
+    while (name.length() < 5000)
+        name += " and the aerials beyond the ridge";
+    name.Truncate(5000);
+    f->m_SiteName = name;
+    for (std::size_t v = 0; v < 2; ++v)
+    {
+        SCOPED_TRACE(m_name.utf8_string() + " " + views[v].name);
+        ChooseView(views[v].radio);
+        SaveChart(wxString("long-site-name-") + views[v].name);
+        const PlotPanel& p = *f->m_PlotPanel;
+        auto isNamed = [&](const wxString& t) { return t.Contains("Site Name: "); };
+        const std::vector<PlotPanel::DrawnText> lines = DrawnByLeft(p, isNamed);
+        ASSERT_EQ(lines.size(), 1u);
+        const PlotPanel::DrawnText& line = lines[0];
+        EXPECT_TRUE(line.text.StartsWith(views[v].lineStart)) << line.text;
+        EXPECT_TRUE(line.text.EndsWith("...")) << line.text;
+        EXPECT_NE(line.text.Find("Site Name: Goon"), wxNOT_FOUND) << line.text;
+        EXPECT_LE(line.text.length(), 400u);
+        EXPECT_GE(line.box.GetLeft(), 0);
+        EXPECT_LE(line.box.GetRight(), p.bitmapRight);
+        // Nothing else drawn under it: not the full-sky disc's texts either.
+        for (const PlotPanel::DrawnText& t : p.drawnTexts)
+        {
+            if (!isNamed(t.text))
+            {
+                EXPECT_FALSE(t.box.Intersects(line.box)) << "over \"" << t.text << "\"";
+            }
+        }
+        // Every other text where and as large as it was with the short name;
+        // the named line as high as it was.
+        const std::vector<PlotPanel::DrawnText> after = DrawnByLeft(p, laidOut);
+        ASSERT_EQ(after.size(), before[v].size());
+        for (const PlotPanel::DrawnText& t : after)
+        {
+            const bool same = isNamed(t.text);
+            const auto was = std::find_if(before[v].begin(), before[v].end(), [&](const auto& b)
+                                          { return same ? isNamed(b.text) : b.text == t.text; });
+            ASSERT_NE(was, before[v].end()) << t.text;
+            if (same)
+                EXPECT_EQ(t.box.height, was->box.height);
+            else
+                EXPECT_EQ(t.box, was->box) << t.text;
+        }
+        for (const std::string& fault : ChartTextChecks::Faults(
+                 *f, m_name.utf8_string() + " " + views[v].name, static_cast<int>(after.size())))
+            ADD_FAILURE() << fault;
+    }
+}
+
 // The sanitizer build, about four times slower, pictures the smallest and
 // the largest screen.
 std::vector<Screen> Screens()
