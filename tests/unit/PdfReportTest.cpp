@@ -1,5 +1,6 @@
 #include "Common/PdfReport.h"
 #include "Common/zwxFileCommon.h"
+#include "tests/support/MemoryStatus.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
 
@@ -8,19 +9,97 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PDF_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PDF_TEST_SANITIZED 1
+#endif
+#ifdef PDF_TEST_SANITIZED
+#include <sanitizer/allocator_interface.h>
+#endif
+
 using namespace TestSupport;
 
 namespace
 {
+
+#ifdef PDF_TEST_SANITIZED
+// Under the sanitizer freed blocks stay resident in its quarantine: the peak
+// is taken of the bytes the program holds, from the allocation hooks.
+std::atomic<long long> g_held{0}, g_peak{0};
+
+void OnAllocate(const volatile void*, size_t size)
+{
+    const long long now = g_held += static_cast<long long>(size);
+    long long peak = g_peak;
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now))
+    {
+    }
+}
+
+void OnFree(const volatile void* block)
+{
+    if (block)
+        g_held -= static_cast<long long>(__sanitizer_get_allocated_size(block));
+}
+#endif
+
+// The peak memory of body() beyond what was held before it, run in a forked
+// child whose peak resident size is reset first; -1 when it could not be
+// measured or body() failed.
+long long PeakInChild(const std::function<bool()>& body)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(ends[0]);
+        long long peak = -1;
+#ifdef PDF_TEST_SANITIZED
+        __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+        if (body())
+            peak = g_peak;
+#else
+        if (ResetPeakResident())
+        {
+            const long long before = StatusBytes("VmRSS");
+            if (body())
+                peak = StatusBytes("VmHWM") - before;
+        }
+#endif
+        const bool sent = write(ends[1], &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak);
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    long long peak = -1;
+    if (child > 0)
+    {
+        if (read(ends[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
+            peak = -1;
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(ends[0]);
+    return peak;
+}
 
 // The text of one page; "-layout" keeps lines in reading order, "-raw" the
 // content order with every space character.
@@ -587,6 +666,122 @@ TEST(PdfReport, TwoPageListWithTableAcrossThePageBreak)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(wxFileExists(png + ".png"));
     wxCopyFile(path, OutputDir() + "/PdfReport-pointing-list.pdf");
+}
+
+TEST(PdfReport, LongTableGoesOnPageAfterPageWithItsRowsInOrder)
+{
+    // Thousands of rows: each page takes up the rows where the page before
+    // ended and goes down to its foot; rows that a row span joins stay on
+    // one page with the spanning cell.
+    TempDir dir;
+    const wxString path = dir.File("long.pdf");
+    const int rows = 3000;
+    LogCapture log;
+    {
+        PdfReport report(path, "");
+        ASSERT_TRUE(report.m_Document);
+        report.WriteHeader();
+        report.StartTable("", nullptr);
+        report.WriteRow("Row\tGroup\tValue", "mid");
+        for (int i = 0; i < rows; ++i)
+        {
+            const wxString mark = wxString::Format("R%05d", i);
+            const wxString value = wxString::Format("%.1f", i * 0.5);
+            if (i % 97 == 50 && i + 2 < rows)
+            {
+                report.StartRow("");
+                report.WriteCell(mark, "", 1, 1);
+                report.WriteCell(wxString::Format("G%05d", i), "", 1, 3);
+                report.WriteCell(value, "mid", 1, 1);
+            }
+            else if (i % 97 == 51 || i % 97 == 52)
+                report.WriteRow(mark + "\t" + value, "mid");
+            else
+                report.WriteRow(mark + "\tg\t" + value, "mid");
+            report.EndRow();
+        }
+        report.EndTable();
+        report.StartParagraph("");
+        report.Write("End of table.");
+        report.EndParagraph();
+        EXPECT_TRUE(report.Close());
+    }
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+    const std::vector<Word> words = Words(path);
+    std::vector<const Word*> marks;
+    std::map<std::string, int> groupPage;
+    const std::regex mark("R\\d{5}"), group("G\\d{5}");
+    int lastPage = 0;
+    for (const Word& w : words)
+    {
+        if (std::regex_match(w.text, mark))
+            marks.push_back(&w);
+        else if (std::regex_match(w.text, group))
+            groupPage[w.text.substr(1)] = w.page;
+        lastPage = std::max(lastPage, w.page);
+    }
+    ASSERT_EQ(static_cast<int>(marks.size()), rows);
+    ASSERT_GT(lastPage, 40);
+    const double footMm = 297 - 20, rowMm = 6, mm = 72 / 25.4;
+    for (int i = 0; i < rows; ++i)
+    {
+        const Word& w = *marks[i];
+        ASSERT_EQ(w.text, wxString::Format("R%05d", i).ToStdString());
+        if (i == 0)
+            continue;
+        const Word& before = *marks[i - 1];
+        ASSERT_GE(w.page, before.page);
+        if (w.page == before.page)
+            ASSERT_GT(w.yMin, before.yMax) << w.text;
+        else
+        {
+            // A page ends short of its foot only to keep a group whole.
+            ASSERT_EQ(w.page, before.page + 1) << w.text;
+            const bool groupNext = i % 97 == 50;
+            EXPECT_GT(before.yMax, (footMm - (groupNext ? 3 : 1) * rowMm) * mm) << w.text;
+            EXPECT_LT(w.yMin, (15 + rowMm) * mm) << w.text;
+        }
+    }
+    int groups = 0;
+    for (int i = 50; i + 2 < rows; i += 97)
+    {
+        SCOPED_TRACE(i);
+        const std::string key = wxString::Format("%05d", i).ToStdString();
+        ASSERT_EQ(groupPage.count(key), 1u);
+        EXPECT_EQ(marks[i]->page, groupPage[key]);
+        EXPECT_EQ(marks[i + 2]->page, groupPage[key]);
+        ++groups;
+    }
+    EXPECT_EQ(groups, 31);
+    const auto end = std::find_if(words.begin(), words.end(),
+                                  [](const Word& w) { return w.text == "table."; });
+    ASSERT_NE(end, words.end());
+    EXPECT_EQ(end->page, lastPage);
+    EXPECT_GT(end->yMin, marks.back()->yMax);
+}
+
+TEST(PdfReport, LongTableCostsLittleMemoryARow)
+{
+    // A list is laid out and written page by page, never held whole: the
+    // pages the PDF library keeps until it saves and the rows' text, within
+    // 2 KB a row. Before, every line of every cell was held, 9 KB a row.
+    TempDir dir;
+    const wxString path = dir.File("memory.pdf");
+    const int rows = 8000;
+    const long long peak = PeakInChild(
+        [&]
+        {
+            PdfReport report(path, "");
+            if (!report.m_Document)
+                return false;
+            WritePointingList(report, rows);
+            return report.Close();
+        });
+    ASSERT_GT(peak, 0) << "no measurement";
+    EXPECT_LT(peak, 2048LL * rows) << peak / rows << " bytes a row";
+    const std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
+    EXPECT_GT(std::atoi(InfoField(info, "Pages").c_str()), 100) << info;
 }
 
 TEST(PdfReport, AlwaysExactlyOneFirstPage)
