@@ -554,7 +554,7 @@ TEST(PdfReport, TableCellsComeOutInTheirColumnsAndRows)
     const int secondTop = static_cast<int>(at("eta").yMin);
     const int secondBottom = static_cast<int>(at("theta").yMax);
     EXPECT_GT(page.LongestRule(firstTop - 6, firstTop), (40.5 + 30) * mm - 2);
-    EXPECT_LT(page.LongestRule(secondTop - 2, secondBottom + 2), 40);
+    EXPECT_LT(page.LongestRule(secondTop - 6, secondBottom + 6), 40);
 }
 
 TEST(PdfReport, ReportWithoutDocumentWritesNothingAndClosesTrue)
