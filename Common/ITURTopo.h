@@ -10,7 +10,8 @@
 
 // The grid is held inside the object, about 18.7 MB: far beyond a thread's
 // stack. Create it on the heap only (std::make_unique<ITURTopo>()) and hold
-// it through a pointer; it cannot be copied.
+// it through a pointer; it cannot be copied. The grid is left as the heap
+// gives it, so its pages take no memory until a file is read into them.
 class ITURTopo
 {
 public:
@@ -19,7 +20,9 @@ public:
     static constexpr std::size_t FileBytes =
         static_cast<std::size_t>(Rows) * Columns * sizeof(std::int16_t); // 18,714,272
 
-    ITURTopo() = default;
+    // Written out, not defaulted: value-initialisation (make_unique) of a
+    // class without a constructor of its own would zero the whole grid.
+    ITURTopo() {}
     virtual ~ITURTopo() = default;
     ITURTopo(const ITURTopo&) = delete;
     ITURTopo& operator=(const ITURTopo&) = delete;

@@ -13,6 +13,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ struct PdfLayout::Impl
     int pageCount = 0;
     bool libraryError = false;
     bool saving = false;
+
+    // A table that comes in pieces, until its end.
+    struct OpenTable
+    {
+        TableReader reader;
+        TableFlow flow;
+        std::vector<Paragraph> after; // pieces not well formed, as plain text
+    };
+    std::unique_ptr<OpenTable> open;
 
     double left = 20, top = 15, right = 20;
     double y = 15; // mm from the top of the current page
@@ -193,43 +203,57 @@ struct PdfLayout::Impl
             NewPage();
     }
 
-    void FlowTable(const Table& t)
+    // The rows of a table: a group that row spans join goes on one page
+    // when it fits on one; every cell is drawn on the page of its first row.
+    void FlowTable(TableFlow& flow, const TableFrame& frame, int cols)
     {
-        if (t.rows == 0 || t.cols == 0)
+        if (flow.Rows() == 0 || cols == 0)
             return;
-        const TableLayout laid = LayOutTable(t, Breaker(), left, ContentWidth());
-        const std::vector<double>& colX = laid.colX;
-        const std::vector<double>& rowHeight = laid.rowHeight;
-        const std::vector<int>& groupEnd = laid.groupEnd;
-        double pageSpace = PageBottom() - top;
-        for (int r = 0; r < t.rows; ++r)
+        const double pageSpace = PageBottom() - top;
+        auto place = [&](const std::vector<double>& colX, const RowGroup& group)
         {
-            if (groupEnd[r] >= r && (r == 0 || groupEnd[r - 1] < r))
+            const std::vector<double>& rowHeight = group.rowHeight;
+            double groupHeight = 0;
+            for (double h : rowHeight)
+                groupHeight += h;
+            Reserve(groupHeight <= pageSpace ? groupHeight : rowHeight[0]);
+            size_t k = 0;
+            for (size_t i = 0; i < rowHeight.size(); ++i)
             {
-                double groupHeight = 0;
-                for (int q = r; q <= groupEnd[r]; ++q)
-                    groupHeight += rowHeight[q];
-                Reserve(groupHeight <= pageSpace ? groupHeight : rowHeight[r]);
+                if (i > 0)
+                    Reserve(rowHeight[i]);
+                const int r = group.firstRow + static_cast<int>(i);
+                for (; k < group.cells.size() && group.cells[k].row == r; ++k)
+                {
+                    const Cell& cell = group.cells[k];
+                    double height = 0;
+                    for (int q = r; q < r + cell.rowSpan; ++q)
+                        height += rowHeight[q - group.firstRow];
+                    DrawCell(frame, cell, group.lines[k], colX[cell.col], y,
+                             colX[cell.col + cell.colSpan] - colX[cell.col], height);
+                }
+                y += rowHeight[i];
             }
-            else
-                Reserve(rowHeight[r]);
-            // Cells starting in this row are drawn now, on this row's page.
-            for (size_t k = 0; k < t.cells.size(); ++k)
-            {
-                const Cell& cell = t.cells[k];
-                if (cell.row != r)
-                    continue;
-                double height = 0;
-                for (int q = r; q < r + cell.rowSpan; ++q)
-                    height += rowHeight[q];
-                DrawCell(t, cell, laid.lines[k], colX[cell.col], y,
-                         colX[cell.col + cell.colSpan] - colX[cell.col], height);
-            }
-            y += rowHeight[r];
-        }
+        };
+        flow.LayOut(frame, cols, Breaker(), left, ContentWidth(), place);
     }
 
-    void DrawCell(const Table& t, const Cell& cell, const std::vector<std::vector<Line>>& lines,
+    void FlowTable(const Table& t)
+    {
+        TableFlow flow(t.padding);
+        std::vector<Cell> row;
+        size_t k = 0;
+        for (int r = 0; r < t.rows; ++r)
+        {
+            row.clear();
+            for (; k < t.cells.size() && t.cells[k].row == r; ++k)
+                row.push_back(t.cells[k]);
+            flow.AddRow(row, Breaker());
+        }
+        FlowTable(flow, t, t.cols);
+    }
+
+    void DrawCell(const TableFrame& t, const Cell& cell, const std::vector<std::vector<Line>>& lines,
                   double x, double cellTop, double width, double height)
     {
         if (!page)
@@ -253,6 +277,58 @@ struct PdfLayout::Impl
                 lineTop += line.height;
             }
         pageHasContent = true;
+    }
+
+    // ---- markup -------------------------------------------------------------
+
+    // Character styles start upright and regular: bold and italic come from the markup.
+    Style BaseStyle() const
+    {
+        Style base = docStyle;
+        base.bold = false;
+        base.italic = false;
+        return base;
+    }
+
+    // The markup as a fragment; when it is not well formed, logged and false.
+    static bool Parse(const wxString& markup, pugi::xml_document& fragment, const char* function)
+    {
+        // "&nbsp;" is the one HTML entity the reports use; XML does not know it.
+        wxString text = markup;
+        text.Replace("&nbsp;", "&#160;");
+        wxScopedCharBuffer utf8 = text.utf8_str();
+        pugi::xml_parse_result parsed = fragment.load_buffer(
+            utf8.data(), utf8.length(),
+            pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata,
+            pugi::encoding_utf8);
+        if (!parsed)
+            PZ_LOG_ERROR("Common/PdfLayout", function)
+        (_("Report markup is not well formed (%s at char #%i); written as plain text."),
+         parsed.description(), static_cast<int>(parsed.offset));
+        return static_cast<bool>(parsed);
+    }
+
+    Paragraph PlainText(const wxString& markup) const
+    {
+        Paragraph p;
+        AddText(p, markup, BaseStyle());
+        return p;
+    }
+
+    void ReadRows(const pugi::xml_node& parent)
+    {
+        OpenTable& t = *open;
+        t.reader.Read(parent, [&](std::vector<Cell>& cells) { t.flow.AddRow(cells, Breaker()); });
+    }
+
+    void EndTable()
+    {
+        if (!open)
+            return;
+        std::unique_ptr<OpenTable> t = std::move(open);
+        FlowTable(t->flow, t->reader.Frame(), t->reader.Columns());
+        for (const Paragraph& p : t->after)
+            FlowParagraph(p);
     }
 
     // ---- the blocks on pages ------------------------------------------------
@@ -388,35 +464,58 @@ void PdfLayout::WriteXml(const wxString& markup)
 {
     if (!m->doc || markup.empty())
         return;
-    // "&nbsp;" is the one HTML entity the reports use; XML does not know it.
-    wxString text = markup;
-    text.Replace("&nbsp;", "&#160;");
-    wxScopedCharBuffer utf8 = text.utf8_str();
+    m->EndTable();
     pugi::xml_document fragment;
-    pugi::xml_parse_result parsed = fragment.load_buffer(
-        utf8.data(), utf8.length(),
-        pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-    // Character styles start upright and regular: bold and italic come from the markup.
-    Style base = m->docStyle;
-    base.bold = false;
-    base.italic = false;
-    if (!parsed)
+    if (!Impl::Parse(markup, fragment, "PdfLayout::WriteXml"))
     {
-        PZ_LOG_ERROR("Common/PdfLayout", "PdfLayout::WriteXml")
-        (_("Report markup is not well formed (%s at char #%i); written as plain text."),
-         parsed.description(), static_cast<int>(parsed.offset));
-        Paragraph p;
-        AddText(p, markup, base);
-        m->FlowParagraph(p);
+        m->FlowParagraph(m->PlainText(markup));
         return;
     }
-    m->Flow(ReadBlocks(fragment, base));
+    m->Flow(ReadBlocks(fragment, m->BaseStyle()));
+}
+
+void PdfLayout::StartTableXml(const wxString& table)
+{
+    if (!m->doc)
+        return;
+    m->EndTable();
+    pugi::xml_document fragment;
+    const bool parsed = Impl::Parse(table, fragment, "PdfLayout::StartTableXml");
+    if (!parsed)
+        m->FlowParagraph(m->PlainText(table));
+    const pugi::xml_node element = parsed ? fragment.child("table") : pugi::xml_node();
+    TableReader reader(element, m->BaseStyle());
+    const double padding = reader.Frame().padding;
+    m->open.reset(new Impl::OpenTable{std::move(reader), TableFlow(padding), {}});
+    m->ReadRows(element);
+}
+
+void PdfLayout::WriteTableRowsXml(const wxString& rows)
+{
+    if (!m->doc || rows.empty())
+        return;
+    if (!m->open)
+    {
+        WriteXml(rows);
+        return;
+    }
+    pugi::xml_document fragment;
+    if (Impl::Parse(rows, fragment, "PdfLayout::WriteTableRowsXml"))
+        m->ReadRows(fragment);
+    else
+        m->open->after.push_back(m->PlainText(rows));
+}
+
+void PdfLayout::EndTableXml()
+{
+    m->EndTable();
 }
 
 bool PdfLayout::SaveAsFile(const wxString& path)
 {
     if (!m->doc)
         return false;
+    m->EndTable();
     m->EnsurePage();
     m->saving = true;
     bool saved = HPDF_SaveToFile(m->doc, path.fn_str()) == HPDF_OK;

@@ -49,6 +49,18 @@ public:
     // Markup that is not well formed is logged and laid out as plain text.
     void WriteXml(const wxString& markup);
 
+    // A table may also come in pieces, so that a long one is never held as
+    // markup: the table element with no rows (attributes and widths), then
+    // its rows as they are written (complete <tr> elements; anything else
+    // between them is left out, as inside a table), then its end, which lays
+    // it out from the current position on, page by page. Nothing of it is
+    // laid out before. Other markup, or a second table, ends an open one
+    // first. A piece that is not well formed is logged; a row piece's text
+    // then comes as plain text after the table.
+    void StartTableXml(const wxString& table);
+    void WriteTableRowsXml(const wxString& rows);
+    void EndTableXml();
+
     bool SaveAsFile(const wxString& path);
 
     int PageCount() const;

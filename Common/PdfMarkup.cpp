@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace PdfFlow
 {
@@ -142,76 +143,16 @@ void CellBlocks(const pugi::xml_node& node, std::vector<Paragraph>& out, Style s
 
 Table ParseTable(const pugi::xml_node& node, const Style& s)
 {
+    TableReader reader(node, s);
     Table t;
-    t.border = Platform::StrToDoubleC(node.attribute("border").as_string("1")) > 0;
-    if (pugi::xml_attribute pad = node.attribute("cellpadding"))
-        t.padding = std::max(0.0, Platform::StrToDoubleC(pad.value()));
-    std::vector<std::vector<bool>> taken; // [row][col]
-    auto occupy = [&](int r, int c)
-    {
-        if (static_cast<int>(taken.size()) <= r)
-            taken.resize(r + 1);
-        if (static_cast<int>(taken[r].size()) <= c)
-            taken[r].resize(c + 1, false);
-        taken[r][c] = true;
-    };
-    auto isTaken = [&](int r, int c)
-    {
-        return r < static_cast<int>(taken.size()) && c < static_cast<int>(taken[r].size()) &&
-               taken[r][c];
-    };
-    std::vector<pugi::xml_node> rows;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-    {
-        wxString name = wxString::FromUTF8(child.name()).Lower();
-        if (name == "colgroup")
-        {
-            for (pugi::xml_node col = child.child("col"); col; col = col.next_sibling("col"))
-                t.givenWidths.push_back(
-                    std::max(0.0, Platform::StrToDoubleC(col.attribute("width").value())));
-        }
-        else if (name == "col")
-            t.givenWidths.push_back(
-                std::max(0.0, Platform::StrToDoubleC(child.attribute("width").value())));
-        else if (name == "tbody" || name == "thead" || name == "tfoot")
-        {
-            for (pugi::xml_node tr = child.child("tr"); tr; tr = tr.next_sibling("tr"))
-                rows.push_back(tr);
-        }
-        else if (name == "tr")
-            rows.push_back(child);
-    }
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-    {
-        int c = 0;
-        for (pugi::xml_node td = rows[r].first_child(); td; td = td.next_sibling())
-        {
-            wxString name = wxString::FromUTF8(td.name()).Lower();
-            if (name != "td" && name != "th")
-                continue;
-            while (isTaken(r, c))
-                ++c;
-            Cell cell;
-            cell.row = r;
-            cell.col = c;
-            cell.colSpan = std::clamp(td.attribute("colspan").as_int(1), 1, 100);
-            cell.rowSpan = std::clamp(td.attribute("rowspan").as_int(1), 1, 1000);
-            Style inner = s;
-            if (name == "th")
-                inner.bold = true;
-            CellBlocks(td, cell.paragraphs, inner);
-            for (int dr = 0; dr < cell.rowSpan; ++dr)
-                for (int dc = 0; dc < cell.colSpan; ++dc)
-                    occupy(r + dr, c + dc);
-            t.cols = std::max(t.cols, c + cell.colSpan);
-            c += cell.colSpan;
-            t.cells.push_back(cell);
-        }
-    }
-    t.rows = static_cast<int>(rows.size());
+    reader.Read(node,
+                [&t](std::vector<Cell>& cells)
+                { t.cells.insert(t.cells.end(), cells.begin(), cells.end()); });
+    static_cast<TableFrame&>(t) = reader.Frame();
+    t.rows = reader.Rows();
+    t.cols = reader.Columns();
     for (Cell& cell : t.cells)
         cell.rowSpan = std::min(cell.rowSpan, t.rows - cell.row);
-    t.cols = std::max(t.cols, static_cast<int>(t.givenWidths.size()));
     return t;
 }
 
@@ -320,6 +261,82 @@ void AddText(Paragraph& p, const wxString& text, const Style& s)
             word += c;
     }
     flush();
+}
+
+TableReader::TableReader(const pugi::xml_node& table, const Style& s) : m_style(s)
+{
+    m_frame.border = Platform::StrToDoubleC(table.attribute("border").as_string("1")) > 0;
+    if (pugi::xml_attribute pad = table.attribute("cellpadding"))
+        m_frame.padding = std::max(0.0, Platform::StrToDoubleC(pad.value()));
+}
+
+int TableReader::Columns() const
+{
+    return std::max(m_cols, static_cast<int>(m_frame.givenWidths.size()));
+}
+
+void TableReader::Read(const pugi::xml_node& parent,
+                       const std::function<void(std::vector<Cell>&)>& row)
+{
+    std::vector<Cell> cells;
+    auto readRow = [&](const pugi::xml_node& tr)
+    {
+        ReadRow(tr, cells);
+        row(cells);
+    };
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+    {
+        wxString name = wxString::FromUTF8(child.name()).Lower();
+        if (name == "colgroup")
+        {
+            for (pugi::xml_node col = child.child("col"); col; col = col.next_sibling("col"))
+                m_frame.givenWidths.push_back(
+                    std::max(0.0, Platform::StrToDoubleC(col.attribute("width").value())));
+        }
+        else if (name == "col")
+            m_frame.givenWidths.push_back(
+                std::max(0.0, Platform::StrToDoubleC(child.attribute("width").value())));
+        else if (name == "tbody" || name == "thead" || name == "tfoot")
+        {
+            for (pugi::xml_node tr = child.child("tr"); tr; tr = tr.next_sibling("tr"))
+                readRow(tr);
+        }
+        else if (name == "tr")
+            readRow(child);
+    }
+}
+
+void TableReader::ReadRow(const pugi::xml_node& tr, std::vector<Cell>& cells)
+{
+    const int r = m_rows++;
+    cells.clear();
+    auto taken = [&](int c)
+    { return c < static_cast<int>(m_freeFrom.size()) && m_freeFrom[c] > r; };
+    int c = 0;
+    for (pugi::xml_node td = tr.first_child(); td; td = td.next_sibling())
+    {
+        wxString name = wxString::FromUTF8(td.name()).Lower();
+        if (name != "td" && name != "th")
+            continue;
+        while (taken(c))
+            ++c;
+        Cell cell;
+        cell.row = r;
+        cell.col = c;
+        cell.colSpan = std::clamp(td.attribute("colspan").as_int(1), 1, 100);
+        cell.rowSpan = std::clamp(td.attribute("rowspan").as_int(1), 1, 1000);
+        Style inner = m_style;
+        if (name == "th")
+            inner.bold = true;
+        CellBlocks(td, cell.paragraphs, inner);
+        if (static_cast<int>(m_freeFrom.size()) < c + cell.colSpan)
+            m_freeFrom.resize(c + cell.colSpan, 0);
+        for (int dc = 0; dc < cell.colSpan; ++dc)
+            m_freeFrom[c + dc] = std::max(m_freeFrom[c + dc], r + cell.rowSpan);
+        m_cols = std::max(m_cols, c + cell.colSpan);
+        c += cell.colSpan;
+        cells.push_back(std::move(cell));
+    }
 }
 
 std::vector<Block> ReadBlocks(const pugi::xml_node& node, const Style& s)

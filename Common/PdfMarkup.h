@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 namespace pugi
@@ -64,16 +65,51 @@ struct Cell
     std::vector<Paragraph> paragraphs;
 };
 
-struct Table
+// What a table's rows are set in.
+struct TableFrame
 {
     bool border = true;
     double padding = 2.0; // mm, left and right
     // Above and below the text half as much, so a page holds more rows.
     double VerticalPadding() const { return padding / 2; }
     std::vector<double> givenWidths;
-    std::vector<Cell> cells;
+};
+
+struct Table : TableFrame
+{
+    std::vector<Cell> cells; // row after row
     int rows = 0;
     int cols = 0;
+};
+
+// Reads a table's markup a row at a time, so that a long table may come in
+// pieces: each row's cells go to the caller as soon as the row is read. A
+// cell takes the first column that no cell of its row or a row span from
+// above holds.
+class TableReader
+{
+public:
+    // The frame from the attributes of a <table> element (or of none: a
+    // bordered table); text starts in style s.
+    TableReader(const pugi::xml_node& table, const Style& s);
+
+    // Children of a <table> element, or a piece of them: the widths of
+    // <colgroup> and <col>, and rows from <tr> and from the <tr> of <tbody>,
+    // <thead> and <tfoot>; anything else is left out.
+    void Read(const pugi::xml_node& parent, const std::function<void(std::vector<Cell>&)>& row);
+
+    const TableFrame& Frame() const { return m_frame; }
+    int Rows() const { return m_rows; }
+    int Columns() const;
+
+private:
+    void ReadRow(const pugi::xml_node& tr, std::vector<Cell>& cells);
+
+    TableFrame m_frame;
+    Style m_style;
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<int> m_freeFrom; // per column: the first row that no row span above holds
 };
 
 // One piece of the page flow, in the order of the markup.

@@ -83,7 +83,7 @@ bool PdfReport::Close()
     bool saved = true;
     if (!m_Path.empty() && m_Document)
     {
-        if (!m_Pending.empty())
+        if (!m_Pending.empty() || m_TableDepth > 0)
         {
             EndParagraph();
             while (m_TableDepth > 0)
@@ -192,8 +192,12 @@ void PdfReport::StartTable(const wxString& cssClass, const std::vector<double>* 
             markup += Platform::FormatC("<col width=\"%3.1f\" /> ", width);
         markup += "</colgroup>";
     }
-    markup += "<tbody>";
-    Write(markup);
+    // The rows of an outermost table go to the layout as they are finished
+    // (see EndRow); a table inside it stays pending with its row.
+    if (m_TableDepth == 1 && m_Document)
+        m_Document->StartTableXml(markup + "</table>");
+    else
+        Write(markup + "<tbody>");
 }
 
 void PdfReport::EndTable()
@@ -202,7 +206,12 @@ void PdfReport::EndTable()
     if (m_OpenRows > 0 && m_OpenRows >= m_TableDepth)
         EndRow();
     wxString markup;
-    if (m_TableDepth > 0)
+    if (m_TableDepth == 1 && m_Document)
+    {
+        HandOverRows();
+        m_Document->EndTableXml();
+    }
+    else if (m_TableDepth > 0)
         markup += "</tbody></table>";
     markup += "<br />";
     if (m_TableDepth > 0)
@@ -247,6 +256,15 @@ void PdfReport::EndRow()
     if (m_OpenCells > m_OpenRows)
         m_OpenCells = m_OpenRows;
     m_ParagraphOpen = false;
+    if (m_TableDepth == 1 && m_OpenRows == 0)
+        HandOverRows();
+}
+
+void PdfReport::HandOverRows()
+{
+    if (m_Document && !m_Pending.empty())
+        m_Document->WriteTableRowsXml(m_Pending);
+    m_Pending.clear();
 }
 
 void PdfReport::StartCell(int columnSpan, int rowSpan, const wxString& /*cssClass*/)

@@ -1,7 +1,9 @@
 // Report writer for PDF: the same paragraph, table, row and cell operations
 // as HtmlReport, collected as markup and laid out on A4 portrait pages by
 // PdfLayout. Markup is handed over only when no paragraph and no table is
-// open, so every piece laid out is a whole paragraph or a whole table.
+// open, so every piece laid out is a whole paragraph or a whole table; the
+// rows of a table go over one by one as they are finished, and the table is
+// laid out at its last EndTable, so a long list is never held as markup.
 #pragma once
 
 #include "Common/PdfLayout.h"
@@ -70,10 +72,12 @@ public:
     int m_OpenCells = 0;
     int m_TableDepth = 0;
     wxString m_Title = "REPORT TITLE"; // plain text; escaped where it enters the markup
-    wxString m_Pending;                // markup not yet laid out
+    wxString m_Pending;                // markup not yet handed to the layout
     bool m_FontOpen = false;
     bool m_BoldOpen = false;
 
 private:
     void CloseOpenCell();
+    // The finished rows of the outermost table, to the layout.
+    void HandOverRows();
 };

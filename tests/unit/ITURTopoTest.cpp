@@ -1,6 +1,7 @@
 #include "Common/ITURTopo.h"
 
 #include "Common/Platform.h"
+#include "tests/support/MemoryStatus.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Unprivileged.h"
 
@@ -62,6 +63,25 @@ TEST(ITURTopo, NothingIsReadBeforeAGridIsLoaded)
     EXPECT_FALSE(topo->loaded);
     EXPECT_EQ(topo->GetHeight(-34, 151), 0.0);
     EXPECT_EQ(topo->GetHeight(std::nan(""), 1e300), 0.0);
+}
+
+TEST(ITURTopo, TheGridTakesNoMemoryUntilAFileIsReadIntoIt)
+{
+    // Before, creating the object as the main window does zeroed the whole
+    // grid: 18.7 MB resident from every start, with no grid file on most
+    // machines.
+    TempDir dir;
+    const wxString path = dir.File("ITURTopo2019.dat");
+    ASSERT_TRUE(WriteFile(path, Bytes(ITURTopo::FileBytes, '\x01')));
+    ResetPeakResident();
+    const long long before = StatusBytes("VmRSS");
+    auto topo = std::make_unique<ITURTopo>();
+    const long long created = StatusBytes("VmRSS");
+    EXPECT_LT(created - before, 1 << 20);
+    EXPECT_FALSE(topo->loaded);
+    ASSERT_TRUE(topo->LoadTopo(path));
+    EXPECT_GT(StatusBytes("VmRSS") - created, static_cast<long long>(ITURTopo::FileBytes) * 9 / 10);
+    EXPECT_EQ(topo->GetHeight(0, 0), 0.257); // every sample 0x0101 m
 }
 
 TEST(ITURTopo, CubicKernelWeights)

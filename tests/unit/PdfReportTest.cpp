@@ -1,5 +1,6 @@
 #include "Common/PdfReport.h"
 #include "Common/zwxFileCommon.h"
+#include "tests/support/MemoryStatus.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
 
@@ -8,17 +9,97 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <regex>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PDF_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PDF_TEST_SANITIZED 1
+#endif
+#ifdef PDF_TEST_SANITIZED
+#include <sanitizer/allocator_interface.h>
+#endif
 
 using namespace TestSupport;
 
 namespace
 {
+
+#ifdef PDF_TEST_SANITIZED
+// Under the sanitizer freed blocks stay resident in its quarantine: the peak
+// is taken of the bytes the program holds, from the allocation hooks.
+std::atomic<long long> g_held{0}, g_peak{0};
+
+void OnAllocate(const volatile void*, size_t size)
+{
+    const long long now = g_held += static_cast<long long>(size);
+    long long peak = g_peak;
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now))
+    {
+    }
+}
+
+void OnFree(const volatile void* block)
+{
+    if (block)
+        g_held -= static_cast<long long>(__sanitizer_get_allocated_size(block));
+}
+#endif
+
+// The peak memory of body() beyond what was held before it, run in a forked
+// child whose peak resident size is reset first; -1 when it could not be
+// measured or body() failed.
+long long PeakInChild(const std::function<bool()>& body)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(ends[0]);
+        long long peak = -1;
+#ifdef PDF_TEST_SANITIZED
+        __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+        if (body())
+            peak = g_peak;
+#else
+        if (ResetPeakResident())
+        {
+            const long long before = StatusBytes("VmRSS");
+            if (body())
+                peak = StatusBytes("VmHWM") - before;
+        }
+#endif
+        const bool sent = write(ends[1], &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak);
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    long long peak = -1;
+    if (child > 0)
+    {
+        if (read(ends[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
+            peak = -1;
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(ends[0]);
+    return peak;
+}
 
 // The text of one page; "-layout" keeps lines in reading order, "-raw" the
 // content order with every space character.
@@ -142,29 +223,108 @@ struct PdfPage
     }
 };
 
+// Page 1 of a PDF as pixels, RGB row after row.
+struct Pixels
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    // The longest horizontal run of pixels darker than the paper in the
+    // pixel rows from `top` to `bottom`.
+    int LongestRule(int top, int bottom) const
+    {
+        int longest = 0;
+        for (int y = std::max(0, top); y <= bottom && y < height; ++y)
+        {
+            int run = 0;
+            for (int x = 0; x < width; ++x)
+            {
+                const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+                const bool dark = rgb[i] < 230 && rgb[i + 1] < 230 && rgb[i + 2] < 230;
+                run = dark ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
+    }
+};
+
+Pixels RenderPage(const wxString& pdf, int dpi)
+{
+    const std::string file(pdf.utf8_str());
+    const std::string out = file + "-page";
+    RunTool({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", file,
+             out});
+    // A binary PPM: "P6", width, height, 255, then the pixels.
+    const std::string ppm = ReadFile(out + ".ppm");
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (fields.size() < 4 && at < ppm.size())
+    {
+        while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at])))
+            ++at;
+        const size_t begin = at;
+        while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at])))
+            ++at;
+        fields.push_back(ppm.substr(begin, at - begin));
+    }
+    Pixels page;
+    if (fields.size() == 4 && at < ppm.size())
+    {
+        page.width = std::stoi(fields[1]);
+        page.height = std::stoi(fields[2]);
+        page.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(at) + 1, ppm.end());
+    }
+    if (page.rgb.size() != static_cast<size_t>(page.width) * page.height * 3)
+        page = Pixels();
+    return page;
+}
+
 PdfPage ReadPage(const wxString& pdf)
 {
     PdfPage page;
     const std::string file(pdf.utf8_str());
     page.xml = RunTool({"pdftotext", "-f", "1", "-l", "1", "-bbox-layout", file, "-"});
     page.fonts = RunTool({"pdffonts", file});
-    const std::string out = file + "-page";
-    RunTool({"pdftoppm", "-r", "30", "-f", "1", "-l", "1", "-singlefile", file, out});
-    // A binary PPM: "P6", width, height, 255, then the pixels.
-    const std::string ppm = ReadFile(out + ".ppm");
-    size_t at = 0;
-    int fields = 0;
-    while (fields < 4 && at < ppm.size())
-    {
-        while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at])))
-            ++at;
-        while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at])))
-            ++at;
-        ++fields;
-    }
-    if (fields == 4 && at < ppm.size())
-        page.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(at) + 1, ppm.end());
+    page.rgb = RenderPage(pdf, 30).rgb;
     return page;
+}
+
+// The words of a PDF as poppler reads them, page after page in reading
+// order; edges in points from the page's top left corner.
+struct Word
+{
+    int page = 0;
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+std::vector<Word> Words(const wxString& pdf)
+{
+    const std::string xml = RunTool({"pdftotext", "-bbox", std::string(pdf.utf8_str()), "-"});
+    const std::regex tag("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                         "xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<Word> words;
+    int page = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator();
+         ++it)
+    {
+        const std::smatch& m = *it;
+        if (!m[1].matched)
+        {
+            ++page;
+            continue;
+        }
+        Word w;
+        w.page = page;
+        w.xMin = std::stod(m[1]);
+        w.yMin = std::stod(m[2]);
+        w.xMax = std::stod(m[3]);
+        w.yMax = std::stod(m[4]);
+        w.text = std::regex_replace(std::string(m[5]), std::regex("&amp;"), "&");
+        words.push_back(w);
+    }
+    return words;
 }
 
 // A pointing list as the pointing-list writer builds it, with enough rows to
@@ -277,48 +437,124 @@ TEST(PdfReport, ParagraphKeywordsSetTheLookOfTheirText)
     }
 }
 
-TEST(PdfReport, TableMarkupClosesCellsAndStaysPendingUntilTheLastEndTable)
+TEST(PdfReport, TableCellsComeOutInTheirColumnsAndRows)
 {
+    // A bordered table of given widths whose first cell spans two rows and
+    // whose last row starts with a cell over two columns, then a frameless
+    // table holding a table in its first cell, which is set as the
+    // paragraphs of that cell. Nothing of a table is laid out before its
+    // last EndTable.
     TempDir dir;
-    PdfReport report(dir.File("t.pdf"), "");
-    ASSERT_TRUE(report.m_Document);
-    const double start = report.m_Document->GetY();
-    // An inner table inside the cell of an outer one.
-    report.StartTable("", nullptr);
-    report.StartRow("");
-    report.StartCell(1, 1, "");
-    const size_t outer = report.m_Pending.length();
-    EXPECT_EQ(report.m_Pending, "<table border=\"1\" cellpadding=\"2\"><tbody><tr><td>");
-    std::vector<double> widths = {40, 40};
+    const wxString path = dir.File("t.pdf");
+    LogCapture log;
     {
-        // The widths are file numbers: '.' under a decimal-comma locale too.
-        ScopedNumericLocale german("de_DE.UTF-8");
-        report.StartTable("nofrill", &widths);
+        PdfReport report(path, "");
+        ASSERT_TRUE(report.m_Document);
+        report.m_Title.clear();
+        report.WriteHeader();
+        const double start = report.m_Document->GetY();
+        const std::vector<double> widths = {40.5, 30};
+        {
+            // The widths are file numbers: '.' under a decimal-comma locale too.
+            ScopedNumericLocale german("de_DE.UTF-8");
+            ASSERT_TRUE(german.Ok());
+            report.StartTable("", &widths);
+        }
+        report.StartRow("");
+        // A span of 0 makes no cell.
+        report.StartCell(0, 1, "");
+        report.StartCell(1, 0, "");
+        report.WriteCell("alpha & beta", "", 1, 2);
+        report.WriteCell("gamma", "", 1, 1);
+        report.StartRow("");
+        report.WriteCell("delta", "", 1, 1);
+        report.WriteRow("epsilon\t\tzeta", "");
+        EXPECT_EQ(report.m_Document->GetY(), start);
+        report.EndTable();
+        const double first = report.m_Document->GetY();
+        EXPECT_GT(first, start);
+
+        report.StartTable("nofrill", nullptr);
+        report.StartRow("");
+        report.StartCell(1, 1, "");
+        report.StartTable("", nullptr);
+        report.WriteRow("eta\ttheta", "");
+        report.EndTable();
+        report.WriteCell("iota", "mid", 1, 1);
+        EXPECT_EQ(report.m_Document->GetY(), first);
+        report.EndTable();
+        EXPECT_GT(report.m_Document->GetY(), first);
+        EXPECT_EQ(report.m_TableDepth, 0);
+        EXPECT_EQ(report.m_OpenRows, 0);
+        EXPECT_EQ(report.m_OpenCells, 0);
+        EXPECT_TRUE(report.Close());
     }
-    report.StartRow("");
-    report.StartCell(0, 1, "");
-    report.StartCell(1, 0, "");
-    EXPECT_EQ(report.m_OpenCells, 1);
-    report.WriteCell("a & b", "mid", 2, 2);
-    report.WriteCell("c", "", 1, 1);
-    report.WriteRow("d\t\te", "mid");
-    report.EndTable();
-    EXPECT_EQ(report.m_Pending.Mid(outer),
-              "<table border=\"0\" cellpadding=\"2\"><colgroup><col width=\"40.0\" /> "
-              "<col width=\"40.0\" /> </colgroup><tbody><tr>"
-              "<td colspan=\"2\" rowspan=\"2\"><p align=\"center\">a &amp; b</p></td>"
-              "<td><p>c</p></td></tr>"
-              "<tr><td colspan=\"2\"><p align=\"center\">d</p></td>"
-              "<td><p align=\"center\">e</p></td></tr></tbody></table><br />");
-    // Nothing of the open outer table has reached the layout.
-    EXPECT_EQ(report.m_Document->GetY(), start);
-    report.EndTable();
-    EXPECT_EQ(report.m_TableDepth, 0);
-    EXPECT_EQ(report.m_OpenRows, 0);
-    EXPECT_EQ(report.m_OpenCells, 0);
-    EXPECT_TRUE(report.m_Pending.empty());
-    EXPECT_GT(report.m_Document->GetY(), start);
-    EXPECT_TRUE(report.Close());
+    // Cells closed twice or left open make markup that is not well formed.
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+    // In reading order: row after row, each from the left.
+    std::vector<Word> words = Words(path);
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word& a, const Word& b)
+                     {
+                         if (a.page != b.page)
+                             return a.page < b.page;
+                         if (std::abs(a.yMin - b.yMin) > 1)
+                             return a.yMin < b.yMin;
+                         return a.xMin < b.xMin;
+                     });
+    std::string order;
+    for (const Word& w : words)
+        order += w.text + " ";
+    EXPECT_EQ(order, "alpha & beta gamma delta epsilon zeta eta iota theta ");
+    const auto at = [&](const std::string& text)
+    {
+        for (const Word& w : words)
+            if (w.text == text)
+                return w;
+        ADD_FAILURE() << "no word " << text;
+        return Word();
+    };
+    // Text starts 2 mm inside its column: columns at 20, 60.5 and 90.5 mm.
+    const double mm = 72 / 25.4;
+    const struct
+    {
+        const char* word;
+        double x; // mm
+        const char* sameRowAs;
+        const char* rowAbove;
+    } cells[] = {
+        {"alpha", 22, "gamma", nullptr},
+        {"gamma", 62.5, "alpha", nullptr},
+        {"delta", 62.5, nullptr, "gamma"}, // beside the cell over two rows
+        {"epsilon", 22, "zeta", "delta"},
+        {"zeta", 92.5, "epsilon", "delta"}, // after the cell over two columns
+        {"eta", 22, "iota", "zeta"},
+        {"theta", 22, nullptr, "eta"},
+    };
+    for (const auto& c : cells)
+    {
+        SCOPED_TRACE(c.word);
+        const Word w = at(c.word);
+        EXPECT_NEAR(w.xMin, c.x * mm, 0.5);
+        if (c.sameRowAs)
+        {
+            EXPECT_NEAR(w.yMin, at(c.sameRowAs).yMin, 0.1);
+        }
+        if (c.rowAbove)
+        {
+            EXPECT_GT(w.yMin, at(c.rowAbove).yMax);
+        }
+    }
+    EXPECT_GT(at("iota").xMin, at("theta").xMax + 10);
+
+    // Rules: the frame of the first row's two cells; none in the frameless table.
+    const Pixels page = RenderPage(path, 72);
+    const int firstTop = static_cast<int>(at("alpha").yMin);
+    const int secondTop = static_cast<int>(at("eta").yMin);
+    const int secondBottom = static_cast<int>(at("theta").yMax);
+    EXPECT_GT(page.LongestRule(firstTop - 6, firstTop), (40.5 + 30) * mm - 2);
+    EXPECT_LT(page.LongestRule(secondTop - 6, secondBottom + 6), 40);
 }
 
 TEST(PdfReport, ReportWithoutDocumentWritesNothingAndClosesTrue)
@@ -430,6 +666,122 @@ TEST(PdfReport, TwoPageListWithTableAcrossThePageBreak)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(wxFileExists(png + ".png"));
     wxCopyFile(path, OutputDir() + "/PdfReport-pointing-list.pdf");
+}
+
+TEST(PdfReport, LongTableGoesOnPageAfterPageWithItsRowsInOrder)
+{
+    // Thousands of rows: each page takes up the rows where the page before
+    // ended and goes down to its foot; rows that a row span joins stay on
+    // one page with the spanning cell.
+    TempDir dir;
+    const wxString path = dir.File("long.pdf");
+    const int rows = 3000;
+    LogCapture log;
+    {
+        PdfReport report(path, "");
+        ASSERT_TRUE(report.m_Document);
+        report.WriteHeader();
+        report.StartTable("", nullptr);
+        report.WriteRow("Row\tGroup\tValue", "mid");
+        for (int i = 0; i < rows; ++i)
+        {
+            const wxString mark = wxString::Format("R%05d", i);
+            const wxString value = wxString::Format("%.1f", i * 0.5);
+            if (i % 97 == 50 && i + 2 < rows)
+            {
+                report.StartRow("");
+                report.WriteCell(mark, "", 1, 1);
+                report.WriteCell(wxString::Format("G%05d", i), "", 1, 3);
+                report.WriteCell(value, "mid", 1, 1);
+            }
+            else if (i % 97 == 51 || i % 97 == 52)
+                report.WriteRow(mark + "\t" + value, "mid");
+            else
+                report.WriteRow(mark + "\tg\t" + value, "mid");
+            report.EndRow();
+        }
+        report.EndTable();
+        report.StartParagraph("");
+        report.Write("End of table.");
+        report.EndParagraph();
+        EXPECT_TRUE(report.Close());
+    }
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+    const std::vector<Word> words = Words(path);
+    std::vector<const Word*> marks;
+    std::map<std::string, int> groupPage;
+    const std::regex mark("R\\d{5}"), group("G\\d{5}");
+    int lastPage = 0;
+    for (const Word& w : words)
+    {
+        if (std::regex_match(w.text, mark))
+            marks.push_back(&w);
+        else if (std::regex_match(w.text, group))
+            groupPage[w.text.substr(1)] = w.page;
+        lastPage = std::max(lastPage, w.page);
+    }
+    ASSERT_EQ(static_cast<int>(marks.size()), rows);
+    ASSERT_GT(lastPage, 40);
+    const double footMm = 297 - 20, rowMm = 6, mm = 72 / 25.4;
+    for (int i = 0; i < rows; ++i)
+    {
+        const Word& w = *marks[i];
+        ASSERT_EQ(w.text, wxString::Format("R%05d", i).ToStdString());
+        if (i == 0)
+            continue;
+        const Word& before = *marks[i - 1];
+        ASSERT_GE(w.page, before.page);
+        if (w.page == before.page)
+            ASSERT_GT(w.yMin, before.yMax) << w.text;
+        else
+        {
+            // A page ends short of its foot only to keep a group whole.
+            ASSERT_EQ(w.page, before.page + 1) << w.text;
+            const bool groupNext = i % 97 == 50;
+            EXPECT_GT(before.yMax, (footMm - (groupNext ? 3 : 1) * rowMm) * mm) << w.text;
+            EXPECT_LT(w.yMin, (15 + rowMm) * mm) << w.text;
+        }
+    }
+    int groups = 0;
+    for (int i = 50; i + 2 < rows; i += 97)
+    {
+        SCOPED_TRACE(i);
+        const std::string key = wxString::Format("%05d", i).ToStdString();
+        ASSERT_EQ(groupPage.count(key), 1u);
+        EXPECT_EQ(marks[i]->page, groupPage[key]);
+        EXPECT_EQ(marks[i + 2]->page, groupPage[key]);
+        ++groups;
+    }
+    EXPECT_EQ(groups, 31);
+    const auto end = std::find_if(words.begin(), words.end(),
+                                  [](const Word& w) { return w.text == "table."; });
+    ASSERT_NE(end, words.end());
+    EXPECT_EQ(end->page, lastPage);
+    EXPECT_GT(end->yMin, marks.back()->yMax);
+}
+
+TEST(PdfReport, LongTableCostsLittleMemoryARow)
+{
+    // A list is laid out and written page by page, never held whole: the
+    // pages the PDF library keeps until it saves and the rows' text, within
+    // 2 KB a row. Before, every line of every cell was held, 9 KB a row.
+    TempDir dir;
+    const wxString path = dir.File("memory.pdf");
+    const int rows = 8000;
+    const long long peak = PeakInChild(
+        [&]
+        {
+            PdfReport report(path, "");
+            if (!report.m_Document)
+                return false;
+            WritePointingList(report, rows);
+            return report.Close();
+        });
+    ASSERT_GT(peak, 0) << "no measurement";
+    EXPECT_LT(peak, 2048LL * rows) << peak / rows << " bytes a row";
+    const std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
+    EXPECT_GT(std::atoi(InfoField(info, "Pages").c_str()), 100) << info;
 }
 
 TEST(PdfReport, AlwaysExactlyOneFirstPage)
