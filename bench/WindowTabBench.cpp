@@ -63,6 +63,8 @@ MainFrame* ShownFrame()
         f->Raise();
         f->TransferDataFromWindow();
         f->Recalculate(true);
+        // The keys reach the window once the window manager has given it the focus.
+        DispatchUntil([f] { return f->IsActive(); });
         Settle(500);
         return f;
     }();
@@ -110,7 +112,8 @@ void WindowTab(benchmark::State& state, bool zenith, bool xy, bool xOverY)
     {
         state.PauseTiming();
         entry->SetFocus();
-        const bool focused = DispatchUntil([&] { return wxWindow::FindFocus() == entry; });
+        const bool focused =
+            DispatchUntil([&] { return f.IsActive() && wxWindow::FindFocus() == entry; });
         const int minutes = walked++ % (30 * 60);
         f.m_LatDeg = 20 + minutes / 60;
         f.TransferDataToWindow();
