@@ -110,8 +110,12 @@ TEST(PromptButtons, FileDialogsOpenButtonClicksAtOnceUnlessItHasTheFocus)
                      int counted = 0;
                      const gulong handler =
                          g_signal_connect(open, "clicked", G_CALLBACK(CountClick), &counted);
+                     // The chooser keeps Open insensitive while nothing is chosen, and an
+                     // insensitive button takes no focus.
+                     gtk_widget_set_sensitive(open, TRUE);
                      if (buttonFocused)
                          gtk_widget_grab_focus(open);
+                     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(native)) == open, buttonFocused);
                      // What the chooser does when it has checked the typed name.
                      gtk_widget_activate(open);
                      clicks = counted;
