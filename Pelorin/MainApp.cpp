@@ -2,6 +2,7 @@
 
 #include "Common/AboutDialog.h"
 #include "Common/Platform.h"
+#include "Common/PromptButtons.h"
 #include "Pelorin/HelpController.h"
 #include "Pelorin/MainFrame.h"
 #include "Pelorin/MyLogGui.h"
@@ -61,6 +62,8 @@ bool MainApp::OnInit()
     // Text without a byte-order mark that is not UTF-8 is Windows-1252.
     wxConvAuto::SetFallbackEncoding(wxFONTENCODING_CP1252);
     wxInitAllImageHandlers();
+    // Enter in a dialog's field answers the dialog at once.
+    PromptButtons::Install();
 
     SetVendorName(m_VendorName);
     SetVendorDisplayName(m_VendorName);

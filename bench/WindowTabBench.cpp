@@ -1,7 +1,11 @@
 // The site change as a user meets it in the real window on a 1920 x 1080
-// screen: a new latitude typed into the minutes entry and a Tab sent through
-// the toolkit's UI simulator, timed to the chart's paint done and the display
-// synced, walking through latitudes not met before. The entry gets the
+// screen: a new latitude typed into the minutes entry and a Tab pressed, timed
+// from the key reaching the X server to the chart painted and the display
+// synced, walking through latitudes not met before. The key goes straight to
+// the X server (XTest) and the wait is the program's own event loop blocking
+// until its next event, so the figure holds no sleep or polling step of the
+// benchmark's: it falls when the user's wait does. Time is wall-clock time,
+// CPU the whole process's (the toolkit's threads too). The entry gets the
 // keyboard focus only under a window manager: run it as
 //   xvfb-run -a -s "-screen 0 1920x1080x24" sh -c
 //     'openbox & sleep 1; pelorin_bench --benchmark_filter=BM_WindowTab'
@@ -13,8 +17,11 @@
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <functional>
@@ -22,23 +29,27 @@
 namespace
 {
 
-// Dispatches events until done() holds, at most five seconds.
-bool PumpUntil(const std::function<bool()>& done)
+// Dispatches events until done() holds; each step blocks until the toolkit
+// has something to do. False when nothing made done() hold for five seconds.
+bool DispatchUntil(const std::function<bool()>& done)
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     wxStopWatch watch;
     while (!done())
     {
-        if (watch.Time() > 5000)
-            return false;
-        wxTheApp->ProcessPendingEvents();
-        // Waits for the toolkit's next event rather than spinning.
-        if (loop && !loop->Pending() && !loop->ProcessIdle())
-            loop->DispatchTimeout(5);
-        else if (loop && loop->Pending())
-            loop->Dispatch();
+        if (!loop || watch.Time() > 5000 || loop->DispatchTimeout(5000) < 0)
+            return done();
     }
     return true;
+}
+
+// Dispatches until the toolkit has had nothing to do for `quiet` ms.
+void Settle(int quiet)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (loop && loop->DispatchTimeout(quiet) > 0)
+    {
+    }
 }
 
 MainFrame* ShownFrame()
@@ -52,7 +63,9 @@ MainFrame* ShownFrame()
         f->Raise();
         f->TransferDataFromWindow();
         f->Recalculate(true);
-        PumpUntil([] { return false; }); // settles (times out)
+        // The keys reach the window once the window manager has given it the focus.
+        DispatchUntil([f] { return f->IsActive(); });
+        Settle(500);
         return f;
     }();
     return frame;
@@ -60,11 +73,19 @@ MainFrame* ShownFrame()
 
 void WindowTab(benchmark::State& state, bool zenith, bool xy, bool xOverY)
 {
-    if (!dynamic_cast<wxApp*>(wxAppConsole::GetInstance()))
+    Display* display = static_cast<Display*>(wxGetDisplay());
+    if (!dynamic_cast<wxApp*>(wxAppConsole::GetInstance()) || !display)
     {
         state.SkipWithError("needs a display (xvfb-run -a) with a window manager");
         return;
     }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor))
+    {
+        state.SkipWithError("the X server has no XTest extension");
+        return;
+    }
+    const unsigned tab = XKeysymToKeycode(display, XK_Tab);
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
     MainFrame& f = *ShownFrame();
@@ -74,24 +95,25 @@ void WindowTab(benchmark::State& state, bool zenith, bool xy, bool xOverY)
     f.m_ShowAzElLimits = !xy;
     f.m_ShowXYLimits = xy;
     f.Recalculate(true);
+    Settle(200);
 
     // A paint of the chart counts once the new site reached it.
     double wanted = 1000;
     bool painted = false;
-    auto onPaint = [&](wxPaintEvent& event) {
+    auto onPaint = [&](wxPaintEvent& paint) {
         if (std::fabs(f.m_Latitude - wanted) < 1e-9)
             painted = true;
-        event.Skip();
+        paint.Skip();
     };
     f.m_PlotPanel->Bind(wxEVT_PAINT, onPaint);
     wxTextCtrl* entry = f.m_LatMinText;
-    wxUIActionSimulator keys;
     static int walked = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         entry->SetFocus();
-        const bool focused = PumpUntil([&] { return wxWindow::FindFocus() == entry; });
+        const bool focused =
+            DispatchUntil([&] { return f.IsActive() && wxWindow::FindFocus() == entry; });
         const int minutes = walked++ % (30 * 60);
         f.m_LatDeg = 20 + minutes / 60;
         f.TransferDataToWindow();
@@ -103,16 +125,20 @@ void WindowTab(benchmark::State& state, bool zenith, bool xy, bool xOverY)
             state.SkipWithError("the entry gets no focus: no window manager?");
             break;
         }
+        // Whatever the set-up left for the X server is done before the clock runs.
+        XSync(display, False);
         state.ResumeTiming();
-        keys.Char(WXK_TAB);
-        if (!PumpUntil([&] { return painted; }))
+        XTestFakeKeyEvent(display, tab, True, CurrentTime);
+        XTestFakeKeyEvent(display, tab, False, CurrentTime);
+        XFlush(display);
+        if (!DispatchUntil([&] { return painted; }))
         {
             state.SkipWithError("no paint of the new chart");
             break;
         }
         // A request with a reply: the X server has done every drawing
         // request sent before it.
-        wxGetMousePosition();
+        XSync(display, False);
     }
     f.m_PlotPanel->Unbind(wxEVT_PAINT, onPaint);
 }
@@ -120,7 +146,15 @@ void WindowTab(benchmark::State& state, bool zenith, bool xy, bool xOverY)
 void BM_WindowTabHorizonChart(benchmark::State& s) { WindowTab(s, false, false, false); }
 void BM_WindowTabSkyChartAzEl(benchmark::State& s) { WindowTab(s, true, false, false); }
 
-BENCHMARK(BM_WindowTabHorizonChart)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_WindowTabSkyChartAzEl)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_WindowTabHorizonChart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowTabSkyChartAzEl)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

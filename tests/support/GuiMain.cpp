@@ -1,6 +1,7 @@
 // Entry point of the tests that need a display (run under xvfb-run -a).
 // Modal dialogs opened by the code under test are answered with
 // wxTEST_DIALOG (wx/testing.h).
+#include "Common/PromptButtons.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,6 +18,7 @@ wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 bool GuiTestApp::OnInit()
 {
     wxInitAllImageHandlers();
+    PromptButtons::Install(); // as the program does
     SetAppName("Pelorin");
     SetAppDisplayName("Pelorin");
     return true;
