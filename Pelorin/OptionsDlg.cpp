@@ -88,7 +88,7 @@ void CollectNumberFields(const wxWindow* window, std::vector<wxTextCtrl*>& field
     for (wxWindow* child : window->GetChildren())
     {
         if (NumberEntryValidator::Of(child))
-            if (wxTextCtrl* field = wxDynamicCast(child, wxTextCtrl))
+            if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(child))
                 fields.push_back(field);
         CollectNumberFields(child, fields);
     }

@@ -69,10 +69,10 @@ void* FrameLabel(void* frame)
 
 bool IsNative(wxWindow* window)
 {
-    return wxDynamicCast(window, wxStaticBox) || wxDynamicCast(window, wxStaticText) ||
-           wxDynamicCast(window, wxButton) || wxDynamicCast(window, wxCheckBox) ||
-           wxDynamicCast(window, wxRadioButton) || wxDynamicCast(window, wxTextCtrl) ||
-           wxDynamicCast(window, wxSpinCtrl) || wxDynamicCast(window, wxNotebook);
+    return dynamic_cast<wxStaticBox*>(window) || dynamic_cast<wxStaticText*>(window) ||
+           dynamic_cast<wxButton*>(window) || dynamic_cast<wxCheckBox*>(window) ||
+           dynamic_cast<wxRadioButton*>(window) || dynamic_cast<wxTextCtrl*>(window) ||
+           dynamic_cast<wxSpinCtrl*>(window) || dynamic_cast<wxNotebook*>(window);
 }
 
 // Whether the window's text is drawn bold: a native control by its GTK
@@ -84,7 +84,7 @@ bool DrawnBold(wxWindow* window, std::string* how)
     if (IsNative(window))
     {
         void* widget = window->GetHandle();
-        if (wxDynamicCast(window, wxStaticBox))
+        if (dynamic_cast<wxStaticBox*>(window))
             widget = FrameLabel(widget);
         style = StyleWeight(widget);
     }
@@ -96,7 +96,7 @@ bool DrawnBold(wxWindow* window, std::string* how)
 wxString Describe(wxWindow* window)
 {
     wxString label = window->GetLabel();
-    if (wxStaticBox* box = wxDynamicCast(window, wxStaticBox))
+    if (wxStaticBox* box = dynamic_cast<wxStaticBox*>(window))
         label = box->GetLabel();
     return window->GetClassInfo()->GetClassName() + wxString(" \"") + label + "\"";
 }
@@ -115,7 +115,7 @@ void Walk(wxWindow* top, const std::set<wxWindow*>& bold, int* seen, int* boldSe
         EXPECT_EQ(drawnBold, wanted) << Describe(child) << " (" << how << ")";
         ++*seen;
         *boldSeen += wanted;
-        if (!wxDynamicCast(child, wxListCtrl))
+        if (!dynamic_cast<wxListCtrl*>(child))
             Walk(child, bold, seen, boldSeen);
     }
 }
@@ -125,7 +125,7 @@ std::set<wxWindow*> BoxesAnd(wxWindow* top, std::set<wxWindow*> named)
 {
     for (wxWindow* child : top->GetChildren())
     {
-        if (wxDynamicCast(child, wxStaticBox))
+        if (dynamic_cast<wxStaticBox*>(child))
             named.insert(child);
         if (!child->IsTopLevel())
         {
@@ -154,7 +154,7 @@ void CheckWeights(wxWindow& window, wxWindow* top, size_t boxes, std::set<wxWind
     // A bold title fits its frame: GTK does not widen a box for it.
     for (wxWindow* shown : bold)
     {
-        if (wxStaticBox* box = wxDynamicCast(shown, wxStaticBox))
+        if (wxStaticBox* box = dynamic_cast<wxStaticBox*>(shown))
         {
             EXPECT_GE(box->GetSize().GetWidth(),
                       box->GetTextExtent(box->GetLabel()).GetWidth() + 10)
