@@ -39,7 +39,8 @@ AMGEntryDlg::AMGEntryDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     SetIcon(Platform::LoadIconByName("programicon"));
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
 
-    wxStaticBoxSizer* gridBox = BoldBox(this, _("Australian Map Grid Coordinates:"), wxVERTICAL);
+    wxStaticBoxSizer* gridBox =
+        new wxStaticBoxSizer(wxVERTICAL, this, _("Australian Map Grid Coordinates:"));
     wxWindow* gridParent = gridBox->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(3);
 
@@ -77,7 +78,7 @@ AMGEntryDlg::AMGEntryDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     gridBox->Add(grid, wxSizerFlags().CentreHorizontal());
     column->Add(gridBox, wxSizerFlags(1).Expand().Border(wxALL, 10));
 
-    wxStaticBoxSizer* datumBox = BoldBox(this, _("Datum Standard:"), wxHORIZONTAL);
+    wxStaticBoxSizer* datumBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Datum Standard:"));
     wxWindow* datumParent = datumBox->GetStaticBox();
     m_AGD66Radio = new wxRadioButton(datumParent, wxID_ANY, "AGD66", wxDefaultPosition,
                                      wxDefaultSize, wxRB_GROUP);
@@ -86,6 +87,7 @@ AMGEntryDlg::AMGEntryDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     for (wxRadioButton* radio : {m_AGD66Radio, m_AGD84Radio, m_GDA94Radio})
         datumBox->Add(radio, wxSizerFlags().Border(wxALL, 5));
     column->Add(datumBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 10));
+    BoldTitles({gridBox, datumBox});
 
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer();
     m_OKButton = new wxButton(this, wxID_OK);

@@ -1,12 +1,13 @@
-// The framed group of the program's dialogs: a static box sizer whose label
-// is drawn in bold.
+// The group boxes of the program's dialogs and of the control panel: the
+// title in bold, the controls inside in the normal font. GTK draws the
+// controls of a box in the box's font unless they have one of their own, so
+// a bold box alone makes all its contents bold.
 #pragma once
 
-#include <wx/string.h>
+#include <initializer_list>
 
 class wxStaticBoxSizer;
-class wxWindow;
 
-// A new sizer (owned by whatever sizer it is added to) of the given
-// orientation (wxVERTICAL or wxHORIZONTAL), its box a child of `parent`.
-wxStaticBoxSizer* BoldBox(wxWindow* parent, const wxString& label, int orient);
+// Call once the controls of the groups exist (as children of their boxes),
+// before the layout measures them.
+void BoldTitles(std::initializer_list<wxStaticBoxSizer*> groups);

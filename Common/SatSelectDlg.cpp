@@ -305,6 +305,15 @@ void SatSelectDlg::SortRows(int column)
     m_List->Refresh();
 }
 
+void SatSelectDlg::SelectOnly(long row)
+{
+    if (m_List->GetSelectedItemCount() > 0)
+        m_List->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    m_List->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_List->EnsureVisible(row);
+}
+
 void SatSelectDlg::OnUpdateOK(wxUpdateUIEvent& event)
 {
     event.Enable(m_List->GetSelectedItemCount() > 0);
@@ -339,18 +348,38 @@ void SatSelectDlg::OnOK(wxCommandEvent& WXUNUSED(event))
 void SatSelectDlg::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    // From the filter the arrows lead into the list, at its first row, and
+    // Enter chooses the one row listed; the toolkit's arrows would move on
+    // to the buttons and Enter would press OK for a row chosen before.
+    if (FindFocus() == m_FilterText && !event.HasAnyModifiers())
+    {
+        if (key == WXK_DOWN || key == WXK_UP || key == WXK_NUMPAD_DOWN || key == WXK_NUMPAD_UP)
+        {
+            if (m_List->GetItemCount() > 0)
+            {
+                SelectOnly(0);
+                m_List->SetFocus();
+            }
+            return;
+        }
+        if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+        {
+            if (m_List->GetItemCount() == 1)
+            {
+                SelectOnly(0);
+                GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_BUTTON, wxID_OK));
+            }
+            return;
+        }
+    }
     // The list reached with Tab holds its first row as current but none
     // selected, so a single row could never be chosen by the arrows: the
     // first arrow key selects the current row.
     if ((key == WXK_DOWN || key == WXK_UP) && !event.HasAnyModifiers() && FindFocus() == m_List &&
         m_List->GetItemCount() > 0 && m_List->GetSelectedItemCount() == 0)
     {
-        long row = m_List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-        if (row < 0)
-            row = 0;
-        m_List->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        m_List->EnsureVisible(row);
+        const long row = m_List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        SelectOnly(row < 0 ? 0 : row);
         return;
     }
     if (key == 'A' && event.ControlDown())

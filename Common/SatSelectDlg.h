@@ -89,6 +89,8 @@ private:
     long m_WidestRecord[2] = {-1, -1};
 
     void SortRows(int column);
+    // The row selected and current, alone, and scrolled into view.
+    void SelectOnly(long row);
     // Fits both columns to the widest of their texts and to their headers.
     void FitColumns();
 

@@ -1,5 +1,6 @@
 #include "Common/TLETrackSetDlg.h"
 
+#include "Common/BoldBox.h"
 #include "Common/DateTimeUtils.h"
 #include "Common/DialogHelp.h"
 #include "Common/Log.h"
@@ -202,17 +203,7 @@ TLETrackSetDlg::TLETrackSetDlg(wxWindow* parent, wxWindowID id, const wxString& 
     m_Buttons->AddButton(m_CancelButton);
     m_Buttons->Realize();
 
-    // Only the box titles are bold, not the controls inside.
-    wxFont bold = m_SelectionBox->GetFont();
-    bold.MakeBold();
-    const wxFont normal = GetFont();
-    for (wxStaticBox* box : {m_SelectionBox, m_TimeBox, m_DisplayBox})
-    {
-        box->SetFont(bold);
-        // The box hands its font on to the controls inside.
-        for (wxWindow* child : box->GetChildren())
-            child->SetFont(normal);
-    }
+    BoldTitles({selection, times, display});
 
     wxBoxSizer* groups = new wxBoxSizer(wxVERTICAL);
     const wxSizerFlags group = wxSizerFlags().Expand().Border(wxTOP | wxBOTTOM, 5);

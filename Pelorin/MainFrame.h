@@ -109,10 +109,12 @@ public:
     // Keys typed into the site entries, as their validators report them: a
     // minus sign first in a degrees entry picks the southern (latitude) or
     // western hemisphere; a refused key says in the status field what the
-    // entry takes, until the next key taken.
+    // entry takes, until the next key that changes an entry's text.
     void SiteMinusTyped(bool latitude);
     void SiteKeyRefused(const wxString& message);
     void SiteKeyTaken();
+    // The status field cleared by a site change, unless it shows a refusal.
+    void ClearSiteStatus(const char* function);
     wxString m_SiteKeyRefusal; // the refusal last put in the status field
 
     // ---- Chart fonts and colours

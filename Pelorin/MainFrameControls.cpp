@@ -1,6 +1,9 @@
 // The main window's client area: control panel, chart panel and status bar.
 #include "Pelorin/MainFrame.h"
 
+#include "Common/BoldBox.h"
+#include "Common/NumberEntryValidator.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
@@ -29,102 +32,28 @@ enum class LeadingMinus
     West,  // the western hemisphere: longitude degrees
 };
 
-// The floating-point validator of a site entry. Its own checks decide which
-// keys the entry takes; a key refused is said in the status field (the
-// validator alone drops it without a sign), and a minus sign typed first
-// into a degrees entry, which holds no sign, picks the hemisphere instead.
-class SiteEntryValidator : public wxFloatingPointValidator<double>
+// The validator of a site entry: a refused key and the next edit go to the
+// status field, and a minus sign typed first into a degrees entry, which
+// holds no sign, picks the hemisphere instead.
+class SiteEntryValidator : public NumberEntryValidator
 {
 public:
     SiteEntryValidator(MainFrame* frame, double* target, double lowest, double highest,
                        const wxString& entryName, LeadingMinus minus)
-        : wxFloatingPointValidator<double>(Decimals, target, wxNUM_VAL_NO_TRAILING_ZEROES),
-          m_frame(frame), m_entryName(entryName), m_minus(minus)
+        : NumberEntryValidator(Decimals, target, lowest, highest, entryName,
+                               {[frame](const wxString& takes) { frame->SiteKeyRefused(takes); },
+                                [frame] { frame->SiteKeyTaken(); }}),
+          m_frame(frame), m_minus(minus)
     {
-        SetRange(lowest, highest);
-        Bind(wxEVT_CHAR, &SiteEntryValidator::OnSiteChar, this);
     }
-    SiteEntryValidator(const SiteEntryValidator& other)
-        : wxFloatingPointValidator<double>(other), m_frame(other.m_frame),
-          m_entryName(other.m_entryName), m_minus(other.m_minus)
-    {
-        Bind(wxEVT_CHAR, &SiteEntryValidator::OnSiteChar, this);
-    }
+    SiteEntryValidator(const SiteEntryValidator& other) = default;
     SiteEntryValidator& operator=(const SiteEntryValidator&) = delete;
 
     wxObject* Clone() const override { return new SiteEntryValidator(*this); }
 
-private:
-    static constexpr unsigned Decimals = 6;
-
-    // Bound on the validator itself, so it runs before the base class's own
-    // character handler, which sees only the keys taken here.
-    void OnSiteChar(wxKeyEvent& event)
+    wxString WhatItTakes() const override
     {
-        event.Skip();
-        wxTextEntry* const entry = GetTextEntry();
-        if (!entry || !m_frame)
-            return;
-        const int ch = event.GetUnicodeKey();
-        // Cursor keys, Backspace, Delete and the control keys edit the
-        // entry: they are taken.
-        if (ch == WXK_NONE || ch < WXK_SPACE || ch == WXK_DELETE)
-        {
-            m_frame->SiteKeyTaken();
-            return;
-        }
-
-        // The text as the key would find it: a selection is replaced.
-        wxString text = entry->GetValue();
-        long position = entry->GetInsertionPoint();
-        long from = 0, to = 0;
-        entry->GetSelection(&from, &to);
-        if (to > from)
-        {
-            text.erase(from, to - from);
-            position = from;
-        }
-
-        bool taken = false;
-        if (ch == '-')
-        {
-            if (position == 0 && m_minus != LeadingMinus::Sign)
-            {
-                event.Skip(false);
-                m_frame->SiteMinusTyped(m_minus == LeadingMinus::South);
-                return;
-            }
-            taken = GetMin() < 0 && position == 0 && !text.StartsWith("-");
-        }
-        else
-        {
-            taken = wxFloatingPointValidatorBase::IsCharOk(text, int(position), wxChar(ch));
-        }
-        if (taken)
-        {
-            m_frame->SiteKeyTaken();
-            return;
-        }
-        event.Skip(false);
-        if (!wxValidator::IsSilent())
-            wxBell();
-        m_frame->SiteKeyRefused(WhatItTakes());
-    }
-
-    wxString WhatItTakes() const
-    {
-        const wxString separator(wxNumberFormatter::GetDecimalSeparator());
-        const int style = wxNumberFormatter::Style_NoTrailingZeroes;
-        wxString takes;
-        if (GetMax() < std::numeric_limits<double>::max())
-            takes = wxString::Format(_("%s: a number from %s to %s, up to %u decimals after "
-                                       "\"%s\""),
-                                     m_entryName, wxNumberFormatter::ToString(GetMin(), 6, style),
-                                     wxNumberFormatter::ToString(GetMax(), 6, style), Decimals,
-                                     separator);
-        else
-            takes = wxString::Format(_("%s: a number, up to %u decimals after \"%s\""), m_entryName,
-                                     Decimals, separator);
+        wxString takes = NumberEntryValidator::WhatItTakes();
         if (m_minus == LeadingMinus::South)
             takes += _("; \"-\" first selects S");
         else if (m_minus == LeadingMinus::West)
@@ -132,8 +61,19 @@ private:
         return takes;
     }
 
+protected:
+    bool TakeLeadingMinus() override
+    {
+        if (m_minus == LeadingMinus::Sign)
+            return false;
+        m_frame->SiteMinusTyped(m_minus == LeadingMinus::South);
+        return true;
+    }
+
+private:
+    static constexpr unsigned Decimals = 6;
+
     MainFrame* m_frame;
-    wxString m_entryName;
     LeadingMinus m_minus;
 };
 
@@ -323,17 +263,8 @@ void MainFrame::CreateControls()
     displayGroup->Add(displayGrid, 1, wxEXPAND | wxALL, 5);
     column->Add(displayGroup, 0, wxEXPAND | wxALL, 10);
 
-    // Bold group titles. GTK hands a box's font down to the controls inside
-    // it, which keep the normal font; done before the layout measures them.
-    const wxFont normal = stationBox->GetFont();
-    wxFont bold = normal;
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    for (wxStaticBox* box : {viewBox, stationBox, displayBox})
-    {
-        box->SetFont(bold);
-        for (wxWindow* child : box->GetChildren())
-            child->SetFont(normal);
-    }
+    // Done before the layout measures the controls.
+    BoldTitles({viewGroup, m_StationBox, displayGroup});
 
     m_ControlPanel->SetSizer(column);
     m_ControlPanel->Layout();

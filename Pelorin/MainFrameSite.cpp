@@ -251,7 +251,7 @@ void MainFrame::Recalculate(bool withPass)
 
 void MainFrame::OnCalc(wxCommandEvent&)
 {
-    ClearStatus("MainFrame::OnCalc");
+    ClearSiteStatus("MainFrame::OnCalc");
     TransferDataFromWindow();
     Recalculate(true);
     ReportIncompleteSite();
@@ -276,7 +276,7 @@ void MainFrame::OnChildFocus(wxChildFocusEvent& event)
 
 void MainFrame::OnChangeRadio(wxCommandEvent& event)
 {
-    ClearStatus("MainFrame::OnChangeRadio");
+    ClearSiteStatus("MainFrame::OnChangeRadio");
     auto defaultScale = [this]() {
         m_AzLeft = -180;
         m_AzRight = 180;
@@ -330,7 +330,6 @@ void MainFrame::OnChangeRadio(wxCommandEvent& event)
 
 void MainFrame::SiteMinusTyped(bool latitude)
 {
-    SiteKeyTaken();
     if (latitude)
         m_LatNorth = false;
     else
@@ -346,6 +345,17 @@ void MainFrame::SiteKeyRefused(const wxString& message)
 {
     m_SiteKeyRefusal = message;
     PZ_LOG_STATUS(Source, "MainFrame::SiteKeyRefused")("%s", message);
+}
+
+// A refusal stands until an entry's text is edited: Tab, the focus moving
+// on and the hemisphere buttons leave it, so a digit dropped from an entry
+// is still said after the site has moved.
+void MainFrame::ClearSiteStatus(const char* function)
+{
+    if (!m_SiteKeyRefusal.empty() && m_StatusBar &&
+        m_StatusBar->GetStatusText(0) == m_SiteKeyRefusal)
+        return;
+    ClearStatus(function);
 }
 
 void MainFrame::SiteKeyTaken()

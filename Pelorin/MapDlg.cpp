@@ -78,7 +78,7 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
 
     wxBoxSizer* top = new wxBoxSizer(wxHORIZONTAL);
     wxStaticBoxSizer* coordBox =
-        BoldBox(this, _("Earth Station Coordinates (click on map):"), wxVERTICAL);
+        new wxStaticBoxSizer(wxVERTICAL, this, _("Earth Station Coordinates (click on map):"));
     wxWindow* coordParent = coordBox->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(3);
     const int textWidth = std::max(80, GetTextExtent("-333.00000x").x);
@@ -100,18 +100,14 @@ MapDlg::MapDlg(wxWindow* parent, wxWindowID id, const wxString& title)
     grid->Add(m_LonText, cell);
     grid->Add(new wxStaticText(coordParent, wxID_ANY, DegreeSign + "E"), cell);
     coordBox->Add(grid);
-    // GTK does not widen a box for its title.
-    coordBox->SetMinSize(
-        wxSize(coordBox->GetStaticBox()->GetTextExtent(coordBox->GetStaticBox()->GetLabel()).x +
-                   20,
-               -1));
     top->Add(coordBox, wxSizerFlags().Border(wxALL, 5));
 
-    wxStaticBoxSizer* optionsBox = BoldBox(this, _("Options:"), wxVERTICAL);
+    wxStaticBoxSizer* optionsBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Options:"));
     m_GridCheck = new wxCheckBox(optionsBox->GetStaticBox(), ID_GRID_CHECK,
                                  _("Show Lat,Long Grid"), wxDefaultPosition, wxDefaultSize, 0,
                                  wxGenericValidator(&showGrid));
     optionsBox->Add(m_GridCheck, wxSizerFlags().Border(wxALL, 5));
+    BoldTitles({coordBox, optionsBox});
     top->Add(optionsBox, wxSizerFlags(1).Expand().Border(wxALL, 5));
     column->Add(top, wxSizerFlags().Expand());
 

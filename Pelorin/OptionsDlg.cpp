@@ -5,6 +5,7 @@
 
 #include "Common/Colours.h"
 #include "Common/HorizonList.h"
+#include "Common/NumberEntryValidator.h"
 #include "Common/Platform.h"
 #include "Common/PlotPanel.h"
 #include "Common/zwxFileCommon.h"
@@ -17,11 +18,13 @@
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 // Consecutive: defined in one run, in this order, before the event table
 // below reads them.
@@ -77,6 +80,26 @@ namespace
 {
 // Room round a tab's label: the theme's padding and the tab's border, px.
 constexpr int TabPadding = 40;
+
+// The number fields below `window`, depth first in the order of creation,
+// which is the order the transfers walk.
+void CollectNumberFields(const wxWindow* window, std::vector<wxTextCtrl*>& fields)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (NumberEntryValidator::Of(child))
+            if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(child))
+                fields.push_back(field);
+        CollectNumberFields(child, fields);
+    }
+}
+
+std::vector<wxTextCtrl*> NumberFields(const wxWindow* window)
+{
+    std::vector<wxTextCtrl*> fields;
+    CollectNumberFields(window, fields);
+    return fields;
+}
 } // namespace
 
 // clang-format off
@@ -157,6 +180,24 @@ wxEND_EVENT_TABLE()
     m_ButtonSizer->AddButton(m_CancelButton);
     m_ButtonSizer->AddButton(m_HelpButton);
     m_ButtonSizer->Realize();
+    // The note takes the room the sizer leaves between Help and Cancel.
+    m_NoteText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  0, "staticText");
+    size_t help = 0;
+    while (help < m_ButtonSizer->GetItemCount() &&
+           m_ButtonSizer->GetItem(help)->GetWindow() != m_HelpButton)
+        ++help;
+    if (help + 1 < m_ButtonSizer->GetItemCount() && m_ButtonSizer->GetItem(help + 1)->IsSpacer())
+        m_ButtonSizer->Remove(int(help + 1));
+    // As wide as the longest note, so a note never changes the layout.
+    int noteWidth = 0;
+    for (wxTextCtrl* field : NumberFields(m_Notebook))
+        noteWidth = std::max(
+            noteWidth,
+            m_NoteText->GetTextExtent(NumberEntryValidator::Of(field)->WhatItTakes()).GetWidth());
+    m_NoteText->SetMinSize(wxSize(noteWidth, -1));
+    m_ButtonSizer->Insert(help + 1, m_NoteText,
+                          wxSizerFlags(1).CentreVertical().Border(wxLEFT | wxRIGHT, 10));
     top->Add(m_ButtonSizer, wxSizerFlags().Expand().Border(wxALL, 5));
 
     SetSizer(top);
@@ -238,9 +279,46 @@ void OptionsDlg::OnOK(wxCommandEvent& event)
     if (!(m_AzLeft == m_InitAzLeft) || !(m_AzRight == m_InitAzRight) ||
         !(m_ElUpper == m_InitElUpper) || !(m_ElLower == m_InitElLower))
         m_AxisChanged = true;
+    // departure: a field that cannot be taken is named in the note, on its
+    // page, where OK did nothing visible.
+    if (wxTextCtrl* field = FieldWithoutValue())
+    {
+        ShowNote(NumberEntryValidator::Of(field)->WhatItTakes());
+        for (size_t i = 0; i < m_Notebook->GetPageCount(); ++i)
+            if (m_Notebook->GetPage(i)->IsDescendant(field) && m_Notebook->GetSelection() != int(i))
+                m_Notebook->SetSelection(i);
+        field->SetFocus();
+        return;
+    }
     // The toolkit validates, transfers again and ends the dialog only when
     // every field could be transferred.
     event.Skip();
+}
+
+wxTextCtrl* OptionsDlg::FieldWithoutValue() const
+{
+    for (wxTextCtrl* field : NumberFields(m_Notebook))
+        if (!NumberEntryValidator::Of(field)->HoldsValue())
+            return field;
+    return nullptr;
+}
+
+void OptionsDlg::ShowNote(const wxString& text)
+{
+    if (!m_NoteText || m_NoteText->GetLabelText() == text)
+        return;
+    m_NoteText->SetLabelText(text);
+    m_NoteText->SetToolTip(text);
+    Layout();
+}
+
+void OptionsDlg::ClearNote()
+{
+    if (!m_NoteText || m_NoteText->GetLabelText().empty())
+        return;
+    m_NoteText->SetLabelText(wxEmptyString);
+    m_NoteText->UnsetToolTip();
+    Layout();
 }
 
 void OptionsDlg::OnInitDialog(wxInitDialogEvent& event)

@@ -226,6 +226,9 @@ public:
     wxButton* m_OKButton = nullptr;
     wxButton* m_CancelButton = nullptr;
     wxButton* m_HelpButton = nullptr;
+    // Between Help and Cancel: what a number field refused, until the next
+    // key that changes a field's text.
+    wxStaticText* m_NoteText = nullptr;
 
     // ---- Working state, left alone by callers
     bool m_Initialised = false; // set when the dialog opened; page changes transfer only then
@@ -253,6 +256,11 @@ public:
     void OnBrowseHorizon(wxCommandEvent& event);
     void OnLimitsCheck(wxCommandEvent& event);
 
+    // The note line: a key a number field refused, or the field that stops
+    // OK, named with what it takes; cleared by the next edit of a field.
+    void ShowNote(const wxString& text);
+    void ClearNote();
+
     // Each swatch to its colour, each font sample to its font.
     void UpdateColourSamples();
     void UpdateFontSamples();
@@ -268,6 +276,8 @@ private:
     void QueueHelp();
     // Grows the dialog to what its pages need now, within the display.
     void FitToPages();
+    // The first number field, in page order, whose text cannot be taken.
+    wxTextCtrl* FieldWithoutValue() const;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,9 @@
 // What the controls do is in OptionsDlg.cpp.
 #include "Pelorin/OptionsDlg.h"
 
+#include "Common/BoldBox.h"
+#include "Common/NumberEntryValidator.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gbsizer.h>
@@ -18,7 +21,6 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace
 {
@@ -42,30 +44,15 @@ int MeasuredWidth(const wxWindow* dialog, const wxString& text, int floor)
     return std::max(dialog->GetTextExtent(text).GetWidth(), floor);
 }
 
-// The group titles (and any extra window) bold, in the font of the first
-// group. A box hands its font on to the controls inside; they keep the
-// dialog's.
-void MakeTitlesBold(const wxWindow* dialog, std::initializer_list<wxStaticBoxSizer*> groups,
-                    wxWindow* extra = nullptr)
+// A label in bold. Its minimum size was taken from the normal font at
+// creation, and GTK wraps a label given less than its width.
+void MakeBold(wxStaticText* label)
 {
-    wxFont bold = (*groups.begin())->GetStaticBox()->GetFont();
+    wxFont bold = label->GetFont();
     bold.MakeBold();
-    const wxFont normal = dialog->GetFont();
-    for (wxStaticBoxSizer* group : groups)
-    {
-        wxStaticBox* box = group->GetStaticBox();
-        box->SetFont(bold);
-        for (wxWindow* child : box->GetChildren())
-            child->SetFont(normal);
-    }
-    if (extra)
-    {
-        extra->SetFont(bold);
-        // Its minimum size was taken from the normal font at creation, and
-        // GTK wraps a label given less than its width.
-        const wxSize text = extra->GetTextExtent(extra->GetLabel());
-        extra->SetMinSize(wxSize(text.GetWidth() + 2, text.GetHeight()));
-    }
+    label->SetFont(bold);
+    const wxSize text = label->GetTextExtent(label->GetLabel());
+    label->SetMinSize(wxSize(text.GetWidth() + 2, text.GetHeight()));
 }
 
 wxPanel* FinishPage(wxPanel* page, wxBoxSizer* sizer)
@@ -76,13 +63,19 @@ wxPanel* FinishPage(wxPanel* page, wxBoxSizer* sizer)
     return page;
 }
 
-wxTextCtrl* NumberField(wxWindow* parent, int id, double* value, int decimals, double lowest,
-                        double highest, int minWidth)
+// A number field after its label, in the label's group; named by the label
+// in the dialog's note.
+wxTextCtrl* NumberField(OptionsDlg* dialog, const wxStaticText* label, int id, double* value,
+                        unsigned decimals, double lowest, double highest, int minWidth)
 {
-    wxFloatingPointValidator<double> validator(decimals, value, wxNUM_VAL_NO_TRAILING_ZEROES);
-    validator.SetRange(lowest, highest);
-    wxTextCtrl* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                       0, validator, "text");
+    wxString name = label->GetLabel();
+    name.EndsWith(":", &name);
+    const NumberEntryValidator validator(decimals, value, lowest, highest, name,
+                                         {[dialog](const wxString& takes)
+                                          { dialog->ShowNote(takes); },
+                                          [dialog] { dialog->ClearNote(); }});
+    wxTextCtrl* field = new wxTextCtrl(label->GetParent(), id, wxEmptyString, wxDefaultPosition,
+                                       wxDefaultSize, 0, validator, "text");
     field->SetMinSize(wxSize(minWidth, -1));
     return field;
 }
@@ -149,11 +142,13 @@ wxPanel* OptionsDlg::CreateTitleScalePage(wxWindow* parent)
     wxStaticBox* xBox = xAxis->GetStaticBox();
     m_AzLeftLabel = Label(xBox, wxID_ANY, _("Az Left Limit:"), labelWidth);
     xAxis->Add(m_AzLeftLabel, label);
-    m_AzLeftText = NumberField(xBox, wxID_ANY, &m_AzLeft, 3, -Unlimited, Unlimited, fieldWidth);
+    m_AzLeftText =
+        NumberField(this, m_AzLeftLabel, wxID_ANY, &m_AzLeft, 3, -Unlimited, Unlimited, fieldWidth);
     xAxis->Add(m_AzLeftText, field);
     m_AzRightLabel = Label(xBox, wxID_ANY, _("Az Right Limit:"), labelWidth);
     xAxis->Add(m_AzRightLabel, label);
-    m_AzRightText = NumberField(xBox, wxID_ANY, &m_AzRight, 3, -Unlimited, Unlimited, fieldWidth);
+    m_AzRightText = NumberField(this, m_AzRightLabel, wxID_ANY, &m_AzRight, 3, -Unlimited,
+                                Unlimited, fieldWidth);
     xAxis->Add(m_AzRightText, field);
     sizer->Add(xAxis, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 20));
 
@@ -161,15 +156,16 @@ wxPanel* OptionsDlg::CreateTitleScalePage(wxWindow* parent)
     wxStaticBox* yBox = yAxis->GetStaticBox();
     m_ElLowerLabel = Label(yBox, wxID_ANY, _("El Lower Limit:"), labelWidth);
     yAxis->Add(m_ElLowerLabel, label);
-    m_ElLowerText = NumberField(yBox, wxID_ANY, &m_ElLower, 3, 0, 90, fieldWidth);
+    m_ElLowerText = NumberField(this, m_ElLowerLabel, wxID_ANY, &m_ElLower, 3, 0, 90, fieldWidth);
     yAxis->Add(m_ElLowerText, field);
     m_ElUpperLabel = Label(yBox, wxID_ANY, _("El Upper Limit:"), labelWidth);
     yAxis->Add(m_ElUpperLabel, label);
-    m_ElUpperText = NumberField(yBox, wxID_ANY, &m_ElUpper, 3, 0, 90, fieldWidth);
+    m_ElUpperText = NumberField(this, m_ElUpperLabel, wxID_ANY, &m_ElUpper, 3, 0, 90, fieldWidth);
     yAxis->Add(m_ElUpperText, field);
     sizer->Add(yAxis, wxSizerFlags().Expand().Border(wxALL, 20));
 
-    MakeTitlesBold(this, {xAxis, yAxis}, m_TitleLabel);
+    BoldTitles({xAxis, yAxis});
+    MakeBold(m_TitleLabel);
     return FinishPage(page, sizer);
 }
 
@@ -224,7 +220,7 @@ wxPanel* OptionsDlg::CreateBackgroundPage(wxWindow* parent)
     location->Add(m_ChartOnlyRadio, wxSizerFlags().Border(wxALL, 10));
     sizer->Add(location, wxSizerFlags().Expand().Border(wxALL, 20));
 
-    MakeTitlesBold(this, {type, location});
+    BoldTitles({type, location});
     return FinishPage(page, sizer);
 }
 
@@ -256,7 +252,7 @@ wxPanel* OptionsDlg::CreateFontsPage(wxWindow* parent)
     group->Add(grid, wxSizerFlags().Expand());
     sizer->Add(group, wxSizerFlags(1).Expand().Border(wxALL, 20));
 
-    MakeTitlesBold(this, {group});
+    BoldTitles({group});
     return FinishPage(page, sizer);
 }
 
@@ -298,7 +294,8 @@ wxPanel* OptionsDlg::CreateObstructionsPage(wxWindow* parent)
         labelOut = Label(limitsBox, labelId, text, labelWidth);
         grid->Add(labelOut, wxGBPosition(row, column), wxGBSpan(), label.GetFlags(),
                   label.GetBorderInPixels());
-        fieldOut = NumberField(limitsBox, fieldId, value, 2, -Unlimited, Unlimited, fieldWidth);
+        fieldOut =
+            NumberField(this, labelOut, fieldId, value, 2, -Unlimited, Unlimited, fieldWidth);
         grid->Add(fieldOut, wxGBPosition(row, column + 1), wxGBSpan(), field.GetFlags(),
                   field.GetBorderInPixels());
     };
@@ -345,7 +342,7 @@ wxPanel* OptionsDlg::CreateObstructionsPage(wxWindow* parent)
     limits->Add(xy, wxSizerFlags().Expand().Border(wxALL, 10));
     sizer->Add(limits, wxSizerFlags().Expand().Border(wxALL, 20));
 
-    MakeTitlesBold(this, {horizon, limits});
+    BoldTitles({horizon, limits});
     return FinishPage(page, sizer);
 }
 
@@ -375,6 +372,6 @@ wxPanel* OptionsDlg::CreateColoursPage(wxWindow* parent)
     group->Add(grid, wxSizerFlags().Expand());
     sizer->Add(group, wxSizerFlags(1).Expand().Border(wxALL, 20));
 
-    MakeTitlesBold(this, {group});
+    BoldTitles({group});
     return FinishPage(page, sizer);
 }

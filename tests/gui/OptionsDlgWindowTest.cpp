@@ -9,6 +9,8 @@
 #include "Pelorin/OptionsDlg.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/gui/OptionsDlgTestSupport.h"
+#include "tests/gui/WindowManager.h"
+#include "tests/gui/WindowPicture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,9 @@
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <functional>
@@ -822,4 +826,92 @@ TEST_F(OptionsWindowTest, EveryControlOfEveryPageLiesInsideTheDialogInBothLimitM
         });
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
+}
+
+// A key a number field refuses is said in the note between Help and Cancel,
+// and stays through Tab until a key changes a field's text; OK with a field
+// it cannot take names the field there, shows its page and stays open.
+// Before, 95 in El Upper Limit became 9 without a sign, and OK did nothing
+// visible. Real keys, under a window manager that gives the keyboard.
+TEST_F(OptionsWindowTest, TheNoteNamesARefusedKeyAndTheFieldOkCannotTake)
+{
+    ScopedWindowManager wm;
+    const wxString elUpper = "El Upper Limit: a number from 0 to 90, up to 3 decimals after \".\"";
+    const wxString xLower = "X Lower Limit: a number, up to 2 decimals after \".\"";
+    const wxString azLeft = "Az Left Limit: a number, up to 3 decimals after \".\"";
+    bool stillOpen = false;
+    Options(
+        [&](OptionsDlg& d)
+        {
+            wxUIActionSimulator keys;
+            auto typeInto = [&](wxTextCtrl* field, const char* typed)
+            {
+                field->SetFocus();
+                PumpEvents(50);
+                ASSERT_EQ(wxWindow::FindFocus(), field) << "the display gives no keyboard focus";
+                field->SelectAll();
+                for (const char* c = typed; *c; ++c)
+                {
+                    keys.Char(*c);
+                    PumpEvents(20);
+                }
+                PumpEvents(50);
+            };
+            auto note = [&] { return d.m_NoteText->GetLabelText(); };
+            EXPECT_EQ(note(), "");
+            const wxRect help = d.m_HelpButton->GetRect();
+            const wxRect cancel = d.m_CancelButton->GetRect();
+            const wxRect line = d.m_NoteText->GetRect();
+            EXPECT_GE(line.GetLeft(), help.GetRight()) << "the note right of Help";
+            EXPECT_LE(line.GetRight(), cancel.GetLeft()) << "the note left of Cancel";
+
+            d.m_Notebook->SetSelection(OptionsDlg::PageTitleScale);
+            PumpEvents(50);
+            typeInto(d.m_ElUpperText, "95");
+            EXPECT_EQ(d.m_ElUpperText->GetValue(), "9");
+            EXPECT_EQ(note(), elUpper);
+            EXPECT_GE(d.m_NoteText->GetSize().GetWidth(),
+                      d.m_NoteText->GetTextExtent(elUpper).GetWidth())
+                << "the whole note is shown";
+            SaveWindowPicture(d, "options-refusal-note.png");
+            // Tab and the cursor keys change no text: the note stands.
+            keys.Char(WXK_TAB);
+            PumpEvents(50);
+            keys.Char(WXK_LEFT);
+            PumpEvents(50);
+            EXPECT_EQ(note(), elUpper);
+            typeInto(d.m_ElLowerText, "5");
+            EXPECT_EQ(note(), "") << "a key taken clears it";
+
+            d.m_Notebook->SetSelection(OptionsDlg::PageObstructions);
+            PumpEvents(50);
+            Tick(d.m_ShowXYLimitsCheck, true);
+            PumpEvents(100);
+            d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            ASSERT_TRUE(d.m_LimXLowerText->IsEnabled());
+            typeInto(d.m_LimXLowerText, "1.234");
+            EXPECT_EQ(d.m_LimXLowerText->GetValue(), "1.23");
+            EXPECT_EQ(note(), xLower);
+            keys.Char(WXK_BACK);
+            PumpEvents(50);
+            EXPECT_EQ(note(), "") << "Backspace changes the text";
+
+            // An emptied field on another page: OK names it and shows it.
+            d.m_Notebook->SetSelection(OptionsDlg::PageTitleScale);
+            PumpEvents(50);
+            typeInto(d.m_AzLeftText, "");
+            keys.Char(WXK_BACK);
+            PumpEvents(50);
+            ASSERT_EQ(d.m_AzLeftText->GetValue(), "");
+            d.m_Notebook->SetSelection(OptionsDlg::PageColours);
+            PumpEvents(50);
+            Click(d.m_OKButton);
+            PumpEvents(100);
+            stillOpen = d.IsModal();
+            EXPECT_EQ(note(), azLeft);
+            EXPECT_EQ(d.m_Notebook->GetSelection(), int(OptionsDlg::PageTitleScale));
+            EXPECT_EQ(wxWindow::FindFocus(), d.m_AzLeftText);
+            Click(d.m_CancelButton);
+        });
+    EXPECT_TRUE(stillOpen) << "OK with an empty field closed the dialog";
 }

@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace DialogDriver;
@@ -342,4 +343,142 @@ TEST(SatSelectDlg, OpensWithTheFocusInTheFilterSoTypingFiltersAndChoosesNothing)
     ASSERT_EQ(result, wxID_OK);
     ASSERT_EQ(dialog.m_Selected.size(), 1u);
     EXPECT_EQ(dialog.m_Selected.front().name, "ISS (ZARYA)");
+}
+
+namespace
+{
+
+// The TLE checksum: the digits summed, a minus counted as 1, modulo 10.
+wxString WithChecksum(wxString line)
+{
+    int sum = 0;
+    for (const wxUniChar c : line.substr(0, 68))
+        sum += c == '-' ? 1 : (c >= '0' && c <= '9' ? int(c.GetValue() - '0') : 0);
+    return line.substr(0, 68) + wxString::Format("%d", sum % 10);
+}
+
+// A file of 10,000 sets as a catalogue gives them: objects first, ISS
+// (ZARYA) among them, then a run of STARLINK sets.
+wxString CatalogueFile(const TempDir& dir)
+{
+    wxString text;
+    for (int i = 0; i < 10000; ++i)
+    {
+        const int number = 10000 + i;
+        wxString name = wxString::Format("OBJECT %d", number);
+        if (i == 4321)
+            name = "ISS (ZARYA)";
+        else if (i >= 7000)
+            name = wxString::Format("STARLINK-%d", 1000 + i);
+        text << name << "\n"
+             << WithChecksum(wxString::Format(
+                    "1 %05dU 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2920", number))
+             << "\n"
+             << WithChecksum(wxString::Format(
+                    "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563530", number))
+             << "\n";
+    }
+    const wxString path = dir.File("catalogue.tle");
+    WriteFile(path, text.utf8_string());
+    return path;
+}
+
+// Real keys, as the user types them on the display's US layout.
+void Type(wxUIActionSimulator& keys, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+    {
+        const bool upper = (*c >= 'A' && *c <= 'Z') || *c == '(';
+        const int key = *c == '(' ? '9' : (upper ? *c - 'A' + 'a' : *c);
+        keys.Char(key, upper ? wxMOD_SHIFT : wxMOD_NONE);
+        PumpEvents(20);
+    }
+}
+
+} // namespace
+
+// From the filter, Enter chooses the one row listed, and Down leads into the
+// list at its first row. Before, Down went on to Cancel, so "ISS (Z", Down,
+// Enter cancelled the picker, and Enter alone did nothing.
+TEST(SatSelectDlg, TheKeyboardChoosesFromTheFilterInAWholeCatalogue)
+{
+    ASSERT_FALSE(RunTool({"sh", "-c", "command -v openbox"}).empty()) << "openbox is missing";
+    ScopedWindowManager wm;
+    TempDir dir;
+    TLEList source;
+    ASSERT_TRUE(source.LoadFile(CatalogueFile(dir)));
+    ASSERT_EQ(source.size(), 10000u);
+
+    const struct
+    {
+        const char* typed;
+        std::vector<int> keys;
+        long chosenRow; // -1: the picker stays open
+        long listed;
+    } cases[] = {
+        {"ISS (Z", {WXK_RETURN}, 0, 1},
+        {"STARLINK", {WXK_DOWN, WXK_RETURN}, 0, 3000},
+        {"STARLINK", {WXK_DOWN, WXK_DOWN, WXK_RETURN}, 1, 3000},
+        {"STARLINK", {WXK_UP, WXK_RETURN}, 0, 3000},
+        {"STARLINK", {WXK_RETURN}, -1, 3000}, // several rows: Enter does nothing
+        {"NOSUCH", {WXK_RETURN}, -1, 0},
+        {"NOSUCH", {WXK_DOWN}, -1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.keys.size());
+        SatSelectDlg dialog(nullptr, -1, "Select Satellite:");
+        dialog.m_Source = &source;
+        dialog.m_SingleSelection = true;
+        long listed = -1;
+        std::vector<std::string> firstRows;
+        wxWindow* focus = nullptr; // before the last key
+        wxWindow* focusAfter = nullptr;
+        bool openAfterKeys = false;
+        const int result = ShowWith(dialog,
+                                    [&]
+                                    {
+                                        PumpEvents(300);
+                                        ASSERT_EQ(wxWindow::FindFocus(), dialog.m_FilterText);
+                                        wxUIActionSimulator keys;
+                                        Type(keys, c.typed);
+                                        PumpEvents(100);
+                                        listed = dialog.m_List->GetItemCount();
+                                        firstRows = Column(dialog, 0);
+                                        firstRows.resize(std::min<size_t>(firstRows.size(), 2));
+                                        for (int key : c.keys)
+                                        {
+                                            focus = wxWindow::FindFocus();
+                                            keys.Char(key);
+                                            PumpEvents(100);
+                                        }
+                                        PumpEvents(200);
+                                        focusAfter = wxWindow::FindFocus();
+                                        openAfterKeys = dialog.IsModal();
+                                    });
+        EXPECT_EQ(dialog.m_Filter, c.typed);
+        EXPECT_EQ(listed, c.listed);
+        if (c.chosenRow < 0)
+        {
+            EXPECT_TRUE(openAfterKeys);
+            EXPECT_EQ(result, GuardResult);
+            EXPECT_TRUE(dialog.m_Selected.empty());
+            if (c.keys.front() == WXK_DOWN)
+            {
+                EXPECT_EQ(focusAfter, dialog.m_FilterText) << "an empty list";
+            }
+            continue;
+        }
+        if (c.keys.size() > 1)
+        {
+            EXPECT_EQ(focus, dialog.m_List) << "the last key went to the list";
+        }
+        ASSERT_EQ(result, wxID_OK);
+        ASSERT_EQ(dialog.m_Selected.size(), 1u);
+        ASSERT_LT(size_t(c.chosenRow), firstRows.size());
+        EXPECT_EQ(dialog.m_Selected.front().name, firstRows[size_t(c.chosenRow)]);
+        EXPECT_TRUE(firstRows[size_t(c.chosenRow)].rfind(c.typed, 0) == 0) << firstRows[0];
+        EXPECT_EQ(dialog.m_Selected.fileName, source.fileName);
+    }
 }

@@ -360,6 +360,49 @@ TEST_F(SiteEntryTest, ARefusedKeySaysWhatTheEntryTakesUntilAKeyIsTaken)
     EXPECT_EQ(Status(), "");
 }
 
+// Before, the Tab that took the 9 of "95" also cleared the note, so the
+// site moved from 50 to 9 degrees with no sign left.
+TEST_F(SiteEntryTest, ARefusalStandsThroughTabTheHemisphereAndTheFocusUntilAnEdit)
+{
+    MainFrame& f = Start();
+    f.m_Latitude = 50;
+    f.SplitSiteCoordinates();
+    f.Recalculate(true);
+    const wxString latDegrees =
+        "Latitude degrees: a number from 0 to 90, up to 6 decimals after \".\"; "
+        "\"-\" first selects S";
+    TypeInto(f.m_LatDegText, "95");
+    ASSERT_EQ(f.m_LatDegText->GetValue(), "9");
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_LEFT);
+    PumpEvents(50);
+    EXPECT_EQ(Status(), latDegrees) << "a cursor key";
+    LeaveEntry();
+    EXPECT_NEAR(f.m_Latitude, 9, 1e-12) << "the site moved";
+    EXPECT_EQ(Status(), latDegrees) << "Tab";
+
+    // The hemisphere button, clicked as the user does.
+    const wxRect south = f.m_SouthRadio->GetScreenRect();
+    keyboard.MouseMove(south.GetLeft() + south.GetHeight() / 2,
+                       south.GetTop() + south.GetHeight() / 2);
+    PumpEvents(50);
+    keyboard.MouseClick();
+    PumpEvents(200);
+    EXPECT_TRUE(f.m_SouthRadio->GetValue());
+    EXPECT_NEAR(f.m_Latitude, -9, 1e-12);
+    EXPECT_EQ(Status(), latDegrees) << "the hemisphere button";
+
+    // A minus first picks the hemisphere and changes no text.
+    TypeInto(f.m_LonDegText, "-");
+    EXPECT_EQ(Status(), latDegrees) << "a minus that picks W";
+    f.m_AltitudeText->SetFocus();
+    PumpEvents(150);
+    EXPECT_EQ(Status(), latDegrees) << "the focus moving on";
+
+    TypeInto(f.m_AltitudeText, "7");
+    EXPECT_EQ(Status(), "") << "a key that changes an entry's text";
+}
+
 TEST_F(SiteEntryTest, TheNewerOfTheTwoEntryMessagesShows)
 {
     MainFrame& f = Start();
