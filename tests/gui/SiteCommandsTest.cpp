@@ -93,8 +93,7 @@ void SaveWindow(wxWindow& window, const std::string& name)
     wxMemoryDC dc(shot);
     dc.Blit(0, 0, size.x, size.y, &source, 0, 0);
     dc.SelectObject(wxNullBitmap);
-    wxFileName::Mkdir(OutputDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    shot.SaveFile(OutputDir() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    SavePicture(shot.ConvertToImage(), name);
 }
 
 // The row of a list whose first column reads text, -1 when none.

@@ -695,7 +695,7 @@ TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
              std::string(path.utf8_str()), png},
             &status);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(wxFileExists(png + ".png"));
+    CheckPicture(png + ".png");
     wxCopyFile(path, OutputDir() + "/PointingList-ISS.pdf");
 }
 
