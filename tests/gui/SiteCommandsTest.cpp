@@ -360,11 +360,11 @@ TEST_F(SiteCommandsTest, WaypointJustBelowSeaLevelShowsZeroMetres)
     {
         SCOPED_TRACE(view);
         Command(view);
-        std::vector<wxString> altitudes;
+        std::vector<std::string> altitudes;
         for (const PlotPanel::DrawnText& t : f.m_PlotPanel->drawnTexts)
             if (t.text.StartsWith("Site Altitude:"))
-                altitudes.push_back(t.text);
-        EXPECT_EQ(altitudes, std::vector<wxString>{"Site Altitude:    0 m"});
+                altitudes.push_back(t.text.ToStdString());
+        EXPECT_EQ(altitudes, std::vector<std::string>{"Site Altitude:    0 m"});
     }
 
     std::vector<wxString> opened;
