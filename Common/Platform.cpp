@@ -214,8 +214,10 @@ public:
 
     void OnTerminate(int, int status) override
     {
-        if (status != 0 && m_failed)
-            m_failed();
+        // Run from the event queue: the message it logs is then shown at
+        // once, with no window event needed to follow.
+        if (status != 0 && m_failed && wxTheApp)
+            wxTheApp->CallAfter(m_failed);
         delete this;
     }
 

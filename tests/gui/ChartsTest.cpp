@@ -540,7 +540,8 @@ TEST_F(ChartsTest, ALongSatelliteNameLeavesTheAzimuthTitleCentred)
                 return t;
         return PlotPanel::DrawnText{};
     };
-    const wxSize sizes[] = {{760, 560}, {1000, 650}, {1200, 800}, {1700, 900}, {1900, 980}};
+    const wxSize sizes[] = {{527, 702},  {760, 560},  {1000, 650},
+                            {1200, 800}, {1700, 900}, {1900, 980}};
     for (const wxSize& size : sizes)
     {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
