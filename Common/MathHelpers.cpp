@@ -2,6 +2,7 @@
 
 #include "Common/Platform.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 
@@ -54,10 +55,12 @@ enum class NumberRules
 
 wxString FormatWith(double x, unsigned int decimals, NumberRules rules)
 {
-    if (x == 0.0)
-        return "0";
     const double magnitude = std::fabs(x);
     const bool exponent = magnitude < 0.001 || magnitude > 10000000.0;
+    if (!exponent)
+        x = UnsignedZero(x, static_cast<int>(decimals));
+    if (x == 0.0)
+        return "0";
     // The format itself is built with the "C" rules: it holds no number.
     const std::string format = Platform::FormatCStd(exponent ? "%%6.%ue" : "%%6.%uf", decimals);
     wxString text;
@@ -144,6 +147,16 @@ double IntPower(double x, int n)
         }
     }
     return n < 0 ? 1.0 / result : result;
+}
+
+double UnsignedZero(double value, int decimals)
+{
+    // -0 itself included; NaN and anything from -1 down keep their sign.
+    if (!(value <= 0.0) || value <= -1.0)
+        return value;
+    // What printf makes of it: a zero shows no digit but 0.
+    const std::string text = Platform::FormatCStd("%.*f", std::max(0, decimals), value);
+    return text.find_first_of("123456789") == std::string::npos ? 0.0 : value;
 }
 
 wxString FormatNumber(double x, unsigned int decimals)

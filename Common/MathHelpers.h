@@ -45,11 +45,17 @@ double ArcTan2(double y, double x);
 // a negative n gives 1 / x^|n|.
 double IntPower(double x, int n);
 
+// The value to print with `decimals` decimals in fixed notation: +0 when it
+// rounds to zero there, so that no "-0" or "-0.0" is shown; any other value
+// as it is.
+double UnsignedZero(double value, int decimals);
+
 // Text of a number for the screen (chart labels, dialog fields), with the
 // user's decimal separator: at most `decimals` decimals with trailing zeros
 // and a trailing separator removed ("12.5", "100", "-2"); 0 gives "0";
 // magnitudes below 0.001 or above 10000000 take the exponent form with
-// `decimals` mantissa decimals ("9.990e-04", "1.235e+07").
+// `decimals` mantissa decimals ("9.990e-04", "1.235e+07"); a negative value
+// that rounds to zero gives "0".
 wxString FormatNumber(double x, unsigned int decimals);
 
 // The same text with '.' as decimal separator whatever the locale: for

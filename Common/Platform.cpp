@@ -8,12 +8,12 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/notifmsg.h>
+#include <wx/process.h>
 #include <wx/generic/notifmsg.h>
 #include <wx/stdpaths.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -23,10 +23,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <locale.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Platform
@@ -207,69 +204,66 @@ bool Notification::Close()
 
 namespace
 {
-// Runs xdg-open on the target without a shell. A grandchild does the work, so
-// nothing is left behind as a zombie; the child reports a quick failure of
-// xdg-open (within two seconds) through its exit status, and a run that is
-// still going then counts as started.
-bool RunXdgOpen(const wxString& target)
+// Watches one xdg-open to its end from the event loop and reports a failure
+// then: xdg-open may take its time (a browser started in the foreground, a
+// viewer that is not there), and the window goes on meanwhile.
+class OpenerProcess : public wxProcess
 {
-    std::string arg = std::string(target.utf8_str());
-    const char* argv[] = {"xdg-open", arg.c_str(), nullptr};
+public:
+    explicit OpenerProcess(OpenFailed failed) : m_failed(std::move(failed)) {}
 
-    pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0)
+    void OnTerminate(int, int status) override
     {
-        pid_t grandchild = fork();
-        if (grandchild < 0)
-            _exit(127);
-        if (grandchild == 0)
-        {
-            setsid();
-            execvp(argv[0], const_cast<char* const*>(argv));
-            _exit(127);
-        }
-        for (int i = 0; i < 200; ++i)
-        {
-            int status = 0;
-            pid_t r = waitpid(grandchild, &status, WNOHANG);
-            if (r == grandchild)
-                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
-            if (r < 0)
-                _exit(126);
-            struct timespec pause = {0, 10 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-        }
-        _exit(0);
+        // Run from the event queue: the message it logs is then shown at
+        // once, with no window event needed to follow.
+        if (status != 0 && m_failed && wxTheApp)
+            wxTheApp->CallAfter(m_failed);
+        delete this;
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
+
+private:
+    OpenFailed m_failed;
+};
+
+// Runs xdg-open on the target without a shell, in a process group of its
+// own; false when it could not be started at all.
+bool RunXdgOpen(const wxString& target, OpenFailed failed)
+{
+    const std::string arg = std::string(target.utf8_str());
+    const char* const argv[] = {"xdg-open", arg.c_str(), nullptr};
+    auto* process = new OpenerProcess(std::move(failed));
+    long pid = 0;
     {
-        if (errno != EINTR)
-            return false;
+        // Ours is the one message: none of the toolkit's.
+        wxLogNull quiet;
+        pid = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, process);
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (pid > 0)
+        return true;
+    delete process;
+    return false;
 }
 
-bool Open(OpenKind kind, const wxString& target)
+void Open(OpenKind kind, const wxString& target, OpenFailed failed)
 {
+    bool started = false;
     if (g_openerHook)
-        return g_openerHook(kind, target);
-    if (target.empty())
-        return false;
-    return RunXdgOpen(target);
+        started = g_openerHook(kind, target);
+    else if (!target.empty())
+        started = RunXdgOpen(target, failed);
+    if (!started && failed)
+        failed();
 }
 } // namespace
 
-bool OpenInBrowser(const wxString& urlOrPath)
+void OpenInBrowser(const wxString& urlOrPath, OpenFailed failed)
 {
-    return Open(OpenKind::Browser, urlOrPath);
+    Open(OpenKind::Browser, urlOrPath, std::move(failed));
 }
 
-bool OpenWithAssociatedApp(const wxString& path)
+void OpenWithAssociatedApp(const wxString& path, OpenFailed failed)
 {
-    return Open(OpenKind::Associated, path);
+    Open(OpenKind::Associated, path, std::move(failed));
 }
 
 void SetOpenerHook(OpenerHook hook)

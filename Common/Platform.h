@@ -112,14 +112,18 @@ enum class OpenKind
     Associated  // a file with the application associated with its type
 };
 
-// Both run xdg-open with an argument list (never a shell). They return false
-// when it could not be started or reported a failure; the caller shows its
-// own message. Nothing is logged here.
-bool OpenInBrowser(const wxString& urlOrPath);
-bool OpenWithAssociatedApp(const wxString& path);
+// Both run xdg-open with an argument list (never a shell) and return at once.
+// When it cannot be started, or ends with a failure however long it ran,
+// `failed` is called once on the GUI thread (from the event loop when
+// xdg-open ran) and shows the caller's own message; it should hold only
+// what it needs (the window may be gone by then). Nothing is logged here.
+using OpenFailed = std::function<void()>;
+void OpenInBrowser(const wxString& urlOrPath, OpenFailed failed);
+void OpenWithAssociatedApp(const wxString& path, OpenFailed failed);
 
-// Tests: while a hook is set, it receives every request in place of xdg-open
-// and its result is returned. An empty function removes the hook.
+// Tests: while a hook is set, it receives every request in place of xdg-open;
+// a false result counts as a failure, reported at once. An empty function
+// removes the hook.
 using OpenerHook = std::function<bool(OpenKind kind, const wxString& target)>;
 void SetOpenerHook(OpenerHook hook);
 

@@ -241,12 +241,12 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
     boxes.legend.push_back(PutAtPixel(p, legendLeft, legendBottom - legendLine, trueLine, 0, 0));
 
     // Each name as wide as its row allows: clear of the legend, and on the
-    // horizon chart leaving the azimuth title room at its own size (at its
-    // place, or moved aside as the other lines may move it).
+    // horizon chart leaving the azimuth title room at its own size at its
+    // place, centred on the plot (or where the other lines move it): a
+    // long name is cut, it never pushes the title aside.
     auto sharesRows = [](const wxRect& a, const wxRect& b)
     { return a.GetBottom() >= b.GetTop() && a.GetTop() <= b.GetBottom(); };
     wxRect middleBox;
-    int middleTo = p.bitmapRight + 1;
     int middleFrom = 0;
     int middleGap = gap;
     if (middle)
@@ -259,9 +259,6 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
         p.alignV = 0;
         p.textAngle = 0;
         middleBox = p.TextBox(middle->text);
-        for (const wxRect& r : boxes.legend)
-            if (sharesRows(r, middleBox) && r.GetLeft() > middleBox.GetLeft())
-                middleTo = std::min(middleTo, r.GetLeft() - middleGap);
         for (std::size_t i = 0; i < boxes.block.size(); ++i)
             if (sharesRows(boxes.block[i], middleBox) &&
                 std::none_of(names.begin(), names.end(),
@@ -279,9 +276,8 @@ BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
                 if (sharesRows(r, row) && r.GetLeft() > left)
                     right = std::min(right, r.GetLeft() - gap - 1);
         if (middle && sharesRows(middleBox, row))
-            right = std::min(right, std::max({middleBox.GetLeft() - middleGap - 1,
-                                              middleTo - middleNormal - middleGap - 1,
-                                              middleFrom - middleGap - 1}));
+            right = std::min(
+                right, std::max(middleBox.GetLeft() - middleGap - 1, middleFrom - middleGap - 1));
         boxes.block[n.index] =
             PutAtPixel(p, left, n.y, CutToWidth(p, line, n.keep, right - left + 1), 0, 0);
     }

@@ -120,7 +120,10 @@ void MainFrame::OnCheckUpdate(wxCommandEvent&)
     if (ask.ShowModal() != wxID_YES)
         return;
     const wxString productPage = AppProductPage();
-    if (!Platform::OpenInBrowser(productPage))
-        PZ_LOG_ERROR(Source, "MainFrame::OnCheckUpdate")
-    (_("Failed to open link in browser:\n%s\n"), productPage);
+    Platform::OpenInBrowser(productPage,
+                            [productPage]
+                            {
+                                PZ_LOG_ERROR(Source, "MainFrame::OnCheckUpdate")
+                                (_("Failed to open link in browser:\n%s\n"), productPage);
+                            });
 }

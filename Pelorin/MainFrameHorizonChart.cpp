@@ -4,6 +4,7 @@
 #include "Pelorin/MainFrame.h"
 
 #include "Common/DegreeSign.h"
+#include "Common/MathHelpers.h"
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/ChartLayout.h"
 #include "Pelorin/ChartText.h"
@@ -117,20 +118,23 @@ void MainFrame::DrawStandardPlot()
     // centre, and the lines stand one measured line height apart.
     std::vector<wxString> header = {
         ChartLayout::SiteLine(m_Latitude, m_Longitude, m_SiteName),
-        wxString::Format("Site Altitude: %4.0f m", m_AltitudeKm * 1000)};
+        wxString::Format("Site Altitude: %4.0f m", UnsignedZero(m_AltitudeKm * 1000, 0))};
     if (limitsShown)
     {
         if (m_ShowAzElLimits)
             header.push_back(wxString::Format("Antenna Limits: Azimuth %4.1f%s to %4.1f%s, "
                                               "Elevation %3.1f%s to %3.1f%s",
-                                              m_LimAzLeft, DegreeSign, m_LimAzRight, DegreeSign,
-                                              m_LimElLower, DegreeSign, m_LimElUpper,
-                                              DegreeSign));
+                                              UnsignedZero(m_LimAzLeft, 1), DegreeSign,
+                                              UnsignedZero(m_LimAzRight, 1), DegreeSign,
+                                              UnsignedZero(m_LimElLower, 1), DegreeSign,
+                                              UnsignedZero(m_LimElUpper, 1), DegreeSign));
         else
             header.push_back(wxString::Format("Antenna Limits: X Limits %4.1f%s to %4.1f%s, "
                                               "Y Limits %3.1f%s to %3.1f%s",
-                                              m_LimXLower, DegreeSign, m_LimXUpper, DegreeSign,
-                                              m_LimYLower, DegreeSign, m_LimYUpper, DegreeSign) +
+                                              UnsignedZero(m_LimXLower, 1), DegreeSign,
+                                              UnsignedZero(m_LimXUpper, 1), DegreeSign,
+                                              UnsignedZero(m_LimYLower, 1), DegreeSign,
+                                              UnsignedZero(m_LimYUpper, 1), DegreeSign) +
                              (m_XOverY ? ", X over Y mount" : ", Y over X mount"));
     }
     DrawChartHeader(header, 71, true, limitsShown ? 90 : 89, titleBox);

@@ -99,10 +99,11 @@ void MainFrame::OpenSavedFile(const wxString& path)
     // The extension as written: "LIST.HTM" goes to the associated application.
     const wxString extension = qzFileCommon::GetExtension(path);
     const bool html = extension == "htm" || extension == "html";
-    const bool opened =
-        html ? Platform::OpenInBrowser(path) : Platform::OpenWithAssociatedApp(path);
-    if (!opened)
-        qzFileCommon::DefaultViewerFailMessage(path);
+    auto failed = [path] { qzFileCommon::DefaultViewerFailMessage(path); };
+    if (html)
+        Platform::OpenInBrowser(path, failed);
+    else
+        Platform::OpenWithAssociatedApp(path, failed);
 }
 
 // ---- The four views -------------------------------------------------------------

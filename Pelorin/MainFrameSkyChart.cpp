@@ -5,6 +5,7 @@
 
 #include "Common/Colours.h"
 #include "Common/DegreeSign.h"
+#include "Common/MathHelpers.h"
 #include "Common/zwxFileCommon.h"
 #include "Pelorin/ChartLayout.h"
 #include "Pelorin/ChartText.h"
@@ -60,9 +61,10 @@ void MainFrame::DrawZenithPlot()
     wxRect titleBox;
     DrawChartBase(titleBox);
 
-    std::vector<wxString> header = {ChartLayout::LatitudeText(m_Latitude) + ",   Longitude: " +
-                                        ChartLayout::LongitudeText(m_Longitude),
-                                    wxString::Format("Site Altitude: %4.0f m", m_AltitudeKm * 1000)};
+    std::vector<wxString> header = {
+        ChartLayout::LatitudeText(m_Latitude) +
+            ",   Longitude: " + ChartLayout::LongitudeText(m_Longitude),
+        wxString::Format("Site Altitude: %4.0f m", UnsignedZero(m_AltitudeKm * 1000, 0))};
     if (!m_SiteName.empty())
         header.push_back(wxString::Format("Site Name: %s", m_SiteName));
     if (limitsShown)
@@ -70,17 +72,21 @@ void MainFrame::DrawZenithPlot()
         header.push_back("Antenna Limits:");
         if (m_ShowAzElLimits)
         {
-            header.push_back(wxString::Format("       Azimuth: %4.1f%s to %4.1f%s,", m_LimAzLeft,
-                                              DegreeSign, m_LimAzRight, DegreeSign));
+            header.push_back(wxString::Format("       Azimuth: %4.1f%s to %4.1f%s,",
+                                              UnsignedZero(m_LimAzLeft, 1), DegreeSign,
+                                              UnsignedZero(m_LimAzRight, 1), DegreeSign));
             header.push_back(wxString::Format("       Elevation: %3.1f%s to %3.1f%s",
-                                              m_LimElLower, DegreeSign, m_LimElUpper, DegreeSign));
+                                              UnsignedZero(m_LimElLower, 1), DegreeSign,
+                                              UnsignedZero(m_LimElUpper, 1), DegreeSign));
         }
         else
         {
-            header.push_back(wxString::Format("       X Limits: %4.1f%s to %4.1f%s,", m_LimXLower,
-                                              DegreeSign, m_LimXUpper, DegreeSign));
-            header.push_back(wxString::Format("       Y Limits: %3.1f%s to %3.1f%s", m_LimYLower,
-                                              DegreeSign, m_LimYUpper, DegreeSign));
+            header.push_back(wxString::Format("       X Limits: %4.1f%s to %4.1f%s,",
+                                              UnsignedZero(m_LimXLower, 1), DegreeSign,
+                                              UnsignedZero(m_LimXUpper, 1), DegreeSign));
+            header.push_back(wxString::Format("       Y Limits: %3.1f%s to %3.1f%s",
+                                              UnsignedZero(m_LimYLower, 1), DegreeSign,
+                                              UnsignedZero(m_LimYUpper, 1), DegreeSign));
         }
         if (m_ShowXYLimits)
             header.push_back(m_XOverY ? "X over Y mount" : "Y over X mount");

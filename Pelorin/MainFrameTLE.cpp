@@ -275,12 +275,11 @@ void MainFrame::OnSortTLE(wxCommandEvent&)
 void MainFrame::OnDownloadTLE(wxCommandEvent&)
 {
     ClearStatus("MainFrame::OnDownloadTLE");
-    bool opened = false;
-    {
-        wxBusyCursor busy(&Platform::BusyCursor());
-        opened = Platform::OpenInBrowser(TLEDownloadURL);
-    }
-    if (!opened)
-        PZ_LOG_ERROR(Source, "MainFrame::OnDownloadTLE")
-        (_("Failed to open link in browser:\n%s\n"), TLEDownloadURL);
+    wxBusyCursor busy(&Platform::BusyCursor());
+    Platform::OpenInBrowser(TLEDownloadURL,
+                            []
+                            {
+                                PZ_LOG_ERROR(Source, "MainFrame::OnDownloadTLE")
+                                (_("Failed to open link in browser:\n%s\n"), TLEDownloadURL);
+                            });
 }

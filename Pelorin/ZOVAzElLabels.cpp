@@ -53,22 +53,26 @@ struct RowValues
         AzElToXY(az, el, x1, y1, true);
         AzElToXY(az, el, x2, y2, false);
     }
+    // A value as the one-decimal columns print it.
+    static double Shown(double angle) { return UnsignedZero(angle, 1); }
     double az, el, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
 wxString CsvRow(const AzElLabel& label)
 {
     RowValues v(label);
-    return label.m_Time + Platform::FormatC(",%4.1f,%4.1f,%4.1f,%4.1f,%4.1f,%4.1f\n", v.az, v.el,
-                                            v.x1, v.y1, v.x2, v.y2);
+    return label.m_Time + Platform::FormatC(",%4.1f,%4.1f,%4.1f,%4.1f,%4.1f,%4.1f\n", v.Shown(v.az),
+                                            v.Shown(v.el), v.Shown(v.x1), v.Shown(v.y1),
+                                            v.Shown(v.x2), v.Shown(v.y2));
 }
 
 // Tab separated; the double tab lets the time span two columns.
 wxString ReportRow(const AzElLabel& label)
 {
     RowValues v(label);
-    return label.m_Time + Platform::FormatC("\t\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f", v.az,
-                                            v.el, v.x1, v.y1, v.x2, v.y2);
+    return label.m_Time + Platform::FormatC("\t\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f",
+                                            v.Shown(v.az), v.Shown(v.el), v.Shown(v.x1),
+                                            v.Shown(v.y1), v.Shown(v.x2), v.Shown(v.y2));
 }
 
 // A field of the CSV header: quoted, any quote inside doubled.
@@ -156,7 +160,7 @@ double SiteDeclination(double latitude, double longitude, double altitudeKm)
 
 wxString DeclinationValue(double declination)
 {
-    return Platform::FormatC("%5.1f", declination) + DegreeSign + " ";
+    return Platform::FormatC("%5.1f", UnsignedZero(declination, 1)) + DegreeSign + " ";
 }
 
 wxString DeclinationEpoch(const wxString& spacing)
@@ -173,7 +177,7 @@ wxString SiteValue(double degrees, bool isLatitude)
 
 wxString AltitudeValue(double altitudeKm)
 {
-    return Platform::FormatC("%1.0f m\n", altitudeKm * 1000.0);
+    return Platform::FormatC("%1.0f m\n", UnsignedZero(altitudeKm * 1000.0, 0));
 }
 
 // The two heading rows of the angle table, the same in HTML and PDF.

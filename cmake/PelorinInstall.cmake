@@ -18,14 +18,9 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/pelorin.in
                ${CMAKE_BINARY_DIR}/pelorin @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/pelorin DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The menu starts the launcher by its full path, so a prefix outside the
-# PATH works too; the prefix is known only when installing (--prefix).
-install(CODE "
-  set(PELORIN_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pelorin\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/resources/desktop/pelorin.desktop.in\"
-                 \"${CMAKE_BINARY_DIR}/install-entry/pelorin.desktop\" @ONLY)
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
-       TYPE FILE FILES \"${CMAKE_BINARY_DIR}/install-entry/pelorin.desktop\")
-")
+# The menu entry is written when installing, for the prefix given then.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake.in
+               ${CMAKE_BINARY_DIR}/InstallDesktopEntry.cmake @ONLY)
+install(SCRIPT ${CMAKE_BINARY_DIR}/InstallDesktopEntry.cmake)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/pelorin.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)

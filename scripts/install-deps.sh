@@ -13,7 +13,7 @@ PACKAGES=(
   poppler-utils locales zip
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev lld
-  openbox imagemagick x11-utils desktop-file-utils shared-mime-info
+  openbox imagemagick x11-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()

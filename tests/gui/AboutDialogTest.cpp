@@ -292,8 +292,7 @@ TEST(AboutDialog, FromTheMenuItKeepsOkAndStaysUntilClosed)
             ASSERT_NE(about.timer, nullptr);
             EXPECT_FALSE(about.timer->IsRunning());
             // For a person to look at.
-            Capture(about.imagePanel)
-                .SaveFile(TestSupport::OutputDir() + "/about_box.png", wxBITMAP_TYPE_PNG);
+            TestSupport::SavePicture(Capture(about.imagePanel), "about_box");
             wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
             click.SetEventObject(about.okButton);
             about.okButton->GetEventHandler()->ProcessEvent(click);

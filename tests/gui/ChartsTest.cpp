@@ -4,6 +4,7 @@
 // hatching, north marks).
 #include "Common/Colours.h"
 #include "Common/DateTimeUtils.h"
+#include "Common/DegreeSign.h"
 #include "Common/MagneticDeclination.h"
 #include "Common/MathHelpers.h"
 #include "Pelorin/MainFrame.h"
@@ -199,9 +200,8 @@ TEST_F(ChartsTest, PicturesOfAllFourViewsWithProfileLimitsAndLabels)
             const wxImage unlimited = Draw();
             f->m_ShowAntennaLimits = true;
             const wxImage image = Draw();
-            const wxString name = wxString::Format("chart-%s-%s.png", v.name,
-                                                   xy ? "xy-limits" : "azel-limits");
-            ASSERT_TRUE(image.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG));
+            SavePicture(image,
+                        wxString::Format("chart-%s-%s", v.name, xy ? "xy-limits" : "azel-limits"));
 
             // The marks are red without a pass; the track adds its own red.
             EXPECT_GT(marksOnly, 0);
@@ -522,6 +522,45 @@ TEST_F(ChartsTest, TheNorthTextsNeverTouch)
         ++seen;
     }
     EXPECT_GT(seen, 100);
+}
+
+TEST_F(ChartsTest, ALongSatelliteNameLeavesTheAzimuthTitleCentred)
+{
+    // Before: a 300-character name was cut with "...", but the name took the
+    // room up to the TN/MN legend and the azimuth axis title moved right,
+    // off the plot's centre.
+    SetView(View::Horizon);
+    ComputePass(3);
+    PlotPanel& p = *f->m_PlotPanel;
+    const wxString title = "Satellite Azimuth (" + DegreeSign + "TN)";
+    auto drawn = [&](const wxString& prefix)
+    {
+        for (const PlotPanel::DrawnText& t : p.drawnTexts)
+            if (t.text.StartsWith(prefix))
+                return t;
+        return PlotPanel::DrawnText{};
+    };
+    const wxSize sizes[] = {{527, 702},  {760, 560},  {1000, 650},
+                            {1200, 800}, {1700, 900}, {1900, 980}};
+    for (const wxSize& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        p.SetSize(0, 0, size.x, size.y);
+        f->m_TLE.name = "ISS (ZARYA)";
+        f->RedrawPlot();
+        const wxRect shortName = drawn(title).box;
+        ASSERT_FALSE(shortName.IsEmpty());
+        const int plotCentre = (p.WorldToPixelX(f->m_AzLeft) + p.WorldToPixelX(f->m_AzRight)) / 2;
+        EXPECT_LE(std::abs(shortName.GetLeft() + shortName.GetWidth() / 2 - plotCentre), 2);
+
+        f->m_TLE.name = wxString('N', 300);
+        f->RedrawPlot();
+        const PlotPanel::DrawnText name = drawn("Satellite: N");
+        EXPECT_TRUE(name.text.EndsWith("N...")) << name.text;
+        EXPECT_EQ(drawn(title).box, shortName)
+            << "the title at " << drawn(title).box.GetLeft() << ", not " << shortName.GetLeft();
+        EXPECT_LT(name.box.GetRight(), shortName.GetLeft());
+    }
 }
 
 class ProfileFillTest : public ChartsTest

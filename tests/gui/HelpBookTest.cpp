@@ -261,8 +261,7 @@ TEST_F(HelpBook, SamplePagesAreDrawnForALook)
             renderer.SetHtmlText(m_entries[page], BookPath() + "#zip:", true);
             renderer.Render(10, 10);
         }
-        wxString out = OutputDir() + "/help-" + wxString(page).BeforeLast('.') + ".png";
-        EXPECT_TRUE(bitmap.SaveFile(out, wxBITMAP_TYPE_PNG)) << out;
+        SavePicture(bitmap.ConvertToImage(), "help-" + wxString(page).BeforeLast('.'));
     }
 }
 

@@ -377,7 +377,7 @@ TEST(MainApp, AFreshStartShowsTheWindowAloneAndAltF4EndsIt)
 
     const wxString shot = OutputDir() + "/fresh-start.png";
     RunTool({"import", "-window", "root", shot.ToStdString()});
-    EXPECT_TRUE(wxFileName::FileExists(shot));
+    CheckPicture(shot);
     const std::vector<std::string> clients = ClientNames();
     ASSERT_EQ(clients.size(), 1u) << "a dialog over the window";
     EXPECT_NE(clients[0].find("Pelorin"), std::string::npos) << clients[0];
@@ -507,6 +507,7 @@ ProgramRun RunAndSave(const wxString& program, const TempDir& home, const wxStri
     EXPECT_EQ(WaitFor(pelorin, 0), -1) << "the program ended by itself";
     const wxString shot = OutputDir() + "/" + shotName + ".png";
     RunTool({"import", "-window", "root", shot.ToStdString()});
+    CheckPicture(shot);
     wxImage screen;
     if (screen.LoadFile(shot, wxBITMAP_TYPE_PNG))
         run.titleWidth = TitleWidth(screen);

@@ -281,6 +281,6 @@ TEST_F(MainFrameMenuTest, PictureOfTheMainWindow)
         memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
     }
     const wxString path = OutputDir() + "/main-window.png";
-    ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+    SavePicture(picture.ConvertToImage(), "main-window");
     RecordProperty("picture", path.ToStdString());
 }

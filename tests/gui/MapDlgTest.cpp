@@ -34,8 +34,7 @@ void Click(MapDlg& picker, int x, int y, bool right = false)
 // The map canvas's drawing as a PNG in the test output.
 void SaveMap(MapDlg& picker, const std::string& name)
 {
-    wxFileName::Mkdir(OutputDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picker.map->bitmap->SaveFile(OutputDir() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    SavePicture(picker.map->bitmap->ConvertToImage(), name);
 }
 
 // The canvas at the reference size, whole world.

@@ -220,8 +220,19 @@ inline void SavePicture(wxWindow& window, const wxString& name)
     auto destroySurface = reinterpret_cast<Release>(find("cairo_surface_destroy"));
     auto data = reinterpret_cast<Data>(find("cairo_image_surface_get_data"));
     auto stride = reinterpret_cast<Stride>(find("cairo_image_surface_get_stride"));
+    using Allocated = int (*)(void*);
+    auto allocatedWidth = reinterpret_cast<Allocated>(find("gtk_widget_get_allocated_width"));
+    auto allocatedHeight = reinterpret_cast<Allocated>(find("gtk_widget_get_allocated_height"));
     ASSERT_TRUE(create && context && draw && destroyContext && flush && destroySurface && data &&
-                stride);
+                stride && allocatedWidth && allocatedHeight);
+    // A window that has just grown (the options dialog grows to the page
+    // shown) is drawn only once GTK has laid it out at its new size: before,
+    // gtk_widget_draw refused and the picture stayed black.
+    const wxSize client = window.GetClientSize();
+    for (int i = 0; i < 100 && (allocatedWidth(window.GetHandle()) != client.x ||
+                                allocatedHeight(window.GetHandle()) != client.y);
+         ++i)
+        TestSupport::PumpEvents(20);
     const wxSize size = window.GetSize();
     constexpr int Rgb24 = 1; // CAIRO_FORMAT_RGB24: 32 bits a pixel, blue first in memory
     void* surface = create(Rgb24, size.x, size.y);
@@ -239,8 +250,7 @@ inline void SavePicture(wxWindow& window, const wxString& name)
             picture.SetRGB(x, y, p[2], p[1], p[0]);
         }
     destroySurface(surface);
-    const wxString path = TestSupport::OutputDir() + "/" + name + ".png";
-    EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    TestSupport::SavePicture(picture, name);
 }
 
 } // namespace OptionsTest

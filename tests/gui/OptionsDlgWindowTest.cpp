@@ -132,8 +132,7 @@ protected:
     }
     void SaveChart(const wxString& name)
     {
-        EXPECT_TRUE(m_frame->m_PlotPanel->bitmap->SaveFile(OutputDir() + "/" + name + ".png",
-                                                           wxBITMAP_TYPE_PNG));
+        SavePicture(m_frame->m_PlotPanel->bitmap->ConvertToImage(), name);
     }
 
     TempDir m_config;

@@ -17,6 +17,8 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace TestSupport;
@@ -236,41 +238,78 @@ TEST_F(OutputCommandsTest, ListThatCannotBeOpenedIsReportedOnce)
     EXPECT_EQ(log.AtLevel(wxLOG_Error)[0].text, "Failed to open file in default viewer:\n" + path);
 }
 
-// The real opener, with a stand-in xdg-open first on PATH that records its
-// arguments and answers with the exit status it is given.
+// Runs events until `done` holds, for at most 20 s; whether it held.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000 && !done(); ++i)
+        PumpEvents(20);
+    return done();
+}
+
+// The real opener, with a stand-in xdg-open first on PATH: it records its
+// arguments, waits until the test lets it go on, and ends with the exit
+// status it is given. The window runs on meanwhile; a failure is reported
+// once, after a save of any kind.
 TEST_F(OutputCommandsTest, ListGoesToXdgOpenAndItsFailureIsReportedOnce)
 {
     Platform::SetOpenerHook({});
     TempDir bin;
     const wxString record = bin.File("args.txt");
-    ASSERT_TRUE(WriteFile(bin.File("xdg-open"), "#!/bin/sh\nprintf '%s|' \"$@\" > '" +
-                                                    std::string(record.utf8_str()) +
-                                                    "'\nexit \"$PELORIN_TEST_EXIT\"\n"));
+    const wxString started = bin.File("started");
+    const wxString go = bin.File("go");
+    const wxString ended = bin.File("ended");
+    // At most 20 s of waiting, so that a broken test never leaves it behind.
+    const std::string script = "#!/bin/sh\n"
+                               "dir=\"$(dirname \"$0\")\"\n"
+                               "printf '%s|' \"$@\" > \"$dir/args.txt\"\n"
+                               ": > \"$dir/started\"\n"
+                               "n=0\n"
+                               "while [ ! -e \"$dir/go\" ] && [ $n -lt 400 ]; do\n"
+                               "  sleep 0.05; n=$((n+1))\n"
+                               "done\n"
+                               ": > \"$dir/ended\"\n"
+                               "exit \"$PELORIN_TEST_EXIT\"\n";
+    ASSERT_TRUE(WriteFile(bin.File("xdg-open"), script));
     ASSERT_TRUE(
         wxFileName(bin.File("xdg-open")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE));
     const std::string path = std::string(bin.Path().utf8_str()) + ":" + getenv("PATH");
     ScopedEnv onPath("PATH", path.c_str());
     OneLabel();
-    for (const char* exitCode : {"0", "3"})
-    {
-        SCOPED_TRACE(exitCode);
-        ScopedEnv status("PELORIN_TEST_EXIT", exitCode);
-        wxRemoveFile(record);
-        LogCapture log;
-        const wxString list = m_dir.File(wxString("pointing list $(x) ") + exitCode + ".pdf");
-        wxTEST_DIALOG(Command(ID_SAVE_LIST), AnswerFile(list));
-        EXPECT_EQ(ReadFile(record), std::string(list.utf8_str()) + "|") << "one argument, no shell";
-        if (std::string(exitCode) == "0")
+    for (const char* kind : {"htm", "pdf", "csv"})
+        for (const char* exitCode : {"0", "3"})
         {
+            SCOPED_TRACE(std::string(kind) + " exit " + exitCode);
+            ScopedEnv status("PELORIN_TEST_EXIT", exitCode);
+            for (const wxString& f : {record, started, go, ended})
+                if (wxFileExists(f))
+                    wxRemoveFile(f);
+            LogCapture log;
+            const wxString list =
+                m_dir.File(wxString("pointing list $(x) ") + exitCode + "." + kind);
+            wxTEST_DIALOG(Command(ID_SAVE_LIST), AnswerFile(list));
+            // Back from the command while xdg-open still waits.
+            ASSERT_TRUE(PumpUntil([&] { return wxFileExists(started); }));
+            EXPECT_EQ(ReadFile(record), std::string(list.utf8_str()) + "|")
+                << "one argument, no shell";
+            EXPECT_FALSE(wxFileExists(ended));
             EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+            ASSERT_TRUE(WriteFile(go, ""));
+            ASSERT_TRUE(PumpUntil([&] { return wxFileExists(ended); }));
+            if (std::string(exitCode) == "0")
+            {
+                PumpEvents(300);
+                EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+            }
+            else
+            {
+                ASSERT_TRUE(PumpUntil([&] { return log.Count(wxLOG_Error) > 0; }));
+                PumpEvents(100);
+                ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+                EXPECT_EQ(log.AtLevel(wxLOG_Error)[0].text,
+                          "Failed to open file in default viewer:\n" + list);
+            }
         }
-        else
-        {
-            ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
-            EXPECT_EQ(log.AtLevel(wxLOG_Error)[0].text,
-                      "Failed to open file in default viewer:\n" + list);
-        }
-    }
 }
 
 TEST_F(OutputCommandsTest, ListWithoutLabelsOrCancelledOpensNothing)

@@ -30,7 +30,7 @@ wxImage Canvas::Image() const
 
 void Canvas::SaveForViewing(const std::string& name) const
 {
-    Image().SaveFile(TestSupport::OutputDir() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    TestSupport::SavePicture(Image(), name);
 }
 
 void Canvas::MakePolar()

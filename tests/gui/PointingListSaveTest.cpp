@@ -197,9 +197,8 @@ TEST(SavePointingList, HtmlOfAnIssDayHasEveryRowAndIsPictured)
         renderer.SetHtmlText(wxString::FromUTF8(html.c_str()), dir.Path() + "/");
         renderer.Render(0, 0, 0);
     }
-    const wxString png = OutputDir() + "/PointingList-ISS-html-p1.png";
-    wxRemoveFile(png);
-    EXPECT_TRUE(page.SaveFile(png, wxBITMAP_TYPE_PNG));
+    wxRemoveFile(OutputDir() + "/PointingList-ISS-html-p1.png");
+    SavePicture(page.ConvertToImage(), "PointingList-ISS-html-p1");
     wxCopyFile(path, OutputDir() + "/PointingList-ISS.htm");
 }
 

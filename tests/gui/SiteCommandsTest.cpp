@@ -93,8 +93,7 @@ void SaveWindow(wxWindow& window, const std::string& name)
     wxMemoryDC dc(shot);
     dc.Blit(0, 0, size.x, size.y, &source, 0, 0);
     dc.SelectObject(wxNullBitmap);
-    wxFileName::Mkdir(OutputDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    shot.SaveFile(OutputDir() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    SavePicture(shot.ConvertToImage(), name);
 }
 
 // The row of a list whose first column reads text, -1 when none.
@@ -334,6 +333,64 @@ TEST_F(SiteCommandsTest, UserSiteFromGpxTakesItsAltitude)
     EXPECT_DOUBLE_EQ(f.m_AltitudeKm, -0.0125);
     EXPECT_TRUE(StationTitle().EndsWith("(Perth Mint)")) << StationTitle();
     EXPECT_EQ(f.m_LastPath, m_dir.Path());
+}
+
+TEST_F(SiteCommandsTest, WaypointJustBelowSeaLevelShowsZeroMetres)
+{
+    // Before: "Site Altitude:   -0 m" on both charts and "-0 m" in the list.
+    LogCapture log;
+    LoadSatellite();
+    const wxString path = m_dir.File("low.gpx");
+    ASSERT_TRUE(WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<gpx version=\"1.1\" creator=\"test\" "
+                                "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                                "  <wpt lat=\"52.2\" lon=\"0.1\"><ele>-0.11</ele>"
+                                "<name>Fen Edge</name></wpt>\n"
+                                "</gpx>\n"));
+    DialogScript script;
+    script.Then(ChooseFile(path))
+        .Then(Drive<CitySelectDlg>([](CitySelectDlg& picker) { ActivateRow(*picker.m_List, 0); }));
+    Command(ID_USER_SITE);
+    PumpEvents(100);
+    ASSERT_TRUE(script.Finished()) << log.Dump();
+    MainFrame& f = *m_frame;
+    ASSERT_DOUBLE_EQ(f.m_AltitudeM, -0.11);
+    ASSERT_FALSE(f.m_Labels.m_List.empty());
+    for (int view : {ID_STANDARD_PLOT, ID_ZENITH_PLOT_AZEL})
+    {
+        SCOPED_TRACE(view);
+        Command(view);
+        std::vector<std::string> altitudes;
+        for (const PlotPanel::DrawnText& t : f.m_PlotPanel->drawnTexts)
+            if (t.text.StartsWith("Site Altitude:"))
+                altitudes.push_back(t.text.ToStdString());
+        EXPECT_EQ(altitudes, std::vector<std::string>{"Site Altitude:    0 m"});
+    }
+
+    std::vector<wxString> opened;
+    Platform::SetOpenerHook(
+        [&](Platform::OpenKind, const wxString& target)
+        {
+            opened.push_back(target);
+            return true;
+        });
+    for (const char* name : {"low.htm", "low.csv"})
+    {
+        SCOPED_TRACE(name);
+        const wxString list = m_dir.File(name);
+        DialogScript save;
+        save.Then(ChooseFile(list));
+        Command(ID_SAVE_LIST);
+        ASSERT_TRUE(save.Finished());
+        const std::string text = ReadFile(list);
+        if (wxString(name).EndsWith(".htm"))
+            EXPECT_NE(text.find("<td><p>0 m<br/>"), std::string::npos) << text;
+        else
+            EXPECT_NE(text.find("\"Altitude (m):\",-0.1\n"), std::string::npos) << text;
+    }
+    Platform::SetOpenerHook({});
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
 }
 
 TEST_F(SiteCommandsTest, UserSiteBeyond180DegreesTurnsRoundAndKeepsItsName)

@@ -325,11 +325,9 @@ void WindowScreenshotsTest::ChooseView(wxRadioButton* radio)
 void WindowScreenshotsTest::SaveChart(const wxString& what)
 {
     const wxBitmap& b = *f->m_PlotPanel->bitmap;
-    const wxString base = OutputDir() + "/" + m_name + "-" + what;
-    EXPECT_TRUE(PaintWindow(*f).SaveFile(base + ".png", wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(b.GetSubBitmap(wxRect(b.GetSize()))
-                    .ConvertToImage()
-                    .SaveFile(base + "-chart.png", wxBITMAP_TYPE_PNG));
+    const wxString base = m_name + "-" + what;
+    SavePicture(PaintWindow(*f), base);
+    SavePicture(b.GetSubBitmap(wxRect(b.GetSize())).ConvertToImage(), base + "-chart");
 }
 
 TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
@@ -388,9 +386,9 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
         const wxImage window = PaintWindow(*f);
         ASSERT_TRUE(window.IsOk());
         EXPECT_GE(window.GetWidth(), frame.GetWidth() - 2);
-        const wxString base = OutputDir() + "/" + name + "-" + views[v].name;
-        EXPECT_TRUE(window.SaveFile(base + ".png", wxBITMAP_TYPE_PNG));
-        EXPECT_TRUE(drawn.SaveFile(base + "-chart.png", wxBITMAP_TYPE_PNG));
+        const wxString base = name + "-" + views[v].name;
+        SavePicture(window, base);
+        SavePicture(drawn, base + "-chart");
         // The window's picture shows this view's chart, not the one before
         // (the two X/Y views share most of their pixels).
         EXPECT_GE(ShareShown(window, drawn, ChartOrigin(*f)), 0.99);

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the built program into a staged temporary prefix, as a packager
-# or `sudo cmake --install build` would, checks the desktop entry and icon,
-# and starts the installed launcher from another working folder under the
+# or `sudo cmake --install build` would, and checks the desktop entry and
+# icon; checks that an Exec key as the install writes it starts programs
+# whose paths hold the characters the Desktop Entry Specification reserves;
+# installs into a prefix with a blank and starts its menu entry's Exec line
+# as a desktop does (GLib's launcher), from another working folder under the
 # test display with a window manager: the main window alone must appear.
 # Usage: InstallTest.sh BUILD_DIR OUTPUT_DIR
 set -euo pipefail
 build="$1"
 output="$2"
-for tool in openbox xprop import desktop-file-validate; do
+for tool in openbox xprop import identify desktop-file-validate gio; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
@@ -42,6 +45,61 @@ for f in Pelorin Pelorin.htb majorcities.txt map2048.jpg; do
   [ -f "$root/lib/pelorin/$f" ] || { echo "$f not in the program folder"; exit 1; }
 done
 
+# The Exec key of a program path as the install writes it.
+cat > "$tmp/exec.cmake" <<CMAKE
+include("$(cd "$(dirname "$0")/../.." && pwd)/cmake/DesktopExec.cmake")
+pelorin_desktop_exec(value "\${path}")
+file(WRITE "\${out}" "\${value}")
+CMAKE
+exec_key() {
+  cmake -Dpath="$1" -Dout="$tmp/exec-value" -P "$tmp/exec.cmake"
+  cat "$tmp/exec-value"
+}
+# Read back by GLib's own launcher: each case's program records the path it
+# was started by. (GLib looks for the program before it turns %% into %, so
+# the per cent sign is checked as text below.)
+n=0
+while IFS= read -r name; do
+  n=$((n + 1))
+  case_dir="$tmp/exec/$n"
+  dir="$case_dir/$name"
+  mkdir -p "$dir"
+  printf '#!/bin/sh\nprintf %%s "$0" > "%s/started"\n' "$case_dir" > "$dir/run"
+  chmod +x "$dir/run"
+  { printf '[Desktop Entry]\nType=Application\nName=Case %s\nExec=' "$n"
+    exec_key "$dir/run"; printf '\n'; } > "$case_dir/case.desktop"
+  desktop-file-validate "$case_dir/case.desktop"
+  gio launch "$case_dir/case.desktop" 2>/dev/null ||
+    { echo "GLib does not take $(grep '^Exec=' "$case_dir/case.desktop")"; exit 1; }
+  for _ in $(seq 1 100); do [ -s "$case_dir/started" ] && break; sleep 0.05; done
+  [ "$(cat "$case_dir/started" 2>/dev/null)" = "$dir/run" ] ||
+    { echo "$(grep '^Exec=' "$case_dir/case.desktop") did not start $dir/run"; exit 1; }
+done <<'NAMES'
+plain
+my tools
+it's $HOME & `date` #1 ~ <a|b>; *?=
+back\slash "quoted"	tab
+NAMES
+while IFS='|' read -r path expected; do
+  [ "$(exec_key "$path")" = "$expected" ] ||
+    { echo "Exec key of $path: $(exec_key "$path"), not $expected"; exit 1; }
+done <<'TEXTS'
+/opt/pelorin-test/bin/pelorin|/opt/pelorin-test/bin/pelorin
+/opt/100%/bin/pelorin|/opt/100%%/bin/pelorin
+/opt/my tools/bin/pelorin|"/opt/my tools/bin/pelorin"
+/opt/a "b" \c $d `e` 5%/pelorin|"/opt/a \\"b\\" \\\\c \\$d \\`e\\` 5%%/pelorin"
+TEXTS
+echo "Exec keys start programs under every reserved character"
+
+# The installed entry under a prefix with a blank, started as the desktop
+# starts it.
+spaced="$tmp/my tools/pelorin"
+cmake --install "$build" --prefix "$spaced" >/dev/null
+spaced_entry="$spaced/share/applications/pelorin.desktop"
+desktop-file-validate "$spaced_entry"
+grep -qxF "Exec=\"$spaced/bin/pelorin\"" "$spaced_entry" ||
+  { echo "not the quoted launcher: $(grep '^Exec=' "$spaced_entry")"; exit 1; }
+
 # No window manager of the display's own: start one, or the window gets no
 # decoration and the client list stays empty.
 openbox --sm-disable &
@@ -50,8 +108,7 @@ sleep 0.7
 
 mkdir -p "$tmp/home" "$tmp/elsewhere"
 cd "$tmp/elsewhere"
-env -u XDG_CONFIG_HOME HOME="$tmp/home" NO_AT_BRIDGE=1 "$root/bin/pelorin" &
-app=$!
+env -u XDG_CONFIG_HOME HOME="$tmp/home" NO_AT_BRIDGE=1 gio launch "$spaced_entry" 2>/dev/null
 
 # The names of the managed windows, one WM_NAME line each. A window listed
 # may close before it is asked (the splash does): it is left out.
@@ -62,11 +119,22 @@ window_names() {
   done
 }
 
+# gio starts the program and returns: the program is known by its window.
+window_pid() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true); do
+    xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -o '[0-9][0-9]*$' || true
+  done | head -n 1
+}
+
 # The splash stays a second; the window follows it.
 names=""
 for _ in $(seq 1 40); do
   sleep 0.25
-  kill -0 "$app" 2>/dev/null || { echo "the installed program ended by itself"; exit 1; }
+  [ -n "$app" ] || app="$(window_pid)"
+  if [ -n "$app" ]; then
+    kill -0 "$app" 2>/dev/null || { echo "the installed program ended by itself"; exit 1; }
+  fi
   names="$(window_names)"
   count="$(printf '%s' "$names" | grep -c WM_NAME || true)"
   if [ "$count" = 1 ] && printf '%s' "$names" | grep -q '"Pelorin'; then
@@ -76,6 +144,9 @@ for _ in $(seq 1 40); do
 done
 mkdir -p "$output"
 import -window root "$output/installed-start.png" || true
+# A picture of one colour shows nothing: the window was not drawn.
+colours="$(identify -format '%k' "$output/installed-start.png" 2>/dev/null || echo 0)"
+[ "$colours" -gt 1 ] || { echo "installed-start.png is of one colour"; exit 1; }
 names="$(window_names)"
 count="$(printf '%s' "$names" | grep -c WM_NAME || true)"
 if [ "$count" != 1 ] || ! printf '%s' "$names" | grep -q '"Pelorin'; then
@@ -83,4 +154,4 @@ if [ "$count" != 1 ] || ! printf '%s' "$names" | grep -q '"Pelorin'; then
   printf '%s' "$names"
   exit 1
 fi
-echo "installed launcher started the main window alone"
+echo "the menu entry under a prefix with a blank started the main window alone"

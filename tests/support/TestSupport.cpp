@@ -6,6 +6,7 @@
 #include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
+#include <wx/image.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -175,6 +176,49 @@ wxString OutputDir()
     if (!wxFileName::DirExists(dir))
         wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return dir;
+}
+
+namespace
+{
+// The tests without windows start no image handlers of their own.
+void NeedPng()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
+} // namespace
+
+bool OneColour(const wxImage& picture)
+{
+    if (!picture.IsOk())
+        return true;
+    const unsigned char* data = picture.GetData();
+    const std::size_t bytes =
+        static_cast<std::size_t>(picture.GetWidth()) * picture.GetHeight() * 3;
+    for (std::size_t i = 3; i < bytes; i += 3)
+        if (data[i] != data[0] || data[i + 1] != data[1] || data[i + 2] != data[2])
+            return false;
+    return true;
+}
+
+void SavePicture(const wxImage& picture, const wxString& name)
+{
+    NeedPng();
+    const wxString path = OutputDir() + "/" + name + ".png";
+    EXPECT_TRUE(picture.IsOk() && picture.SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    EXPECT_FALSE(OneColour(picture)) << path << " is of one colour: it shows nothing";
+}
+
+void CheckPicture(const wxString& path)
+{
+    NeedPng();
+    wxImage picture;
+    {
+        wxLogNull quiet;
+        picture.LoadFile(path);
+    }
+    EXPECT_TRUE(picture.IsOk()) << path << " is not a picture";
+    EXPECT_FALSE(OneColour(picture)) << path << " is of one colour: it shows nothing";
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value)

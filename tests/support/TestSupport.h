@@ -2,6 +2,7 @@
 // failures, event pumping, temporary folders and the fixture folder.
 #pragma once
 
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/string.h>
 
@@ -70,6 +71,16 @@ std::string ReadFile(const wxString& path);
 // pictures and documents for a person to look at (build/test-output).
 wxString DataDir();
 wxString OutputDir();
+
+// Pictures for a person to look at go into OutputDir() through these. A
+// picture of one colour (a window drawn before it was laid out or shown, a
+// blank page) fails the running test: it would show nothing.
+// SavePicture writes OutputDir()/name.png; CheckPicture checks a picture
+// another program wrote (a screen grab, a rendered page).
+void SavePicture(const wxImage& picture, const wxString& name);
+void CheckPicture(const wxString& path);
+// Whether every pixel of the picture has the colour of the first.
+bool OneColour(const wxImage& picture);
 
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv

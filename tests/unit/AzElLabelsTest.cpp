@@ -291,14 +291,16 @@ void FillExample(ZOVAzElLabels& labels)
                      Label("2024-03-05 06:09:09", 180.0, 45.0)};
 }
 
+// The angles of a row as the lists print them: a value that rounds to zero
+// without a sign ("-87.0, 0.0", not "-0.0").
 std::string MountText(double az, double el, const char* format)
 {
     double x1, y1, x2, y2;
     AzElToXY(az, el, x1, y1, true);
     AzElToXY(az, el, x2, y2, false);
-    std::string text = Platform::FormatCStd(format, az, el);
+    std::string text = Platform::FormatCStd(format, UnsignedZero(az, 1), UnsignedZero(el, 1));
     for (double v : {x1, y1, x2, y2})
-        text += Platform::FormatCStd(format[0] == ',' ? ",%4.1f" : "\t%5.1f", v);
+        text += Platform::FormatCStd(format[0] == ',' ? ",%4.1f" : "\t%5.1f", UnsignedZero(v, 1));
     return text;
 }
 
@@ -333,6 +335,7 @@ TEST(PointingList, CsvBytesOfTheExampleWhateverTheLocale)
                                      MountText(180.0, 45.0, ",%4.1f,%4.1f").substr(1) + "\n";
         EXPECT_EQ(ReadFile(path), expected);
         EXPECT_NE(expected.find("06:08:08,-90.0, 3.0,"), std::string::npos);
+        EXPECT_NE(expected.find(",-87.0, 0.0\n"), std::string::npos) << "not -0.0";
     }
 }
 
@@ -469,6 +472,34 @@ TEST(PointingList, HtmlSiteBlockAndDeclinationLine)
                             "zenith; X positive East; Y positive North.</p>"),
                   std::string::npos);
     }
+}
+
+TEST(PointingList, ValuesThatRoundToZeroShowNoSign)
+{
+    // Before: a site at -0.11 m read "-0 m", a declination of -0.04 degrees
+    // "-0.0", and a pass due north an X angle of "-0.0".
+    ZOVAzElLabels labels;
+    labels.m_LabelStep = 1.0;
+    labels.m_List = {Label("2024-03-05 06:07:08", 359.96, 45.0),
+                     Label("2024-03-05 06:08:08", 10.0, -0.04)};
+    const std::vector<std::string> rows = CsvRows(labels);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 35), "2024-03-05 06:07:08,360.0,45.0, 0.0");
+    EXPECT_EQ(rows[1].substr(0, 30), "2024-03-05 06:08:08,10.0, 0.0,");
+    EXPECT_EQ(rows[0].find("-0.0"), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[1].find("-0.0"), std::string::npos) << rows[1];
+
+    TempDir dir;
+    const wxString path = dir.File("site.htm");
+    {
+        HtmlReport report(path);
+        ASSERT_TRUE(report.m_File.IsOpened());
+        labels.WriteHTMLSiteHeader(report, -33.8688, 151.2093, -0.00011, -0.04, "Low");
+    }
+    const std::string html = ReadFile(path);
+    EXPECT_NE(html.find(">0 m<br/>"), std::string::npos) << html;
+    EXPECT_NE(html.find("True North:   0.0\xC2\xB0 "), std::string::npos) << html;
+    EXPECT_EQ(html.find("-0"), std::string::npos) << html;
 }
 
 TEST(PointingList, HtmlListRowsBreaksAndEnd)
@@ -695,7 +726,7 @@ TEST(PointingList, PdfOfAnIssDayReadsBackWithEveryRow)
              std::string(path.utf8_str()), png},
             &status);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(wxFileExists(png + ".png"));
+    CheckPicture(png + ".png");
     wxCopyFile(path, OutputDir() + "/PointingList-ISS.pdf");
 }
 

@@ -1,4 +1,5 @@
 #include "Common/MathHelpers.h"
+#include "Common/Platform.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,10 @@ TEST(MathHelpers, FormatNumberFixedAndExponentForms)
         {151.2093, 6, "151.2093"},
         {-33.86785, 6, "-33.86785"},
         {100, 0, "100"}, // no decimal point: no zero is removed
+        {-0.04, 1, "0"}, // a negative value that rounds to zero shows no sign
+        {-0.0, 3, "0"},
+        {-0.004, 2, "0"},
+        {-0.05001, 1, "-0.1"},
     };
     for (const Case& c : cases)
     {
@@ -101,6 +106,31 @@ TEST(MathHelpers, FormatNumberFixedAndExponentForms)
         EXPECT_EQ(FormatNumber(c.x, c.decimals), c.expected);
         EXPECT_EQ(FormatNumberC(c.x, c.decimals), c.expected);
     }
+}
+
+TEST(MathHelpers, UnsignedZeroDropsOnlyTheSignOfAPrintedZero)
+{
+    struct Case
+    {
+        double x;
+        int decimals;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {-0.11, 0, "%4.0f", "   0"},    {-0.49, 0, "%1.0f", "0"},
+        {-0.5, 0, "%1.0f", "0"}, // printf rounds it to even: a zero
+        {-0.51, 0, "%1.0f", "-1"},      {-0.04, 1, "%4.1f", " 0.0"},
+        {-0.05001, 1, "%4.1f", "-0.1"}, {-0.0, 1, "%5.1f", "  0.0"},
+        {0.04, 1, "%4.1f", " 0.0"},     {-12.34, 1, "%5.1f", "-12.3"},
+        {-1.0, 0, "%1.0f", "-1"},       {-0.004, 2, "%.2f", "0.00"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << " with " << c.decimals);
+        const std::string shown = Platform::FormatCStd(c.format, UnsignedZero(c.x, c.decimals));
+        EXPECT_EQ(shown, c.expected);
+    }
+    EXPECT_TRUE(std::isnan(UnsignedZero(std::nan(""), 1)));
 }
 
 TEST(MathHelpers, FormatNumberFollowsTheLocaleAndTheFileFormKeepsThePoint)

@@ -664,7 +664,7 @@ TEST(PdfReport, TwoPageListWithTableAcrossThePageBreak)
          std::string(path.utf8_str()), png},
         &status);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(wxFileExists(png + ".png"));
+    CheckPicture(png + ".png");
     wxCopyFile(path, OutputDir() + "/PdfReport-pointing-list.pdf");
 }
 

@@ -118,26 +118,25 @@ TEST(Platform, OpenerHookRecordsWhichEntryPointWasCalled)
         calls.emplace_back(k, t);
         return t != "fail";
     });
-    EXPECT_TRUE(Platform::OpenInBrowser("https://example.invalid/"));
-    EXPECT_TRUE(Platform::OpenWithAssociatedApp("/tmp/LIST.HTM"));
-    EXPECT_FALSE(Platform::OpenWithAssociatedApp("fail"));
+    std::vector<wxString> failed;
+    auto failure = [&](const wxString& target)
+    { return [&failed, target] { failed.push_back(target); }; };
+    Platform::OpenInBrowser("https://example.invalid/", failure("https://example.invalid/"));
+    Platform::OpenWithAssociatedApp("/tmp/LIST.HTM", failure("/tmp/LIST.HTM"));
+    Platform::OpenWithAssociatedApp("fail", failure("fail"));
     Platform::SetOpenerHook({});
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].first, Platform::OpenKind::Browser);
     EXPECT_EQ(calls[1].first, Platform::OpenKind::Associated);
     EXPECT_EQ(calls[1].second, "/tmp/LIST.HTM");
+    EXPECT_EQ(failed, std::vector<wxString>{"fail"}) << "a refusal is reported once, at once";
 }
 
-TEST(Platform, OpenerReportsAFailingXdgOpen)
+TEST(Platform, OpenerReportsAnEmptyTargetAtOnce)
 {
-    // A stand-in xdg-open that fails, first on PATH.
-    TempDir dir;
-    ASSERT_TRUE(WriteFile(dir.File("xdg-open"), "#!/bin/sh\nexit 3\n"));
-    wxString cmd = "chmod +x '" + dir.File("xdg-open") + "'";
-    ASSERT_EQ(system(cmd.utf8_str()), 0);
-    std::string path = std::string(dir.Path().utf8_str()) + ":" + getenv("PATH");
-    ScopedEnv env("PATH", path.c_str());
-    EXPECT_FALSE(Platform::OpenWithAssociatedApp("/nonexistent/file.csv"));
+    int failures = 0;
+    Platform::OpenWithAssociatedApp(wxString(), [&] { ++failures; });
+    EXPECT_EQ(failures, 1);
 }
 
 TEST(Platform, UnknownPictureIsInvalidAndLogsNothing)
