@@ -5,10 +5,10 @@
 // and every value read back is range-checked: a bad one keeps the default.
 #include "Pelorin/MainFrame.h"
 
+#include "Common/AppIdentity.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
-#include "Pelorin/AppIdentity.h"
 #include "Pelorin/PreferencesValues.h"
 
 #include <wx/filefn.h>
