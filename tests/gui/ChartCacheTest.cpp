@@ -80,6 +80,8 @@ void ExpectSame(const wxImage& a, const wxImage& b, const char* which)
     ADD_FAILURE() << which << ": " << differing << " pixels differ, first:" << first;
 }
 
+struct InputCase;
+
 class ChartCacheTest : public ::testing::TestWithParam<View>
 {
 protected:
@@ -142,6 +144,9 @@ protected:
         ExpectSame(first, full, "first redraw");
         ExpectSame(second, full, "second redraw");
     }
+
+    // One input of a kept layer changed alone, and back (see InputCase).
+    void CheckInputCase(InputCase& c);
 
     // Draws once with what is kept, changes something, then checks.
     void AfterChange(const char* what, const std::function<void()>& change)
@@ -306,6 +311,45 @@ std::vector<std::uint32_t> PixelsOf(const KeptPixels& kept)
     return all;
 }
 
+// One input changed alone: the layer kept before the change, the pictures
+// after it and after the change back those of a redraw with nothing kept,
+// and what the layer drew (or the picture, for a change that hides it)
+// changed.
+void ChartCacheTest::CheckInputCase(InputCase& c)
+{
+    SCOPED_TRACE(std::string(c.layerName) + ": " + c.input);
+    auto served = [&] {
+        for (const char* name : f->m_PlotPanel->ServedFromKept())
+            if (std::string(name) == c.layerName)
+                return true;
+        return false;
+    };
+    Kept();
+    Kept();
+    ASSERT_TRUE(served()) << "the layer is kept before the change";
+    const std::vector<std::uint32_t> before = PixelsOf(*c.layer);
+    const wxImage fullBefore = Full();
+    Kept();
+    c.swap();
+    const wxImage first = Kept();
+    const wxImage second = Kept();
+    const std::vector<std::uint32_t> after = PixelsOf(*c.layer);
+    const wxImage full = Full();
+    ExpectSame(first, full, "first redraw after the change");
+    ExpectSame(second, full, "second redraw after the change");
+    if (c.hides)
+        EXPECT_NE(std::memcmp(full.GetData(), fullBefore.GetData(),
+                              static_cast<std::size_t>(full.GetWidth()) *
+                                  full.GetHeight() * 3),
+                  0)
+            << "the change shows";
+    else
+        EXPECT_NE(after, before) << "the change shows in the layer";
+    c.swap();
+    const wxImage back = Kept();
+    ExpectSame(back, Full(), "the change back");
+}
+
 // Every input of every kept layer of the chart (each field of its Inputs and
 // the frame's pen), changed alone to a value that changes what the layer
 // draws, gives the picture of a redraw with nothing kept, and so does the
@@ -391,39 +435,7 @@ TEST_P(ChartCacheTest, EachInputOfAKeptLayerChangedAloneGivesTheFullPicture)
                           Swap("type: the picture for the gradient", m.m_BackgroundType, 2, back)});
         }
         for (InputCase& c : cases)
-        {
-            SCOPED_TRACE(std::string(c.layerName) + ": " + c.input);
-            auto served = [&] {
-                for (const char* name : f->m_PlotPanel->ServedFromKept())
-                    if (std::string(name) == c.layerName)
-                        return true;
-                return false;
-            };
-            Kept();
-            Kept();
-            ASSERT_TRUE(served()) << "the layer is kept before the change";
-            const std::vector<std::uint32_t> before = PixelsOf(*c.layer);
-            const wxImage fullBefore = Full();
-            Kept();
-            c.swap();
-            const wxImage first = Kept();
-            const wxImage second = Kept();
-            const std::vector<std::uint32_t> after = PixelsOf(*c.layer);
-            const wxImage full = Full();
-            ExpectSame(first, full, "first redraw after the change");
-            ExpectSame(second, full, "second redraw after the change");
-            if (c.hides)
-                EXPECT_NE(std::memcmp(full.GetData(), fullBefore.GetData(),
-                                      static_cast<std::size_t>(full.GetWidth()) *
-                                          full.GetHeight() * 3),
-                          0)
-                    << "the change shows";
-            else
-                EXPECT_NE(after, before) << "the change shows in the layer";
-            c.swap();
-            const wxImage back = Kept();
-            ExpectSame(back, Full(), "the change back");
-        }
+            CheckInputCase(c);
     }
 
     // The pictures beneath: the fill shows through a picture that is not
@@ -436,23 +448,7 @@ TEST_P(ChartCacheTest, EachInputOfAKeptLayerChangedAloneGivesTheFullPicture)
         Swap("picture", held, otherPicture, back),
     };
     for (InputCase& c : pictures)
-    {
-        SCOPED_TRACE(std::string(c.layerName) + ": " + c.input);
-        Kept();
-        Kept();
-        const std::vector<std::uint32_t> before = PixelsOf(*c.layer);
-        c.swap();
-        const wxImage first = Kept();
-        const wxImage second = Kept();
-        const std::vector<std::uint32_t> after = PixelsOf(*c.layer);
-        const wxImage full = Full();
-        ExpectSame(first, full, "first redraw after the change");
-        ExpectSame(second, full, "second redraw after the change");
-        EXPECT_NE(after, before) << "the change shows in the layer";
-        c.swap();
-        const wxImage again = Kept();
-        ExpectSame(again, Full(), "the change back");
-    }
+        CheckInputCase(c);
 }
 
 // The kept layers do serve: a redraw of the same chart and the redraw after
