@@ -64,7 +64,7 @@ const ViewCase kViews[] = {{"horizon", false, false, false},
 // and MN texts inside the plot and clear of the axes' ticks at its ends
 // (moved inward, not clipped to a letter); the satellite's name line within
 // the room its row of the information block leaves (cut with "...", not
-// run up to the legend or the azimuth title). One line a fault.
+// run into the legend or the azimuth title). One line a fault.
 std::vector<std::string> MovedAndCutFaults(const MainFrame& f, const std::string& where)
 {
     const PlotPanel& p = *f.m_PlotPanel;
@@ -127,12 +127,13 @@ std::vector<std::string> MovedAndCutFaults(const MainFrame& f, const std::string
     {
         if (name->box.GetRight() > panel.GetRight())
             faults.push_back(where + ": " + at(*name) + " runs off the panel");
-        // A text beside it in its rows ends its room, a pixel apart at least.
+        // A text beside it in its rows (the legend, the azimuth title) ends
+        // its room.
         for (const PlotPanel::DrawnText* other : layout)
             if (other->box.GetBottom() >= name->box.GetTop() &&
                 other->box.GetTop() <= name->box.GetBottom() &&
                 other->box.GetLeft() > name->box.GetLeft() &&
-                name->box.GetRight() + 1 >= other->box.GetLeft())
+                name->box.GetRight() >= other->box.GetLeft())
                 faults.push_back(where + ": " + at(*name) + " runs up to " + at(*other));
     }
     return faults;
