@@ -54,8 +54,12 @@ std::size_t KMLStyleList::SlotOf(std::wstring_view id, std::size_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
-    while (m_slots[i].entry && !(m_slots[i].hash == hash && ViewOf(m_slots[i].entry->id) == id))
-        i = (i + 1) & mask;
+    for (; m_slots[i].entry; i = (i + 1) & mask)
+    {
+        ++m_compared;
+        if (m_slots[i].hash == hash && ViewOf(m_slots[i].entry->id) == id)
+            break;
+    }
     return i;
 }
 

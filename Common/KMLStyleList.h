@@ -64,6 +64,9 @@ public:
     // As above, the style found in place (valid until Clear), or null.
     const KMLStyle* FindStyle(const wxString& id) const;
     const KMLStyle* FindStyle(std::wstring_view id) const;
+    // The entries whose id an id was compared with, by hash and text, since
+    // the list was made: what adding and finding cost, as a count.
+    std::size_t IdComparisons() const { return m_compared; }
 
 private:
     struct Slot
@@ -88,4 +91,5 @@ private:
     // a power of two (or 0 before the first entry).
     std::vector<Slot> m_slots;
     std::size_t m_indexed = 0; // slots in use
+    mutable std::size_t m_compared = 0;
 };

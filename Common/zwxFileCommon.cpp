@@ -1,5 +1,6 @@
 #include "Common/zwxFileCommon.h"
 
+#include "Common/AppIdentity.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
 
@@ -72,9 +73,7 @@ wxString ChosenPath(const wxFileDialog& dialog)
 wxString AppDocumentsFolder()
 {
     const wxString documents = Platform::DocumentsFolder();
-    // the console application object too (wxTheApp would be a wrong downcast there)
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    const wxString appName = app ? app->GetAppName() : wxString("Pelorin");
+    const wxString appName = AppName();
     const wxString sub = documents + wxFILE_SEP_PATH + appName;
     if (!appName.empty() && wxFileName::DirExists(sub))
         return sub;

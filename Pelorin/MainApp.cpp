@@ -13,18 +13,18 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-const char* const MainApp::DefaultVersionText = "Pelorin version 1.5";
-const char* const MainApp::DefaultVersion = "1.5";
-const char* const MainApp::DefaultProductPage = "https://www.tellwater.example/pelorin/";
+const char* const MainApp::DefaultVersionText = AppDefaults::VersionText;
+const char* const MainApp::DefaultVersion = AppDefaults::Version;
+const char* const MainApp::DefaultProductPage = AppDefaults::ProductPage;
 
 wxString MainApp::DefaultNoticeText()
 {
-    return wxString::FromUTF8("Copyright \xC2\xA9 Tellwater Software. All rights reserved.");
+    return AppDefaults::NoticeText();
 }
 
 MainApp::MainApp()
     : m_Frame(nullptr),
-      m_AppName("Pelorin"),
+      m_AppName(AppDefaults::Name),
       m_VendorName("Tellwater Software"),
       m_VersionText(DefaultVersionText),
       m_Version(DefaultVersion),
@@ -38,6 +38,11 @@ MainApp::~MainApp()
 {
     Platform::SetBusyCursor(nullptr);
     delete m_Help;
+}
+
+AppIdentityTexts MainApp::Identity() const
+{
+    return {m_AppName, m_VendorName, m_VersionText, m_Version, m_ProductPage, m_NoticeText};
 }
 
 MainApp* MainApp::Get()

@@ -4,6 +4,8 @@
 // the window; exit closes the help viewer.
 #pragma once
 
+#include "Common/AppIdentity.h"
+
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/cursor.h>
@@ -12,7 +14,7 @@
 class MainFrame;
 class HelpController;
 
-class MainApp : public wxApp
+class MainApp : public wxApp, public AppIdentitySource
 {
 public:
     MainApp();
@@ -31,6 +33,8 @@ public:
     static const char* const DefaultVersion;
     static const char* const DefaultProductPage;
     static wxString DefaultNoticeText();
+    // The texts below, as the program's identity (AppName() and the others).
+    AppIdentityTexts Identity() const override;
 
     MainFrame* m_Frame;        // owned by the window tree
     wxString m_AppName;        // application and display name, titles, file names

@@ -1,9 +1,9 @@
 #include "Pelorin/MainFrame.h"
 
+#include "Common/AppIdentity.h"
 #include "Common/Colours.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
-#include "Pelorin/AppIdentity.h"
 
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>

@@ -3,11 +3,11 @@
 // newer version with the offer to open the product page.
 #include "Pelorin/MainFrame.h"
 
+#include "Common/AppIdentity.h"
 #include "Common/AboutDialog.h"
 #include "Common/CheckUpdatesCurl.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
-#include "Pelorin/AppIdentity.h"
 #include "Pelorin/HelpController.h"
 #include "Pelorin/MainApp.h"
 

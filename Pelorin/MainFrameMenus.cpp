@@ -1,7 +1,7 @@
 // The main window's menus and its event table.
 #include "Pelorin/MainFrame.h"
 
-#include "Pelorin/AppIdentity.h"
+#include "Common/AppIdentity.h"
 
 #include <wx/filehistory.h>
 #include <wx/menu.h>

@@ -8,10 +8,10 @@
 // over by the close.
 #include "Pelorin/MainFrame.h"
 
+#include "Common/AppIdentity.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
-#include "Pelorin/AppIdentity.h"
 #include "Pelorin/PreferencesValues.h"
 
 #include <wx/filefn.h>

@@ -7,7 +7,7 @@
 #include "Common/FlatMap.h"
 #include "Common/MathHelpers.h"
 #include "Common/Platform.h"
-#include "Pelorin/AppIdentity.h"
+#include "Common/AppIdentity.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

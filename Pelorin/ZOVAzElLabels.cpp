@@ -1,5 +1,6 @@
 #include "Pelorin/ZOVAzElLabels.h"
 
+#include "Common/AppIdentity.h"
 #include "Common/AzElTrack.h"
 #include "Common/DateTimeUtils.h"
 #include "Common/DegreeSign.h"
@@ -14,7 +15,6 @@
 #include "Common/StagedFile.h"
 #include "Common/World.h"
 #include "Common/zwxFileCommon.h"
-#include "Pelorin/AppIdentity.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -178,6 +179,45 @@ wxString SiteValue(double degrees, bool isLatitude)
 wxString AltitudeValue(double altitudeKm)
 {
     return Platform::FormatC("%1.0f m\n", UnsignedZero(altitudeKm * 1000.0, 0));
+}
+
+// The site block's texts, the same in HTML and PDF: the location heading,
+// the rows of latitude, longitude and altitude (label and value) and the
+// parts of the magnetic declination line, its epoch after epochSpacing.
+struct SiteHeaderTexts
+{
+    wxString heading;
+    std::array<std::pair<wxString, wxString>, 3> rows;
+    wxString declinationLabel, declination, epoch;
+};
+
+SiteHeaderTexts SiteHeader(double latitude, double longitude, double altitudeKm,
+                           double declination, const wxString& siteName,
+                           const wxString& epochSpacing)
+{
+    SiteHeaderTexts header;
+    header.heading = "Earth Station Location: " + siteName;
+    header.rows = {{
+        {"Latitude : \n", SiteValue(latitude, true)},
+        {"Longitude : \n", SiteValue(longitude, false)},
+        {"Altitude : \n", AltitudeValue(altitudeKm)},
+    }};
+    header.declinationLabel = "Approximate local magnetic deviation relative to True North: ";
+    header.declination = DeclinationValue(declination);
+    header.epoch = DeclinationEpoch(epochSpacing);
+    return header;
+}
+
+// The site rows, each value in a cell of valueClass.
+template <class Report>
+void WriteSiteRows(Report& report, const SiteHeaderTexts& header, const wxString& valueClass)
+{
+    for (const auto& row : header.rows)
+    {
+        report.StartRow(wxString());
+        report.WriteCell(row.first, wxString(), 1, 1);
+        report.WriteCell(row.second, valueClass, 1, 1);
+    }
 }
 
 // The two heading rows of the angle table, the same in HTML and PDF.
@@ -468,30 +508,22 @@ bool ZOVAzElLabels::SaveHTMLFile(wxString path, double latitude, double longitud
 void ZOVAzElLabels::WriteHTMLSiteHeader(HtmlReport& report, double latitude, double longitude,
                                         double altitudeKm, double declination, wxString siteName)
 {
+    const SiteHeaderTexts header =
+        SiteHeader(latitude, longitude, altitudeKm, declination, siteName, "&nbsp;&nbsp;");
     report.StartTable("nofrill");
     report.StartRow("nofrill");
     report.StartCell(1, 1, "nofrill");
-    report.WriteHeading("Earth Station Location: " + siteName, wxString());
+    report.WriteHeading(header.heading, wxString());
 
     report.StartTable(wxString());
-    const std::pair<wxString, wxString> rows[] = {
-        {"Latitude : \n", SiteValue(latitude, true)},
-        {"Longitude : \n", SiteValue(longitude, false)},
-        {"Altitude : \n", AltitudeValue(altitudeKm)},
-    };
-    for (const auto& row : rows)
-    {
-        report.StartRow(wxString());
-        report.WriteCell(row.first, wxString(), 1, 1);
-        report.WriteCell(row.second, wxString(), 1, 1);
-    }
+    WriteSiteRows(report, header, wxString());
     report.EndTable();
     report.EndTable();
 
     report.StartParagraph("ver", wxString());
-    report.WriteText("Approximate local magnetic deviation relative to True North: ");
-    report.WriteText(DeclinationValue(declination));
-    report.WriteText(DeclinationEpoch("&nbsp;&nbsp;"));
+    report.WriteText(header.declinationLabel);
+    report.WriteText(header.declination);
+    report.WriteText(header.epoch);
     report.EndParagraph();
     report.StartParagraph("note", wxString());
     report.WriteText(AzimuthNote + "\n");
@@ -571,27 +603,18 @@ bool ZOVAzElLabels::SavePDFFile(wxString path, double latitude, double longitude
 void ZOVAzElLabels::WritePDFSiteHeader(PdfReport& report, double latitude, double longitude,
                                        double altitudeKm, double declination, wxString siteName)
 {
-    report.WriteHeading("Earth Station Location: " + siteName, 10);
+    const SiteHeaderTexts header =
+        SiteHeader(latitude, longitude, altitudeKm, declination, siteName, "  ");
+    report.WriteHeading(header.heading, 10);
     const std::vector<double> widths = {40, 40};
     report.StartTable(wxString(), &widths);
-    const std::pair<wxString, wxString> rows[] = {
-        {"Latitude : \n", SiteValue(latitude, true)},
-        {"Longitude : \n", SiteValue(longitude, false)},
-        {"Altitude : \n", AltitudeValue(altitudeKm)},
-    };
-    for (const auto& row : rows)
-    {
-        report.StartRow(wxString());
-        report.WriteCell(row.first, wxString(), 1, 1);
-        report.WriteCell(row.second, "mid", 1, 1);
-    }
+    WriteSiteRows(report, header, "mid");
     report.EndTable();
 
     report.StartParagraph("note");
-    report.Write(
-        qzFileCommon::HTMLEscape("Approximate local magnetic deviation relative to True North: "));
-    report.Write(qzFileCommon::HTMLEscape(DeclinationValue(declination)));
-    report.Write(qzFileCommon::HTMLEscape(DeclinationEpoch("  ")));
+    report.Write(qzFileCommon::HTMLEscape(header.declinationLabel));
+    report.Write(qzFileCommon::HTMLEscape(header.declination));
+    report.Write(qzFileCommon::HTMLEscape(header.epoch));
     report.Write("<br />");
     report.Write(qzFileCommon::HTMLEscape(AzimuthNote));
     report.Write("<br />");

@@ -8,6 +8,7 @@
 #include "Common/Colours.h"
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
+#include "tests/gui/PlotCanvasSupport.h"
 #include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,10 +16,13 @@
 
 #include <wx/image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace TestSupport;
 
@@ -48,6 +52,35 @@ std::string ViewName(const ::testing::TestParamInfo<View>& info)
     }
     return "Unknown";
 }
+
+// The two pictures have the same bytes; else how many pixels differ, and where.
+void ExpectSame(const wxImage& a, const wxImage& b, const char* which)
+{
+    ASSERT_TRUE(a.IsOk() && b.IsOk()) << which;
+    ASSERT_EQ(a.GetSize(), b.GetSize()) << which;
+    const std::size_t bytes = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3;
+    if (std::memcmp(a.GetData(), b.GetData(), bytes) == 0)
+        return;
+    int differing = 0;
+    wxString first;
+    for (std::size_t i = 0; i < bytes; i += 3)
+        if (std::memcmp(a.GetData() + i, b.GetData() + i, 3) != 0)
+        {
+            if (++differing <= 4)
+            {
+                const std::size_t pixel = i / 3;
+                const unsigned char* p = a.GetData() + i;
+                const unsigned char* q = b.GetData() + i;
+                first += wxString::Format(" (%d,%d) %02x%02x%02x/%02x%02x%02x",
+                                          static_cast<int>(pixel % a.GetWidth()),
+                                          static_cast<int>(pixel / a.GetWidth()), p[0], p[1],
+                                          p[2], q[0], q[1], q[2]);
+            }
+        }
+    ADD_FAILURE() << which << ": " << differing << " pixels differ, first:" << first;
+}
+
+struct InputCase;
 
 class ChartCacheTest : public ::testing::TestWithParam<View>
 {
@@ -112,31 +145,8 @@ protected:
         ExpectSame(second, full, "second redraw");
     }
 
-    static void ExpectSame(const wxImage& a, const wxImage& b, const char* which)
-    {
-        ASSERT_TRUE(a.IsOk() && b.IsOk()) << which;
-        ASSERT_EQ(a.GetSize(), b.GetSize()) << which;
-        const std::size_t bytes = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3;
-        if (std::memcmp(a.GetData(), b.GetData(), bytes) == 0)
-            return;
-        int differing = 0;
-        wxString first;
-        for (std::size_t i = 0; i < bytes; i += 3)
-            if (std::memcmp(a.GetData() + i, b.GetData() + i, 3) != 0)
-            {
-                if (++differing <= 4)
-                {
-                    const std::size_t pixel = i / 3;
-                    const unsigned char* p = a.GetData() + i;
-                    const unsigned char* q = b.GetData() + i;
-                    first += wxString::Format(" (%d,%d) %02x%02x%02x/%02x%02x%02x",
-                                              static_cast<int>(pixel % a.GetWidth()),
-                                              static_cast<int>(pixel / a.GetWidth()), p[0], p[1],
-                                              p[2], q[0], q[1], q[2]);
-                }
-            }
-        ADD_FAILURE() << which << ": " << differing << " pixels differ, first:" << first;
-    }
+    // One input of a kept layer changed alone, and back (see InputCase).
+    void CheckInputCase(InputCase& c);
 
     // Draws once with what is kept, changes something, then checks.
     void AfterChange(const char* what, const std::function<void()>& change)
@@ -273,6 +283,174 @@ TEST_P(ChartCacheTest, BackgroundChangeGivesTheFullPicture)
     }
 }
 
+// One input of a kept layer changed alone: swapping holds the other value,
+// so that a second swap puts the first back.
+struct InputCase
+{
+    const char* input;
+    std::function<void()> swap;
+    const KeptPixels* layer; // the layer it is an input of
+    const char* layerName;
+    // The change stops the layer being drawn (its pixels stay as they were):
+    // the whole picture shows it instead.
+    bool hides = false;
+};
+
+template <typename T, typename Inputs>
+InputCase Swap(const char* input, T& field, T other, const KeptLayer<Inputs>& layer,
+               bool hides = false)
+{
+    return {input, [&field, other]() mutable { std::swap(field, other); }, &layer.pixels,
+            layer.name, hides};
+}
+
+std::vector<std::uint32_t> PixelsOf(const KeptPixels& kept)
+{
+    std::vector<std::uint32_t> all(kept.where);
+    all.insert(all.end(), kept.drawn.begin(), kept.drawn.end());
+    return all;
+}
+
+// One input changed alone: the layer kept before the change, the pictures
+// after it and after the change back those of a redraw with nothing kept,
+// and what the layer drew (or the picture, for a change that hides it)
+// changed.
+void ChartCacheTest::CheckInputCase(InputCase& c)
+{
+    SCOPED_TRACE(std::string(c.layerName) + ": " + c.input);
+    auto served = [&] {
+        for (const char* name : f->m_PlotPanel->ServedFromKept())
+            if (std::string(name) == c.layerName)
+                return true;
+        return false;
+    };
+    Kept();
+    Kept();
+    ASSERT_TRUE(served()) << "the layer is kept before the change";
+    const std::vector<std::uint32_t> before = PixelsOf(*c.layer);
+    const wxImage fullBefore = Full();
+    Kept();
+    c.swap();
+    const wxImage first = Kept();
+    const wxImage second = Kept();
+    const std::vector<std::uint32_t> after = PixelsOf(*c.layer);
+    const wxImage full = Full();
+    ExpectSame(first, full, "first redraw after the change");
+    ExpectSame(second, full, "second redraw after the change");
+    if (c.hides)
+        EXPECT_NE(std::memcmp(full.GetData(), fullBefore.GetData(),
+                              static_cast<std::size_t>(full.GetWidth()) *
+                                  full.GetHeight() * 3),
+                  0)
+            << "the change shows";
+    else
+        EXPECT_NE(after, before) << "the change shows in the layer";
+    c.swap();
+    const wxImage back = Kept();
+    ExpectSame(back, Full(), "the change back");
+}
+
+// Every input of every kept layer of the chart (each field of its Inputs and
+// the frame's pen), changed alone to a value that changes what the layer
+// draws, gives the picture of a redraw with nothing kept, and so does the
+// change back. A key that left one input out would serve the layer as it was
+// for the old value. (The options test changes four limits at once: with the
+// X-Y hatching reading its Y upper limit from outside its key it passed, and
+// four limits were never changed alone.) The hatching is checked with each
+// kind of limit on each chart.
+TEST_P(ChartCacheTest, EachInputOfAKeptLayerChangedAloneGivesTheFullPicture)
+{
+    const View view = GetParam();
+    const bool horizon = view == View::Horizon;
+    MainFrame& m = *f;
+    m.m_BackgroundLocation = 0;
+    m.m_BackgroundType = 3; // a gradient over the whole panel: the kept background
+    m.m_BackTopColour = wxColour(30, 60, 160);
+    m.m_BackBottomColour = wxColour(240, 220, 200);
+    wxImage picture(64, 48);
+    picture.InitAlpha();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            picture.SetRGB(x, y, static_cast<unsigned char>(x * 4),
+                           static_cast<unsigned char>(y * 5), 128);
+            picture.SetAlpha(x, y, 160); // the fill beneath shows through
+        }
+    delete m.m_BackBitmap;
+    m.m_BackBitmap = new wxBitmap(picture);
+    const wxBitmap otherPicture(picture.Mirror());
+
+    for (bool azEl : {true, false})
+    {
+        SCOPED_TRACE(azEl ? "azimuth-elevation limits" : "X-Y limits");
+        m.m_ShowAzElLimits = azEl;
+        m.m_ShowXYLimits = !azEl;
+        m.m_BackgroundType = 3;
+        const KeptLayer<LimitsHatching>& limits = m.m_KeptLimits;
+        std::vector<InputCase> cases = {
+            Swap("frame: the foreground colour", m.m_Colours[3], wxColour(20, 120, 40), limits),
+            Swap("hatch colour", m.m_Colours[6], wxColour(200, 30, 90), limits),
+            Swap("full sky or horizon chart", m.m_ZenithView, !m.m_ZenithView, limits),
+        };
+        if (azEl)
+            cases.insert(cases.end(),
+                         {Swap("azimuth left", m.m_LimAzLeft, -100.0, limits),
+                          Swap("azimuth right", m.m_LimAzRight, 160.0, limits),
+                          Swap("elevation lower", m.m_LimElLower, 15.0, limits),
+                          Swap("elevation upper", m.m_LimElUpper, 60.0, limits)});
+        else
+            cases.insert(cases.end(),
+                         {Swap("X lower", m.m_LimXLower, -40.0, limits),
+                          Swap("X upper", m.m_LimXUpper, 30.0, limits),
+                          Swap("Y lower", m.m_LimYLower, -45.0, limits),
+                          Swap("Y upper", m.m_LimYUpper, 40.0, limits),
+                          Swap("X over Y or Y over X", m.m_XOverY, !m.m_XOverY, limits),
+                          // Both kinds on: the azimuth-elevation hatching is drawn.
+                          Swap("azimuth-elevation limits", m.m_ShowAzElLimits, true, limits),
+                          // The X-Y flag alone can only hide the hatching.
+                          Swap("X-Y limits", m.m_ShowXYLimits, false, limits, true)});
+        if (horizon)
+        {
+            // The chart's window: the hatching's and the axes'.
+            const KeptLayer<std::array<double, 4>>& axes = m.m_KeptAxes;
+            cases.insert(cases.end(),
+                         {Swap("azimuth scale left", m.m_AzLeft, -150.0, limits),
+                          Swap("azimuth scale right", m.m_AzRight, 200.0, limits),
+                          Swap("elevation scale lower", m.m_ElLower, -10.0, limits),
+                          Swap("elevation scale upper", m.m_ElUpper, 70.0, limits),
+                          Swap("azimuth scale left", m.m_AzLeft, -150.0, axes),
+                          Swap("azimuth scale right", m.m_AzRight, 200.0, axes),
+                          Swap("elevation scale lower", m.m_ElLower, -10.0, axes),
+                          Swap("elevation scale upper", m.m_ElUpper, 70.0, axes),
+                          Swap("frame: the foreground colour", m.m_Colours[3],
+                               wxColour(20, 120, 40), axes)});
+        }
+        if (azEl)
+        {
+            // The background over the whole panel (one set of cases is enough).
+            const KeptLayer<ChartBackground>& back = m.m_KeptBackground;
+            cases.insert(cases.end(),
+                         {Swap("gradient top", m.m_BackTopColour, wxColour(200, 40, 40), back),
+                          Swap("gradient bottom", m.m_BackBottomColour, wxColour(10, 90, 10), back),
+                          Swap("type: the picture for the gradient", m.m_BackgroundType, 2, back)});
+        }
+        for (InputCase& c : cases)
+            CheckInputCase(c);
+    }
+
+    // The pictures beneath: the fill shows through a picture that is not
+    // opaque, and a new picture in place of the old one is an input.
+    m.m_BackgroundType = 2;
+    const KeptLayer<ChartBackground>& back = m.m_KeptBackground;
+    wxBitmap& held = *m.m_BackBitmap;
+    std::vector<InputCase> pictures = {
+        Swap("fill", m.m_Colours[4], wxColour(250, 250, 120), back),
+        Swap("picture", held, otherPicture, back),
+    };
+    for (InputCase& c : pictures)
+        CheckInputCase(c);
+}
+
 // The kept layers do serve: a redraw of the same chart and the redraw after
 // a site change take every layer from what was kept (a cache that never
 // served would pass every picture test here), and a changed input is drawn
@@ -351,6 +529,80 @@ TEST_P(ChartCacheTest, ConversionAfterARedrawShowsTheNewPicture)
                           static_cast<std::size_t>(after.GetWidth()) * after.GetHeight() * 3),
               0)
         << "the site change shows";
+}
+
+// The full-sky grids' layers, drawn on a canvas with steps the charts do not
+// use: each step and the mount's kind changed alone, and the pen (the
+// frame's), give the picture of a drawing with nothing kept.
+TEST(ChartCacheGrids, EachInputOfAGridLayerChangedAloneGivesTheFullPicture)
+{
+    PlotTest::Canvas canvas(700, 520);
+    PlotPanel& p = *canvas;
+    struct Grid
+    {
+        bool mount;
+        double rim = 1, diameter = 2, line = 10, ring = 10;
+        bool xOverY = true;
+        wxColour pen = *wxBLACK;
+    };
+    auto draw = [&](const Grid& g, bool keep) {
+        p.keepWork = keep;
+        p.ResetBitmapTo(wxColour(164, 214, 228)); // the ANDed rings show on it
+        canvas.MakePolar();
+        p.SetColour(g.pen);
+        if (g.mount)
+            p.DrawMountGrid(g.rim, g.diameter, g.line, g.xOverY);
+        else
+            p.DrawPolarGrid(g.rim, g.diameter, g.line, g.ring);
+        p.keepWork = true;
+        return canvas.Image();
+    };
+    struct Case
+    {
+        const char* layer;
+        const char* input;
+        bool mount;
+        std::function<void(Grid&)> change;
+    } cases[] = {
+        {"polar rings", "ring step", false, [](Grid& g) { g.ring = 15; }},
+        {"polar lines", "rim tick step", false, [](Grid& g) { g.rim = 5; }},
+        {"polar lines", "diameter tick step", false, [](Grid& g) { g.diameter = 5; }},
+        {"polar lines", "spoke step", false, [](Grid& g) { g.line = 30; }},
+        {"polar rings", "frame: the pen", false, [](Grid& g) { g.pen = *wxRED; }},
+        {"polar lines", "frame: the pen", false, [](Grid& g) { g.pen = *wxRED; }},
+        {"mount lines", "rim tick step", true, [](Grid& g) { g.rim = 5; }},
+        {"mount lines", "diameter tick step", true, [](Grid& g) { g.diameter = 5; }},
+        {"mount lines", "line step", true, [](Grid& g) { g.line = 30; }},
+        {"mount lines", "X over Y or Y over X", true, [](Grid& g) { g.xOverY = false; }},
+        {"mount rim", "frame: the pen", true, [](Grid& g) { g.pen = *wxRED; }},
+        {"mount lines", "frame: the pen", true, [](Grid& g) { g.pen = *wxRED; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.layer) + ": " + c.input);
+        const Grid old{c.mount};
+        Grid changed = old;
+        c.change(changed);
+        draw(old, true);
+        draw(old, true);
+        bool served = false;
+        for (const char* name : p.ServedFromKept())
+            served = served || std::string(name) == c.layer;
+        ASSERT_TRUE(served) << "the layer is kept before the change";
+        const wxImage before = draw(old, false);
+        draw(old, true);
+        const wxImage first = draw(changed, true);
+        const wxImage second = draw(changed, true);
+        const wxImage full = draw(changed, false);
+        ExpectSame(first, full, "first drawing after the change");
+        ExpectSame(second, full, "second drawing after the change");
+        EXPECT_NE(std::memcmp(full.GetData(), before.GetData(),
+                              static_cast<std::size_t>(full.GetWidth()) * full.GetHeight() * 3),
+                  0)
+            << "the change shows";
+        const wxImage back = draw(old, true);
+        ExpectSame(back, draw(old, false), "the change back");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllViews, ChartCacheTest,

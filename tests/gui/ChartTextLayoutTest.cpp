@@ -5,6 +5,7 @@
 // The compass words keep clear of every text and of the panel's edge, the
 // numbers inside the full-sky disc clear of each other.
 #include "Common/DateTimeUtils.h"
+#include "Pelorin/ChartLayout.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
 #include "tests/support/StationScene.h"
@@ -14,6 +15,7 @@
 
 #include <wx/image.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,88 @@ const ViewCase kViews[] = {{"horizon", false, false, false},
                            {"sky-azel", true, false, false},
                            {"sky-x-over-y", true, true, true},
                            {"sky-y-over-x", true, true, false}};
+
+// Where the horizon chart last drawn put the texts it moves or cuts to make
+// room: each compass word at every azimuth of its direction that the scale
+// shows, its middle over the plot, clear of every axis number and of the
+// panel's edge (moved inward from an end of the plot, not left out); the TN
+// and MN texts inside the plot and clear of the axes' ticks at its ends
+// (moved inward, not clipped to a letter); the satellite's name line within
+// the room its row of the information block leaves (cut with "...", not
+// run into the legend or the azimuth title). One line a fault.
+std::vector<std::string> MovedAndCutFaults(const MainFrame& f, const std::string& where)
+{
+    const PlotPanel& p = *f.m_PlotPanel;
+    std::vector<std::string> faults;
+    auto at = [](const PlotPanel::DrawnText& t) {
+        return "\"" + t.text.Left(24).utf8_string() + "\" at " + std::to_string(t.box.x) + "," +
+               std::to_string(t.box.y) + " (" + std::to_string(t.box.width) + " wide)";
+    };
+    std::vector<const PlotPanel::DrawnText*> words, marks, names, layout;
+    std::vector<wxRect> numbers;
+    for (const PlotPanel::DrawnText& t : p.drawnTexts)
+    {
+        if (ChartTextChecks::CompassWord(t.text))
+            words.push_back(&t);
+        else if (t.text == "TN" || t.text == "MN")
+            marks.push_back(&t);
+        else if (t.text.StartsWith("Satellite: "))
+            names.push_back(&t);
+        else if (ChartTextChecks::RimText(t.text))
+            numbers.push_back(t.box); // the axis numbers: no other numbers are drawn here
+        else if (ChartTextChecks::LaidOutText(f, t.text))
+            layout.push_back(&t);
+    }
+
+    std::size_t expected = 0;
+    for (double direction : {0.0, 90.0, 180.0, 270.0})
+        expected += ChartLayout::AzimuthImages(direction, f.m_AzLeft, f.m_AzRight).size();
+    if (words.size() != expected)
+        faults.push_back(where + ": " + std::to_string(words.size()) + " compass words, not " +
+                         std::to_string(expected));
+    const wxRect panel(wxPoint(0, 0), p.bitmap->GetSize());
+    for (const PlotPanel::DrawnText* w : words)
+    {
+        const int middle = w->box.x + w->box.width / 2;
+        if (middle < p.plotLeft || middle > p.plotRight)
+            faults.push_back(where + ": " + at(*w) + " is not over the plot " +
+                             std::to_string(p.plotLeft) + ".." + std::to_string(p.plotRight));
+        for (const wxRect& number : numbers)
+            if (wxRect(number).Inflate(1, 0).Intersects(w->box))
+                faults.push_back(where + ": " + at(*w) + " touches an axis number at " +
+                                 std::to_string(number.x) + "," + std::to_string(number.y));
+        const int edge = std::max(2, w->box.height / 4);
+        if (!wxRect(panel).Deflate(edge, edge).Contains(w->box))
+            faults.push_back(where + ": " + at(*w) + " touches the panel's edge");
+    }
+
+    // The axes' long ticks reach 6 pixels into the plot from its ends.
+    const int ticks = 6;
+    if (marks.size() != 2)
+        faults.push_back(where + ": " + std::to_string(marks.size()) + " north mark texts");
+    for (const PlotPanel::DrawnText* m : marks)
+        if (m->box.GetLeft() < p.plotLeft + ticks || m->box.GetRight() > p.plotRight - ticks)
+            faults.push_back(where + ": " + at(*m) + " is not inside the plot " +
+                             std::to_string(p.plotLeft) + ".." + std::to_string(p.plotRight) +
+                             " clear of its ticks");
+
+    if (names.size() != 1)
+        faults.push_back(where + ": " + std::to_string(names.size()) + " satellite lines");
+    for (const PlotPanel::DrawnText* name : names)
+    {
+        if (name->box.GetRight() > panel.GetRight())
+            faults.push_back(where + ": " + at(*name) + " runs off the panel");
+        // A text beside it in its rows (the legend, the azimuth title) ends
+        // its room.
+        for (const PlotPanel::DrawnText* other : layout)
+            if (other->box.GetBottom() >= name->box.GetTop() &&
+                other->box.GetTop() <= name->box.GetBottom() &&
+                other->box.GetLeft() > name->box.GetLeft() &&
+                name->box.GetRight() >= other->box.GetLeft())
+                faults.push_back(where + ": " + at(*name) + " runs up to " + at(*other));
+    }
+    return faults;
+}
 
 class ChartTextLayoutTest : public ::testing::Test
 {
@@ -179,6 +263,11 @@ TEST_F(ChartTextLayoutTest, LongNamesAndOtherAzimuthScalesAtAnySize)
                         ChartTextChecks::Faults(*f, where, view.zenith ? 16 : 14);
                     const std::vector<std::string> scale = ChartTextChecks::ScaleFaults(*f, where);
                     found.insert(found.end(), scale.begin(), scale.end());
+                    if (!view.zenith)
+                    {
+                        const std::vector<std::string> moved = MovedAndCutFaults(*f, where);
+                        found.insert(found.end(), moved.begin(), moved.end());
+                    }
                     // Both name lines there, the satellite's cut (the
                     // file's fits on a wide panel).
                     int names = 0;

@@ -541,18 +541,31 @@ TEST_F(MaximiseTest, WithoutAStoredSizeTheWindowComesBackToItsStartSize)
 }
 
 // With a stored size the window comes back to it; resized and maximised
-// again, it comes back to the new size.
+// again, it comes back to the new size. Neither is the start size, so that
+// a window given the start size on leaving the maximised state fails here.
+// (A window shown at its stored size is given it back by the window manager
+// itself: the first leave then has nothing to mend, and only the case
+// without a stored size above sees the mend at work.)
 TEST_F(MaximiseTest, TheWindowComesBackToItsLastNormalSize)
 {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxSize start(area.GetWidth() * 9 / 10, area.GetHeight() * 9 / 10);
+    const wxSize stored(1300, 900), resized(1250, 850);
+    ASSERT_NE(stored, start);
+    ASSERT_NE(resized, start);
     Start("[INIT]\nLAST_X=1300\nLAST_Y=900\nMAX=1\n");
     ASSERT_TRUE(f->IsMaximized()) << "the window manager did not maximise the window";
     Restore();
-    EXPECT_EQ(f->GetSize(), wxSize(1300, 900));
-    f->SetSize(1250, 850);
+    ASSERT_FALSE(f->IsMaximized());
+    EXPECT_EQ(f->GetSize(), stored);
+    f->SetSize(resized);
     Settle();
+    ASSERT_EQ(f->GetSize(), resized);
     f->Maximize(true);
     Settle();
     ASSERT_TRUE(f->IsMaximized());
+    EXPECT_NE(f->GetSize(), resized) << "maximised";
     Restore();
-    EXPECT_EQ(f->GetSize(), wxSize(1250, 850));
+    ASSERT_FALSE(f->IsMaximized());
+    EXPECT_EQ(f->GetSize(), resized);
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace TestSupport;
 
@@ -201,6 +203,83 @@ TEST_F(KMLStyles, PlacemarkLinksFindTheirStyleWhateverTheirLength)
         ASSERT_TRUE(Load("l.kml", Kml(body))) << log.Dump();
         EXPECT_EQ(RGB(list.front().colour), c.found ? "255,0,0,255" : "255,255,255,255");
     }
+}
+
+// Thousands of styles, each its own colour, and a placemark linked to each:
+// the index grows many times (first at the 33rd style) and keeps every
+// entry, whichever way the link is read (a short ASCII id where it stands,
+// a long or non-ASCII one through a string). A growth that dropped the
+// earlier entries gave most placemarks the default colour.
+TEST_F(KMLStyles, ThousandsOfStylesEachColourTheirPlacemark)
+{
+    const int count = 3000;
+    auto id = [](int i) {
+        switch (i % 3)
+        {
+        case 0:
+            return "s" + std::to_string(i); // short ASCII
+        case 1:
+            return std::string(70, 'x') + std::to_string(i); // too long to be read in place
+        default:
+            return "\xC3\xA9t\xC3\xA9" + std::to_string(i); // not ASCII
+        }
+    };
+    // red and green from the number, so that no two styles share a colour
+    auto rgba = [](int i) { return std::to_string(i % 256) + "," + std::to_string(i / 256) + ",7,255"; };
+    std::string styles, placemarks;
+    for (int i = 0; i < count; ++i)
+    {
+        char colour[9];
+        std::snprintf(colour, sizeof colour, "ff07%02x%02x", i / 256, i % 256); // aabbggrr
+        styles += "<Style id=\"" + id(i) + "\"><LineStyle><color>" + colour +
+                  "</color></LineStyle></Style>\n";
+        placemarks += "<Placemark><styleUrl>#" + id(i) +
+                      "</styleUrl><LineString><coordinates>1,2 3,4</coordinates></LineString>"
+                      "</Placemark>\n";
+    }
+    ASSERT_TRUE(Load("many.kml", Kml(styles + placemarks))) << log.Dump();
+    const std::vector<MapPoint> points = Points();
+    ASSERT_EQ(points.size(), 3u * count);
+    ASSERT_EQ(list.styleList.size(), static_cast<std::size_t>(count));
+    int wrong = 0;
+    for (int i = 0; i < count; ++i)
+        for (int vertex = 0; vertex < 2; ++vertex)
+        {
+            const std::string found = RGB(points[3 * i + vertex].colour);
+            if (found != rgba(i) && ++wrong <= 5)
+                ADD_FAILURE() << "placemark " << i << " linked to \"" << id(i) << "\": " << found
+                              << ", not " << rgba(i);
+        }
+    EXPECT_EQ(wrong, 0);
+    // Each style added and each link found costs a few comparisons of ids,
+    // not a walk of the styles read before.
+    const double perStep = static_cast<double>(list.styleList.IdComparisons()) / (2 * count);
+    EXPECT_LE(perStep, 3.0);
+}
+
+// Lookups among thousands of styles, of ids there and not there, compare
+// the id with a few entries each (the index keeps at least half its slots
+// free); a walk of the list compares it with thousands.
+TEST(KMLStyleList, ALookupComparesFewIds)
+{
+    KMLStyleList list;
+    const int count = 4000;
+    for (int i = 0; i < count; ++i)
+    {
+        wxString id = wxString::Format("style-%d", i);
+        list.Add(id).lineColour = wxColour(static_cast<unsigned char>(i % 256), 0, 0);
+    }
+    const std::size_t before = list.IdComparisons();
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        found += list.FindStyle(wxString::Format("style-%d", i)) != nullptr;
+        found += list.FindStyle(wxString::Format("style-%d", count + i)) != nullptr;
+    }
+    EXPECT_EQ(found, count);
+    const double perLookup = static_cast<double>(list.IdComparisons() - before) / (2 * count);
+    EXPECT_LE(perLookup, 3.0) << "id comparisons a lookup";
+    EXPECT_GT(list.IdComparisons(), before) << "the count follows the lookups";
 }
 
 TEST_F(KMLStyles, StyleErrorsEndTheLoad)

@@ -1,7 +1,16 @@
 // The peak memory of the line-based readers for a file of one huge name
 // line: beyond the text they keep (4 bytes a character), at most 4 times the
 // file's size. Measured in a forked child, whose peak resident size is reset
-// just before the load.
+// just before the load (under AddressSanitizer: the peak of the allocator's
+// count of live bytes).
+#if defined(__SANITIZE_ADDRESS__)
+#define PELORIN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELORIN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 #include "Common/HorizonList.h"
 #include "Common/MapList.h"
 
@@ -11,10 +20,16 @@
 
 #include <wx/log.h>
 
+#ifdef PELORIN_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,18 +41,28 @@ using namespace TestSupport;
 namespace
 {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true; // freed blocks stay resident in quarantine
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
+// Under AddressSanitizer the resident size says little of the readers' own
+// memory: freed blocks stay resident in its quarantine and its shadow grows
+// with the heap. There the allocator's own count of the live blocks is
+// measured instead, its peak taken by a pair of allocation hooks.
+#ifdef PELORIN_ADDRESS_SANITIZER
+long long g_live = 0; // bytes allocated less bytes freed since the hooks went in
+long long g_peak = 0;
+
+void CountAllocation(const volatile void*, std::size_t size)
+{
+    g_live += static_cast<long long>(size);
+    g_peak = std::max(g_peak, g_live);
+}
+
+void CountRelease(const volatile void* block)
+{
+    if (block)
+        g_live -= static_cast<long long>(__sanitizer_get_allocated_size(block));
+}
 #endif
 
+#ifndef PELORIN_ADDRESS_SANITIZER
 // A value of /proc/self/status in bytes (its lines say kB), or -1.
 long long StatusBytes(const char* key)
 {
@@ -49,6 +74,7 @@ long long StatusBytes(const char* key)
             return std::atoll(line.c_str() + prefix.size()) * 1024;
     return -1;
 }
+#endif
 
 struct Peak
 {
@@ -68,6 +94,14 @@ Peak MeasureInChild(const std::function<long long()>& load)
     {
         close(pipeEnds[0]);
         Peak peak;
+#ifdef PELORIN_ADDRESS_SANITIZER
+        // The child has one thread: the hooks may go in now.
+        peak.reset = __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountRelease) > 0;
+        g_live = 0;
+        g_peak = 0;
+        peak.kept = load();
+        peak.beyond = g_peak - 4 * peak.kept;
+#else
         // Freed memory the parent left resident would be reused unseen.
         malloc_trim(0);
         // "5" resets the peak resident size to the present one.
@@ -80,6 +114,7 @@ Peak MeasureInChild(const std::function<long long()>& load)
         peak.kept = load();
         const long long high = StatusBytes("VmHWM");
         peak.beyond = high - before - 4 * peak.kept;
+#endif
         const ssize_t written = write(pipeEnds[1], &peak, sizeof peak);
         _exit(written == static_cast<ssize_t>(sizeof peak) ? 0 : 1);
     }
@@ -149,12 +184,11 @@ TEST(TextReaderMemory, AHugeNameLineCostsLittleBeyondTheKeptText)
         const long long fileSize = static_cast<long long>(c.bytes.size());
         std::string().swap(c.bytes); // not part of the child's load
         const Peak peak = MeasureInChild([&c]() { return c.load(c.path); });
-        ASSERT_TRUE(peak.reset) << "/proc/self/clear_refs could not reset the peak";
+        ASSERT_TRUE(peak.reset) << "the peak could not be reset (/proc/self/clear_refs, or the "
+                                   "sanitizer's allocation hooks)";
         // every character of the name kept (each word has one two-byte character)
         ASSERT_EQ(peak.kept, nameCharacters);
         RecordProperty(std::string(c.reader) + "_beyond_kept_bytes", std::to_string(peak.beyond));
-        if (kSanitized)
-            continue; // the sanitizer's allocator keeps freed blocks resident
         EXPECT_GE(peak.beyond, 0);
         EXPECT_LE(peak.beyond, 4 * fileSize)
             << "peak beyond the kept text: " << peak.beyond / 1e6 << " MB for a file of "
