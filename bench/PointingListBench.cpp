@@ -6,7 +6,7 @@
 // "peak_MB" and "bytes_per_row").
 #include "Common/NoradSat.h"
 #include "Pelorin/ZOVAzElLabels.h"
-#include "tests/support/MemoryStatus.h"
+#include "tests/support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 

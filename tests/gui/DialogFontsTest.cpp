@@ -169,12 +169,12 @@ TEST(DialogFonts, OnlyBoxTitlesAndTheNamedControlsAreBold)
     {
         AMGEntryDlg amg(parent, -1, "Enter AMG Coordinates");
         CheckWeights(amg, &amg, 2, {amg.FindWindow(wxID_OK), amg.FindWindow(wxID_CANCEL)});
-        SaveWindowPicture(amg, "amg-dialog.png");
+        SaveWindowPicture(amg, "amg-dialog");
     }
     {
         MapDlg map(parent, -1, "Site Location");
         CheckWeights(map, &map, 2, {map.m_ZoomInButton, map.m_ZoomOutButton});
-        SaveWindowPicture(map, "map-dialog.png");
+        SaveWindowPicture(map, "map-dialog");
     }
     {
         OptionsDlg options(parent, -1, "Pelorin View Options");

@@ -872,7 +872,7 @@ TEST_F(OptionsWindowTest, TheNoteNamesARefusedKeyAndTheFieldOkCannotTake)
             EXPECT_GE(d.m_NoteText->GetSize().GetWidth(),
                       d.m_NoteText->GetTextExtent(elUpper).GetWidth())
                 << "the whole note is shown";
-            SaveWindowPicture(d, "options-refusal-note.png");
+            SaveWindowPicture(d, "options-refusal-note");
             // Tab and the cursor keys change no text: the note stands.
             keys.Char(WXK_TAB);
             PumpEvents(50);

@@ -1,12 +1,24 @@
-// The peak memory of one piece of work: run in a forked child whose peak
-// resident size is reset just before it, so that nothing the test program
-// did before counts.
+// The process's memory as /proc/self/status tells it, and the peak memory of
+// one piece of work, for tests and benchmarks that bound what the work costs.
 #pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PELORIN_PEAK_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELORIN_PEAK_HEAP 1
+#endif
+#endif
+
+#ifdef PELORIN_PEAK_HEAP
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,19 +28,8 @@
 namespace TestSupport
 {
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kAddressSanitized = true; // freed blocks stay resident in quarantine
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kAddressSanitized = true;
-#else
-inline constexpr bool kAddressSanitized = false;
-#endif
-#else
-inline constexpr bool kAddressSanitized = false;
-#endif
-
-// A value of /proc/self/status in bytes (its lines say kB), or -1.
+// A value of /proc/self/status in bytes (its lines say kB), or -1:
+// "VmRSS" the resident size now, "VmHWM" its peak.
 inline long long StatusBytes(const char* key)
 {
     std::ifstream status("/proc/self/status");
@@ -40,14 +41,55 @@ inline long long StatusBytes(const char* key)
     return -1;
 }
 
+// Gives freed memory back to the system, so that work after it cannot reuse
+// resident pages unseen, and makes the present resident size the peak.
+// False when the peak could not be reset.
+inline bool ResetPeakResident()
+{
+    malloc_trim(0);
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool written = std::fputs("5", refs) >= 0; // "5": peak := present
+    return std::fclose(refs) == 0 && written;
+}
+
 struct PeakGrowth
 {
-    long long bytes = -1; // the peak resident size less the size before
+    long long bytes = -1; // the peak less the memory held before the work
     long long result = 0; // what the work returned
-    bool reset = false;   // whether the peak could be reset
+    bool reset = false;   // whether the peak could be taken from the start
 };
 
-// Runs work in a child and gives its growth of the peak resident size.
+#ifdef PELORIN_PEAK_HEAP
+// Under AddressSanitizer the resident size says little of the work's own
+// memory: freed blocks stay resident in its quarantine and its shadow grows
+// with the heap. There the allocator's count of live bytes is measured, its
+// peak taken by a pair of allocation hooks.
+namespace PeakHeap
+{
+inline std::atomic<long long> live{0};
+inline std::atomic<long long> peak{0};
+
+inline void OnAllocate(const volatile void*, std::size_t size)
+{
+    const long long now = live += static_cast<long long>(size);
+    long long high = peak;
+    while (now > high && !peak.compare_exchange_weak(high, now))
+    {
+    }
+}
+
+inline void OnFree(const volatile void* block)
+{
+    if (block)
+        live -= static_cast<long long>(__sanitizer_get_allocated_size(block));
+}
+} // namespace PeakHeap
+#endif
+
+// Runs work in a forked child, so that nothing the test program did before
+// counts, and gives its growth of the peak memory.
 inline PeakGrowth MeasurePeakGrowth(const std::function<long long()>& work)
 {
     int ends[2];
@@ -58,32 +100,35 @@ inline PeakGrowth MeasurePeakGrowth(const std::function<long long()>& work)
     if (child == 0)
     {
         close(ends[0]);
-        PeakGrowth peak;
-        // Freed memory the parent left resident would be reused unseen.
-        malloc_trim(0);
-        // "5" resets the peak resident size to the present one.
-        if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w"))
-        {
-            peak.reset = std::fputs("5", refs) >= 0;
-            peak.reset = std::fclose(refs) == 0 && peak.reset;
-        }
+        PeakGrowth growth;
+#ifdef PELORIN_PEAK_HEAP
+        // The child has one thread: the hooks may go in now.
+        growth.reset =
+            __sanitizer_install_malloc_and_free_hooks(PeakHeap::OnAllocate, PeakHeap::OnFree) > 0;
+        PeakHeap::live = 0;
+        PeakHeap::peak = 0;
+        growth.result = work();
+        growth.bytes = PeakHeap::peak;
+#else
+        growth.reset = ResetPeakResident();
         const long long before = StatusBytes("VmRSS");
-        peak.result = work();
-        peak.bytes = StatusBytes("VmHWM") - before;
-        const ssize_t written = write(ends[1], &peak, sizeof peak);
-        _exit(written == static_cast<ssize_t>(sizeof peak) ? 0 : 1);
+        growth.result = work();
+        growth.bytes = StatusBytes("VmHWM") - before;
+#endif
+        const ssize_t written = write(ends[1], &growth, sizeof growth);
+        _exit(written == static_cast<ssize_t>(sizeof growth) ? 0 : 1);
     }
     close(ends[1]);
-    PeakGrowth peak;
+    PeakGrowth growth;
     if (child > 0)
     {
-        if (read(ends[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
-            peak = PeakGrowth();
+        if (read(ends[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth))
+            growth = PeakGrowth();
         int status = 0;
         waitpid(child, &status, 0);
     }
     close(ends[0]);
-    return peak;
+    return growth;
 }
 
 } // namespace TestSupport

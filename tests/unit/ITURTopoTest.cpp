@@ -1,7 +1,7 @@
 #include "Common/ITURTopo.h"
 
 #include "Common/Platform.h"
-#include "tests/support/MemoryStatus.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Unprivileged.h"
 

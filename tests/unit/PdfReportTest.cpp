@@ -1,6 +1,6 @@
 #include "Common/PdfReport.h"
 #include "Common/zwxFileCommon.h"
-#include "tests/support/MemoryStatus.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
 
@@ -9,7 +9,6 @@
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <fcntl.h>
@@ -21,85 +20,10 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PDF_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PDF_TEST_SANITIZED 1
-#endif
-#ifdef PDF_TEST_SANITIZED
-#include <sanitizer/allocator_interface.h>
-#endif
-
 using namespace TestSupport;
 
 namespace
 {
-
-#ifdef PDF_TEST_SANITIZED
-// Under the sanitizer freed blocks stay resident in its quarantine: the peak
-// is taken of the bytes the program holds, from the allocation hooks.
-std::atomic<long long> g_held{0}, g_peak{0};
-
-void OnAllocate(const volatile void*, size_t size)
-{
-    const long long now = g_held += static_cast<long long>(size);
-    long long peak = g_peak;
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now))
-    {
-    }
-}
-
-void OnFree(const volatile void* block)
-{
-    if (block)
-        g_held -= static_cast<long long>(__sanitizer_get_allocated_size(block));
-}
-#endif
-
-// The peak memory of body() beyond what was held before it, run in a forked
-// child whose peak resident size is reset first; -1 when it could not be
-// measured or body() failed.
-long long PeakInChild(const std::function<bool()>& body)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return -1;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(ends[0]);
-        long long peak = -1;
-#ifdef PDF_TEST_SANITIZED
-        __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
-        if (body())
-            peak = g_peak;
-#else
-        if (ResetPeakResident())
-        {
-            const long long before = StatusBytes("VmRSS");
-            if (body())
-                peak = StatusBytes("VmHWM") - before;
-        }
-#endif
-        const bool sent = write(ends[1], &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak);
-        _exit(sent ? 0 : 1);
-    }
-    close(ends[1]);
-    long long peak = -1;
-    if (child > 0)
-    {
-        if (read(ends[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
-            peak = -1;
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(ends[0]);
-    return peak;
-}
 
 // The text of one page; "-layout" keeps lines in reading order, "-raw" the
 // content order with every space character.
@@ -769,17 +693,19 @@ TEST(PdfReport, LongTableCostsLittleMemoryARow)
     TempDir dir;
     const wxString path = dir.File("memory.pdf");
     const int rows = 8000;
-    const long long peak = PeakInChild(
-        [&]
+    const PeakGrowth peak = MeasurePeakGrowth(
+        [&]() -> long long
         {
             PdfReport report(path, "");
             if (!report.m_Document)
-                return false;
+                return 0;
             WritePointingList(report, rows);
-            return report.Close();
+            return report.Close() ? 1 : 0;
         });
-    ASSERT_GT(peak, 0) << "no measurement";
-    EXPECT_LT(peak, 2048LL * rows) << peak / rows << " bytes a row";
+    ASSERT_TRUE(peak.reset) << "the peak could not be reset";
+    ASSERT_EQ(peak.result, 1) << "the list was not written";
+    ASSERT_GT(peak.bytes, 0) << "no measurement";
+    EXPECT_LT(peak.bytes, 2048LL * rows) << peak.bytes / rows << " bytes a row";
     const std::string info = RunTool({"pdfinfo", std::string(path.utf8_str())});
     EXPECT_GT(std::atoi(InfoField(info, "Pages").c_str()), 100) << info;
 }

@@ -107,12 +107,11 @@ TEST(ReaderQuotes, ARefusedLineOfMegabytesIsQuotedCutAndCostsLittleMemory)
         MapList list;
         return list.LoadFile(path) ? 1 : 0;
     });
-    ASSERT_TRUE(peak.reset) << "/proc/self/clear_refs could not reset the peak";
+    ASSERT_TRUE(peak.reset) << "the peak could not be reset (/proc/self/clear_refs, or the "
+                               "sanitizer's allocation hooks)";
     EXPECT_EQ(peak.result, 0);
     RecordProperty("refused_line_peak_bytes", std::to_string(peak.bytes));
     RecordProperty("file_bytes", std::to_string(fileSize));
-    // The address sanitizer adds a shadow byte for every 8 bytes touched.
-    const double shadow = kAddressSanitized ? 9.0 / 8.0 : 1.0;
-    EXPECT_LE(peak.bytes, 6 * fileSize * shadow)
+    EXPECT_LE(peak.bytes, 6 * fileSize)
         << "peak " << peak.bytes / 1e6 << " MB for a file of " << fileSize / 1e6 << " MB";
 }

@@ -3,30 +3,15 @@
 // file's size. Measured in a forked child, whose peak resident size is reset
 // just before the load (under AddressSanitizer: the peak of the allocator's
 // count of live bytes).
-#if defined(__SANITIZE_ADDRESS__)
-#define PELORIN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELORIN_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 #include "Common/HorizonList.h"
 #include "Common/MapList.h"
 
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/log.h>
-
-#ifdef PELORIN_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#endif
-
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -40,96 +25,6 @@ using namespace TestSupport;
 
 namespace
 {
-
-// Under AddressSanitizer the resident size says little of the readers' own
-// memory: freed blocks stay resident in its quarantine and its shadow grows
-// with the heap. There the allocator's own count of the live blocks is
-// measured instead, its peak taken by a pair of allocation hooks.
-#ifdef PELORIN_ADDRESS_SANITIZER
-long long g_live = 0; // bytes allocated less bytes freed since the hooks went in
-long long g_peak = 0;
-
-void CountAllocation(const volatile void*, std::size_t size)
-{
-    g_live += static_cast<long long>(size);
-    g_peak = std::max(g_peak, g_live);
-}
-
-void CountRelease(const volatile void* block)
-{
-    if (block)
-        g_live -= static_cast<long long>(__sanitizer_get_allocated_size(block));
-}
-#endif
-
-#ifndef PELORIN_ADDRESS_SANITIZER
-// A value of /proc/self/status in bytes (its lines say kB), or -1.
-long long StatusBytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::atoll(line.c_str() + prefix.size()) * 1024;
-    return -1;
-}
-#endif
-
-struct Peak
-{
-    long long beyond = -1; // peak less the size before and the kept text
-    long long kept = 0;    // characters of the kept text
-    bool reset = false;
-};
-
-// Runs load in a child; load returns the characters of the text it keeps.
-Peak MeasureInChild(const std::function<long long()>& load)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return Peak();
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(pipeEnds[0]);
-        Peak peak;
-#ifdef PELORIN_ADDRESS_SANITIZER
-        // The child has one thread: the hooks may go in now.
-        peak.reset = __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountRelease) > 0;
-        g_live = 0;
-        g_peak = 0;
-        peak.kept = load();
-        peak.beyond = g_peak - 4 * peak.kept;
-#else
-        // Freed memory the parent left resident would be reused unseen.
-        malloc_trim(0);
-        // "5" resets the peak resident size to the present one.
-        if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w"))
-        {
-            peak.reset = std::fputs("5", refs) >= 0;
-            peak.reset = std::fclose(refs) == 0 && peak.reset;
-        }
-        const long long before = StatusBytes("VmRSS");
-        peak.kept = load();
-        const long long high = StatusBytes("VmHWM");
-        peak.beyond = high - before - 4 * peak.kept;
-#endif
-        const ssize_t written = write(pipeEnds[1], &peak, sizeof peak);
-        _exit(written == static_cast<ssize_t>(sizeof peak) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    Peak peak;
-    if (child > 0)
-    {
-        if (read(pipeEnds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
-            peak = Peak();
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(pipeEnds[0]);
-    return peak;
-}
 
 // A name of about 20 MB: words, as a pasted description would be.
 std::string HugeName()
@@ -183,15 +78,16 @@ TEST(TextReaderMemory, AHugeNameLineCostsLittleBeyondTheKeptText)
         ASSERT_TRUE(WriteFile(c.path, c.bytes));
         const long long fileSize = static_cast<long long>(c.bytes.size());
         std::string().swap(c.bytes); // not part of the child's load
-        const Peak peak = MeasureInChild([&c]() { return c.load(c.path); });
+        const PeakGrowth peak = MeasurePeakGrowth([&c]() { return c.load(c.path); });
         ASSERT_TRUE(peak.reset) << "the peak could not be reset (/proc/self/clear_refs, or the "
                                    "sanitizer's allocation hooks)";
         // every character of the name kept (each word has one two-byte character)
-        ASSERT_EQ(peak.kept, nameCharacters);
-        RecordProperty(std::string(c.reader) + "_beyond_kept_bytes", std::to_string(peak.beyond));
-        EXPECT_GE(peak.beyond, 0);
-        EXPECT_LE(peak.beyond, 4 * fileSize)
-            << "peak beyond the kept text: " << peak.beyond / 1e6 << " MB for a file of "
+        ASSERT_EQ(peak.result, nameCharacters);
+        const long long beyond = peak.bytes - 4 * peak.result;
+        RecordProperty(std::string(c.reader) + "_beyond_kept_bytes", std::to_string(beyond));
+        EXPECT_GE(beyond, 0);
+        EXPECT_LE(beyond, 4 * fileSize)
+            << "peak beyond the kept text: " << beyond / 1e6 << " MB for a file of "
             << fileSize / 1e6 << " MB";
     }
 }
