@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/html/htmprint.h>
 #include <wx/testing.h>
 
@@ -37,8 +38,11 @@ public:
 protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
-        // GTK's chooser takes names in only as its main loop runs.
+        // GTK's chooser takes names in, and adds the filter's extension,
+        // only as its main loop runs: on a busy machine that takes a while.
         PumpEvents(20);
+        for (int i = 0; i < 100 && wxFileName(dialog->GetFilename()).GetExt().empty(); ++i)
+            PumpEvents(20);
         if (m_seen)
         {
             m_seen->title = dialog->GetMessage();
