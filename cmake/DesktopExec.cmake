@@ -1,5 +1,5 @@
-# The program path as the Exec key of a desktop entry writes it. The Desktop
-# Entry Specification quotes an argument that holds a reserved character in
+# The program path as the Exec key of a desktop entry writes it. freedesktop.org's
+# desktop-entry format quotes an argument that holds a reserved character in
 # double quotes, with a backslash before each ", `, $ and \ inside them;
 # Exec is also a string value, whose own escaping then doubles every
 # backslash (and writes a newline, tab or carriage return as \n, \t, \r);

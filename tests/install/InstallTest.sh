@@ -2,7 +2,7 @@
 # Installs the built program into a staged temporary prefix, as a packager
 # or `sudo cmake --install build` would, and checks the desktop entry and
 # icon; checks that an Exec key as the install writes it starts programs
-# whose paths hold the characters the Desktop Entry Specification reserves;
+# whose paths hold the characters freedesktop.org's desktop-entry format reserves;
 # installs into a prefix with a blank and starts its menu entry's Exec line
 # as a desktop does (GLib's launcher), from another working folder under the
 # test display with a window manager: the main window alone must appear.
