@@ -505,12 +505,20 @@ ProgramRun RunAndSave(const wxString& program, const TempDir& home, const wxStri
         return run;
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     EXPECT_EQ(WaitFor(pelorin, 0), -1) << "the program ended by itself";
+    // A slow start (a busy machine, the sanitizers) may still be maximising
+    // and scaling the fonts: the title is measured once two pictures agree.
     const wxString shot = OutputDir() + "/" + shotName + ".png";
-    RunTool({"import", "-window", "root", shot.ToStdString()});
+    for (int tries = 0; tries < 20; ++tries)
+    {
+        RunTool({"import", "-window", "root", shot.ToStdString()});
+        wxImage screen;
+        const int width = screen.LoadFile(shot, wxBITMAP_TYPE_PNG) ? TitleWidth(screen) : 0;
+        if (width > 0 && width == run.titleWidth)
+            break;
+        run.titleWidth = width;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     CheckPicture(shot);
-    wxImage screen;
-    if (screen.LoadFile(shot, wxBITMAP_TYPE_PNG))
-        run.titleWidth = TitleWidth(screen);
 
     // View is the third menu; Save Preferences its sixth item, after the
     // four views and the default axis scale.
