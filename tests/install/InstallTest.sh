@@ -104,7 +104,24 @@ grep -qxF "Exec=\"$spaced/bin/pelorin\"" "$spaced_entry" ||
 # decoration and the client list stays empty.
 openbox --sm-disable &
 wm=$!
-sleep 0.7
+# Waits (looking every 50 ms, for at most a minute) until "$@" succeeds.
+wait_for() {
+  local what="$1"
+  shift
+  for _ in $(seq 1200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  echo "waited 60 s for $what"
+  exit 1
+}
+# It announces itself once it holds the screen.
+wm_running() {
+  local check
+  check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' || true)"
+  [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '='
+}
+wait_for "the window manager to start" wm_running
 
 mkdir -p "$tmp/home" "$tmp/elsewhere"
 cd "$tmp/elsewhere"
@@ -128,21 +145,32 @@ window_pid() {
 }
 
 # The splash stays a second; the window follows it.
-names=""
-for _ in $(seq 1 40); do
-  sleep 0.25
+main_window_alone() {
   [ -n "$app" ] || app="$(window_pid)"
   if [ -n "$app" ]; then
     kill -0 "$app" 2>/dev/null || { echo "the installed program ended by itself"; exit 1; }
   fi
   names="$(window_names)"
   count="$(printf '%s' "$names" | grep -c WM_NAME || true)"
-  if [ "$count" = 1 ] && printf '%s' "$names" | grep -q '"Pelorin'; then
-    sleep 1
-    break
-  fi
-done
+  [ "$count" = 1 ] && printf '%s' "$names" | grep -q '"Pelorin'
+}
+names=""
+wait_for "the main window alone" main_window_alone
+# Drawn and still: two pictures of the window in a row alike, and not of
+# one colour (a window not yet drawn shows what was there).
 mkdir -p "$output"
+picture_settled() {
+  local id
+  id="$(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | head -n 1 || true)"
+  [ -n "$id" ] && import -window "$id" "$tmp/shot-now.ppm" 2>/dev/null || return 1
+  [ "$(identify -format '%k' "$tmp/shot-now.ppm" 2>/dev/null || echo 0)" -gt 1 ] || return 1
+  if [ -s "$tmp/shot-before.ppm" ] && cmp -s "$tmp/shot-before.ppm" "$tmp/shot-now.ppm"; then
+    return 0
+  fi
+  mv "$tmp/shot-now.ppm" "$tmp/shot-before.ppm"
+  return 1
+}
+wait_for "the window to settle" picture_settled
 import -window root "$output/installed-start.png" || true
 # A picture of one colour shows nothing: the window was not drawn.
 colours="$(identify -format '%k' "$output/installed-start.png" 2>/dev/null || echo 0)"
