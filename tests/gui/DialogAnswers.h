@@ -32,16 +32,20 @@ inline void WaitForProposedName(wxFileDialog& dialog)
                  "the file chooser to add the filter's extension to the proposed name");
 }
 
-// The path given to the chooser, as it reads it back once its main loop has
-// taken it in. An open dialog takes in only a file that is there.
+// Gives the chooser a path and waits until the program, reading the dialog
+// as it does (GTK's widget first, else what the dialog was given), gets
+// that path: GTK's widget takes a path in only as its main loop runs, and
+// until then may still give the name it proposed.
 inline void AnswerChooser(wxFileDialog& dialog, const wxString& path)
 {
     dialog.SetPath(path);
-    if (dialog.HasFlag(wxFD_SAVE) || wxFileName::FileExists(path))
-        Waits::Until([&] { return !dialog.GetPath().empty(); },
-                     "the file chooser to take in the path given");
-    else
-        Waits::Queued();
+    auto chosen = [&]
+    {
+        const wxString shown = dialog.GetPath();
+        return shown.empty() ? dialog.wxFileDialogBase::GetPath() : shown;
+    };
+    Waits::Until([&] { return wxFileName(chosen()).SameAs(wxFileName(path)); },
+                 "the file chooser to give back the path given");
 }
 
 // Answers an open or save dialog with a path (or cancels it).
