@@ -67,6 +67,8 @@ const char kElementKinds1[] =
     "#_CCCCCL_DDDDDDDD_NNNNN.NNNNNNNN_s.NNNNNNNN_sNNNNNsN_sNNNNNsN_T_NNNN#";
 const char kElementKinds2[] =
     "#_CCCCC_NNN.NNNN_NNN.NNNN_NNNNNNN_NNN.NNNN_NNN.NNNN_NN.NNNNNNNNNNNNN#";
+// Another type in column 63 of a state-vector line 1 reads the line in
+// the elements layout, which refuses it too.
 const char kStateKinds1[] =
     "#_CCCCCL_DDDDDDDD_NNNNN.NNNNNNNN_SBBBBBBBB_SBBBBBBBB_SBBBBBBBBT_NNNN#";
 const char kStateKinds2[] =
