@@ -1,9 +1,10 @@
 // File > Save Image through symbolic links and with flushes that fail: the
 // chart image goes through the same staged file as every other writer. The
-// system's fsync is watched (and made to fail) by a definition of its own
-// in this test program, which passes each call on to the C library.
+// system's fsync is made to fail by a definition of its own in this test
+// program (tests/support/FailingFsync.h).
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/DialogAnswers.h"
+#include "tests/support/FailingFsync.h"
 #include "tests/support/LinkedTargets.h"
 #include "tests/support/TestSupport.h"
 
@@ -11,59 +12,12 @@
 
 #include <wx/filename.h>
 
-#include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
 using namespace TestSupport;
-
-namespace
-{
-enum class FsyncMode
-{
-    Pass,
-    FailFile,    // EIO for a file
-    FailFolder,  // EIO for a folder
-    FolderInvalid // EINVAL for a folder
-};
-FsyncMode g_fsync = FsyncMode::Pass;
-
-class ScopedFsync
-{
-public:
-    explicit ScopedFsync(FsyncMode mode) { g_fsync = mode; }
-    ~ScopedFsync() { g_fsync = FsyncMode::Pass; }
-    ScopedFsync(const ScopedFsync&) = delete;
-    ScopedFsync& operator=(const ScopedFsync&) = delete;
-};
-} // namespace
-
-extern "C" int fsync(int fd)
-{
-    using Real = int (*)(int);
-    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
-    if (g_fsync != FsyncMode::Pass)
-    {
-        struct stat info;
-        const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-        if ((g_fsync == FsyncMode::FailFile && !folder) ||
-            (g_fsync == FsyncMode::FailFolder && folder))
-        {
-            errno = EIO;
-            return -1;
-        }
-        if (g_fsync == FsyncMode::FolderInvalid && folder)
-        {
-            errno = EINVAL;
-            return -1;
-        }
-    }
-    return real(fd);
-}
 
 namespace
 {

@@ -2,7 +2,7 @@
 // linked into a dotfiles or a shared folder), and the links a save must
 // refuse. Each arrangement lies in a folder of its own below the test's
 // folder: "real" holds the files the links end at, "links" the paths the
-// saves are given, "hops" the middle link of a chain.
+// saves are given, "hops/deeper" the middle link of a chain.
 #pragma once
 
 #include "tests/support/TestSupport.h"
@@ -53,7 +53,9 @@ inline std::vector<LinkedTarget> MakeLinkedTargets(const TempDir& dir, const wxS
 {
     const wxString real = LinkFolder(dir, name, "real");
     const wxString links = LinkFolder(dir, name, "links");
-    const wxString hops = LinkFolder(dir, name, "hops");
+    // One level deeper than the links: a text taken against another folder
+    // than its own misses.
+    const wxString hops = LinkFolder(dir, name, "hops/deeper");
     const std::string realText = std::string(real.fn_str());
     std::vector<LinkedTarget> made(4);
     bool ok = true;
@@ -70,7 +72,7 @@ inline std::vector<LinkedTarget> MakeLinkedTargets(const TempDir& dir, const wxS
     ok = ok && MakeLink(made[1].links, made[1].path,
                         std::string(hops.fn_str()) + "/chain-" + std::string(name.fn_str()));
     ok = ok && MakeLink(made[1].links, hops + "/chain-" + name,
-                        "../real/chain-" + std::string(name.fn_str()));
+                        "../../real/chain-" + std::string(name.fn_str()));
 
     made[2].kind = "a relative link";
     made[2].path = links + "/relative-" + name;

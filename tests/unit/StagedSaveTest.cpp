@@ -1,12 +1,13 @@
 // Every save goes through one staged file: the new file flushed to the disk,
 // then renamed over the old one, then its folder flushed. The system's
 // rename and fsync are watched (and made to fail, or to kill the process)
-// by definitions of their own in this test program, which pass each call on
-// to the C library.
+// by definitions of their own in this test program (fsync's in
+// tests/support/FailingFsync.h), which pass each call on to the C library.
 #include "Common/StagedFile.h"
 #include "Common/TLEList.h"
 #include "Pelorin/PreferencesValues.h"
 #include "Pelorin/ZOVAzElLabels.h"
+#include "tests/support/FailingFsync.h"
 #include "tests/support/LinkedTargets.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Unprivileged.h"
@@ -46,18 +47,8 @@ enum class RenameMode
     Kill  // SIGKILL to the process, just before the rename
 };
 
-// What the watched fsync answers.
-enum class FsyncMode
-{
-    Pass,
-    FailFile,     // EIO for a file, as a failing disk gives
-    FailFolder,   // EIO for a folder
-    FolderInvalid // EINVAL for a folder: a file system that cannot flush one
-};
-
 bool g_watching = false;
 RenameMode g_mode = RenameMode::Pass;
-FsyncMode g_fsync = FsyncMode::Pass;
 std::vector<std::string> g_calls; // "fsync PATH", "rename FROM TO"
 
 std::string FdPath(int fd)
@@ -87,20 +78,24 @@ class Watch
 {
 public:
     explicit Watch(RenameMode mode = RenameMode::Pass, FsyncMode fsync = FsyncMode::Pass)
+        : m_fsync(fsync)
     {
         g_calls.clear();
         g_mode = mode;
-        g_fsync = fsync;
         g_watching = true;
+        g_fsyncSeen = [](int fd) { g_calls.push_back("fsync " + FdPath(fd)); };
     }
     ~Watch()
     {
         g_watching = false;
         g_mode = RenameMode::Pass;
-        g_fsync = FsyncMode::Pass;
+        g_fsyncSeen = nullptr;
     }
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
+
+private:
+    ScopedFsync m_fsync;
 };
 } // namespace
 
@@ -122,29 +117,6 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return real(from, to);
 }
 
-extern "C" int fsync(int fd)
-{
-    using Real = int (*)(int);
-    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
-    if (g_watching)
-    {
-        g_calls.push_back("fsync " + FdPath(fd));
-        struct stat info;
-        const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-        if ((g_fsync == FsyncMode::FailFile && !folder) ||
-            (g_fsync == FsyncMode::FailFolder && folder))
-        {
-            errno = EIO;
-            return -1;
-        }
-        if (g_fsync == FsyncMode::FolderInvalid && folder)
-        {
-            errno = EINVAL;
-            return -1;
-        }
-    }
-    return real(fd);
-}
 
 namespace
 {
