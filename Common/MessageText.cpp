@@ -74,8 +74,8 @@ wxString BreakLongRuns(const wxString& text, int maxWidth, const WidthOf& width)
             while (next < end && JoinsPrevious(static_cast<wxUint32>(wide[next]),
                                                static_cast<wxUint32>(wide[next - 1]), indicators))
             {
-                indicators = RegionalIndicator(static_cast<wxUint32>(wide[next])) ? indicators + 1
-                                                                                    : 0;
+                indicators =
+                    RegionalIndicator(static_cast<wxUint32>(wide[next])) ? indicators + 1 : 0;
                 ++next;
             }
             const std::wstring cluster = wide.substr(at, next - at);

@@ -50,6 +50,5 @@ public:
 
 private:
     wxString m_Target; // where the links end
-
     wxString m_Temp;
 };

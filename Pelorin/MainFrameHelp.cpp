@@ -114,13 +114,13 @@ void MainFrame::OnCheckUpdate(wxCommandEvent&)
         return;
     }
     // The version is the server's text: broken for the screen if long.
-    wxMessageDialog ask(this,
-                        MessageText::ForBox(
-                            wxString::Format(_("A newer version of %s (%s) is available.\n\nDo "
+    wxMessageDialog ask(
+        this,
+        MessageText::ForBox(wxString::Format(_("A newer version of %s (%s) is available.\n\nDo "
                                                "you want to go online to download it?\n"),
                                              name, latest),
                             this),
-                        _("Update Available"), wxYES_NO);
+        _("Update Available"), wxYES_NO);
     if (ask.ShowModal() != wxID_YES)
         return;
     const wxString productPage = AppProductPage();

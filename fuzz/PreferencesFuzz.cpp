@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // NUL bytes are damage unless a UTF-16 or UTF-32 mark makes them part of
     // the encoding; a damaged file gives no value at all.
     const bool nul = size > 0 && std::memchr(data, 0, size) != nullptr;
-    const bool wideMark = size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) ||
-                                        (data[0] == 0xFE && data[1] == 0xFF) ||
-                                        (size >= 4 && data[0] == 0 && data[1] == 0 &&
-                                         data[2] == 0xFE && data[3] == 0xFF));
+    const bool wideMark =
+        size >= 2 &&
+        ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF) ||
+         (size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0xFE && data[3] == 0xFF));
     if (!readError.empty() && !nul)
     {
         std::fprintf(stderr, "a file without NUL bytes was judged unreadable\n");

@@ -195,8 +195,8 @@ TEST(MessageBoxFit, ARefusedLineOfTenMegabytesGivesABoxInsideTheWorkAreaAt1024x7
     ASSERT_TRUE(reader.seen) << "no box was shown, or the window manager never placed it";
     const wxRect area = wxDisplay(0u).GetClientArea();
     EXPECT_TRUE(Inside(reader.frame, area))
-        << "box at " << reader.frame.x << "," << reader.frame.y << " " << reader.frame.width
-        << "x" << reader.frame.height;
+        << "box at " << reader.frame.x << "," << reader.frame.y << " " << reader.frame.width << "x"
+        << reader.frame.height;
     EXPECT_TRUE(Inside(reader.ok, area)) << "OK at " << reader.ok.x << "," << reader.ok.y;
     EXPECT_TRUE(Inside(reader.copy, area)) << "Copy at " << reader.copy.x << "," << reader.copy.y;
 

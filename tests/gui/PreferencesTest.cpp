@@ -670,7 +670,8 @@ TEST_F(PreferencesTest, AFifoOrAFolderInTheFilesPlaceIsSaidOnceAndLeftAsItIs)
          [](const wxString& p) { return mkfifo(p.fn_str(), 0666) == 0; }, IsFifo},
         {"a folder", "a folder stands in the file's place",
          [](const wxString& p) { return wxFileName::Mkdir(p, 0777); },
-         [](const wxString& p) { return wxFileName::DirExists(p) && Listing(p.utf8_string()).empty(); }},
+         [](const wxString& p)
+         { return wxFileName::DirExists(p) && Listing(p.utf8_string()).empty(); }},
     };
     for (const auto& c : cases)
     {
@@ -781,8 +782,8 @@ TEST_F(PreferencesTest, AFileLinkedFromElsewhereIsWrittenThereAndTheLinkStays)
     const wxString kept = m_config.File("dotfiles/Pelorin.ini");
     ASSERT_TRUE(WriteFile(kept, "[DEFAULT]\nLAT=12.5\n"));
     ASSERT_EQ(symlink("../dotfiles/Pelorin.ini", IniPath().fn_str()), 0);
-    LinkedTarget link{"the preferences", IniPath(), kept, true,
-                      {{IniPath(), "../dotfiles/Pelorin.ini"}}};
+    LinkedTarget link{
+        "the preferences", IniPath(), kept, true, {{IniPath(), "../dotfiles/Pelorin.ini"}}};
 
     MainFrame& f = Start();
     EXPECT_EQ(f.m_Latitude, 12.5);

@@ -24,10 +24,10 @@ namespace TestSupport
 
 struct LinkedTarget
 {
-    std::string kind;   // for the test's trace
-    wxString path;      // what the save is given
-    wxString target;    // the file the links end at
-    bool targetExisted; // it held the old content before the save
+    std::string kind;                                    // for the test's trace
+    wxString path;                                       // what the save is given
+    wxString target;                                     // the file the links end at
+    bool targetExisted;                                  // it held the old content before the save
     std::vector<std::pair<wxString, std::string>> links; // each link and its text
 };
 
@@ -63,7 +63,8 @@ inline std::vector<LinkedTarget> MakeLinkedTargets(const TempDir& dir, const wxS
     made[0].kind = "a link";
     made[0].path = links + "/one-" + name;
     made[0].target = real + "/one-" + name;
-    ok = ok && MakeLink(made[0].links, made[0].path, realText + "/one-" + std::string(name.fn_str()));
+    ok = ok &&
+         MakeLink(made[0].links, made[0].path, realText + "/one-" + std::string(name.fn_str()));
 
     // The second link is relative to the folder it lies in, not to the first.
     made[1].kind = "a chain of two links";
@@ -77,8 +78,8 @@ inline std::vector<LinkedTarget> MakeLinkedTargets(const TempDir& dir, const wxS
     made[2].kind = "a relative link";
     made[2].path = links + "/relative-" + name;
     made[2].target = real + "/relative-" + name;
-    ok = ok && MakeLink(made[2].links, made[2].path,
-                        "../real/relative-" + std::string(name.fn_str()));
+    ok = ok &&
+         MakeLink(made[2].links, made[2].path, "../real/relative-" + std::string(name.fn_str()));
 
     made[3].kind = "a link to a file not there yet";
     made[3].path = links + "/new-" + name;
@@ -134,8 +135,7 @@ inline std::string LinksChanged(const LinkedTarget& t)
         char text[PATH_MAX] = {};
         if (::lstat(link.first.fn_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             changed += std::string(link.first.fn_str()) + " is no link now; ";
-        else if (::readlink(link.first.fn_str(), text, sizeof text - 1) < 0 ||
-                 link.second != text)
+        else if (::readlink(link.first.fn_str(), text, sizeof text - 1) < 0 || link.second != text)
             changed += std::string(link.first.fn_str()) + " points at " + text + " now; ";
     }
     return changed;
@@ -169,7 +169,7 @@ inline std::vector<std::string> Listing(const std::string& folder)
         const char* kind = S_ISLNK(info.st_mode)    ? "link"
                            : S_ISFIFO(info.st_mode) ? "fifo"
                            : S_ISDIR(info.st_mode)  ? "folder"
-                                                     : "file";
+                                                    : "file";
         names.push_back(name + " " + kind + " " +
                         std::to_string(S_ISREG(info.st_mode) ? info.st_size : 0));
         if (S_ISDIR(info.st_mode))

@@ -64,13 +64,13 @@ TEST(MessageText, BreaksFallBetweenWholeCharactersOnly)
     // Each of these is one character as the reader sees it.
     const std::vector<wxString> clusters = {
         "a",
-        U("e\xCC\x81"),                                     // e + combining acute
-        U("a\xCC\x81\xCC\xA3"),                             // a + two combining marks
-        U("\xE0\xA4\x95\xE0\xA4\xBF"),                      // Devanagari ka + vowel sign i
-        U("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"),  // woman, joiner, laptop
-        U("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),              // thumbs up + skin tone
-        U("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"),              // the flag of two indicators
-        U("\xE2\x9D\xA4\xEF\xB8\x8F"),                      // heart + variation selector
+        U("e\xCC\x81"),                                        // e + combining acute
+        U("a\xCC\x81\xCC\xA3"),                                // a + two combining marks
+        U("\xE0\xA4\x95\xE0\xA4\xBF"),                         // Devanagari ka + vowel sign i
+        U("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"),     // woman, joiner, laptop
+        U("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),                 // thumbs up + skin tone
+        U("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"),                 // the flag of two indicators
+        U("\xE2\x9D\xA4\xEF\xB8\x8F"),                         // heart + variation selector
         wxString(wchar_t(0xD83D)) + wxString(wchar_t(0xDE00)), // a surrogate pair
     };
     const std::set<wxString> whole(clusters.begin(), clusters.end());

@@ -117,7 +117,6 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return real(from, to);
 }
 
-
 namespace
 {
 // The names in folder.
@@ -198,17 +197,17 @@ public:
         m_elements.push_back(iss);
         const char* const opened = "Error - Failed to open file:\n";
         m_all = {
-            {"iss.tle", [this](const wxString& p) { return m_elements.SaveTLEFile(p, ""); },
-             opened, true},
+            {"iss.tle", [this](const wxString& p) { return m_elements.SaveTLEFile(p, ""); }, opened,
+             true},
             {"list.csv",
-             [this](const wxString& p) { return m_labels.SaveCSVFile(p, 0, 0, 0, "Home"); },
-             opened, true},
+             [this](const wxString& p) { return m_labels.SaveCSVFile(p, 0, 0, 0, "Home"); }, opened,
+             true},
             {"list.html",
              [this](const wxString& p) { return m_labels.SaveHTMLFile(p, 0, 0, 0, "Home"); },
              opened, true},
             {"list.pdf",
-             [this](const wxString& p) { return m_labels.SavePDFFile(p, 0, 0, 0, "Home"); },
-             opened, true},
+             [this](const wxString& p) { return m_labels.SavePDFFile(p, 0, 0, 0, "Home"); }, opened,
+             true},
             {"Pelorin.ini",
              [this](const wxString& p) { return PreferencesValues::Save(*m_prefs, p); }, nullptr,
              false},
