@@ -87,8 +87,9 @@ wxString MainText(GtkWidget* box)
     return text;
 }
 
-// What the box showed, read once the window manager has placed it (two
-// looks in a row agree), then its Copy button pressed.
+// What the box showed, read once the window manager has framed and placed
+// it (two looks in a row agree; a minute at most), then its Copy button
+// pressed.
 class BoxReader : public wxTimer
 {
 public:
@@ -110,9 +111,14 @@ public:
             gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL);
         if (!copyButton || !okButton)
             return;
-        const bool placed = now == m_last && gtk_widget_get_mapped(okButton);
+        // Framed by the window manager (the frame is larger than the box)
+        // and where it was at the last look.
+        GtkAllocation inside;
+        gtk_widget_get_allocation(box, &inside);
+        const bool framed = now.width > inside.width || now.height > inside.height;
+        const bool placed = framed && now == m_last && gtk_widget_get_mapped(okButton);
         m_last = now;
-        if (!placed && ++m_looks < 400)
+        if (!placed && ++m_looks < 2400)
             return;
         seen = placed;
         frame = now;
