@@ -11,11 +11,65 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-StagedFile::StagedFile(const wxString& target) : m_Target(target)
+namespace
+{
+// The most links a chain may hold, as the system's own path walk allows.
+constexpr int MaxLinks = 40;
+
+// The file a save of path writes: where its chain of symbolic links ends,
+// each relative link taken against the folder of the link that holds it.
+// A name that is not there (a new file, or a link to a file not made yet)
+// is the target itself. False for a chain that loops and for a target that
+// is there but cannot be a file of ours (a FIFO, a device, a socket):
+// replacing those would undo what the user set up.
+bool ResolveTarget(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int links = 0; links <= MaxLinks; ++links)
+    {
+        struct stat info;
+        if (::lstat(target.c_str(), &info) != 0)
+            return true; // nothing there, or a folder on the way fails later
+        if (!S_ISLNK(info.st_mode))
+            return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+        std::vector<char> text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        ssize_t length = 0;
+        while ((length = ::readlink(target.c_str(), text.data(), text.size())) >= 0 &&
+               static_cast<std::size_t>(length) == text.size())
+            text.resize(text.size() * 2); // the link changed since its lstat
+        if (length <= 0)
+            return false;
+        const std::string next(text.data(), static_cast<std::size_t>(length));
+        const std::size_t slash = target.rfind('/');
+        if (next[0] == '/' || slash == std::string::npos)
+            target = next;
+        else
+            target = target.substr(0, slash + 1) + next;
+    }
+    return false;
+}
+
+wxString FileName(const std::string& bytes)
+{
+    return wxString(bytes.c_str(), *wxConvFileName);
+}
+} // namespace
+
+StagedFile::StagedFile(const wxString& target)
 {
     wxLogNull quiet;
-    wxFileName name(target);
+    // A folder where the file should be is left to the rename, which then
+    // fails: the caller reports it as a failed write.
+    std::string resolved;
+    if (target.empty() || !ResolveTarget(std::string(target.fn_str()), resolved))
+        return;
+    m_Target = FileName(resolved);
+    if (m_Target.empty())
+        return;
+    wxFileName name(m_Target);
     // A bare file name is in the working folder: without a folder in the
     // prefix the toolkit would make the file in the system's temporary
     // folder, from where the rename may not reach the target.
@@ -27,7 +81,7 @@ StagedFile::StagedFile(const wxString& target) : m_Target(target)
     // The temporary file is private (0600).
     struct stat info;
     mode_t mode = 0;
-    if (::stat(target.fn_str(), &info) == 0)
+    if (::stat(m_Target.fn_str(), &info) == 0)
         mode = info.st_mode & 07777;
     else
     {
@@ -50,12 +104,14 @@ StagedFile::~StagedFile()
 namespace
 {
 // fsync of the file or folder at path. A file system that cannot flush a
-// folder (EINVAL) has nothing more to make durable.
+// folder (EINVAL) has nothing more to make durable, and a folder the user
+// may write but not read (a drop folder) cannot be opened for its flush:
+// no other way to flush it is open to the user, so that is all a save can do.
 bool Sync(const wxString& path, bool folder)
 {
     const int fd = ::open(path.fn_str(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return folder && errno == EACCES;
     const bool synced = ::fsync(fd) == 0 || (folder && errno == EINVAL);
     return ::close(fd) == 0 && synced;
 }

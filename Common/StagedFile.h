@@ -4,6 +4,8 @@
 // The new file reaches the disk before the rename and the rename before the
 // commit returns: after a crash or a power cut the target holds the old
 // content or the new, whole. Every file the program saves goes this way.
+// A target reached through symbolic links is the file the links end at: it
+// is replaced and the links stay as they were.
 #pragma once
 
 #include <wx/string.h>
@@ -15,8 +17,11 @@ class wxFFile;
 class StagedFile
 {
 public:
-    // Creates the temporary file, with the mode the target has (or the one a
-    // newly created file would get). Ok() tells whether that worked.
+    // Creates the temporary file beside the file the target's links end
+    // at, with the mode that file has (or the one a newly created file would
+    // get). Ok() tells whether that worked; it is false as well for links
+    // that loop and for a FIFO, a device or a socket at the end of them,
+    // which a save does not replace.
     explicit StagedFile(const wxString& target);
     // Removes the temporary file unless it was committed.
     ~StagedFile();
@@ -44,6 +49,6 @@ public:
     static bool TargetWritable(const wxString& path);
 
 private:
-    wxString m_Target;
+    wxString m_Target; // where the links end
     wxString m_Temp;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/AppIdentity.h"
 #include "Common/Log.h"
+#include "Common/MessageText.h"
 #include "Common/Platform.h"
 
 #include <wx/app.h>
@@ -257,7 +258,9 @@ int qzFileCommon::AskOverwrite(wxWindow* parent, wxString path)
     message += "\n\nDo you want to Overwrite the file?\n";
     message += "\nSelect RENAME to save new files as numbered versions.\n";
 
-    wxMessageDialog dialog(parent, message, "Warning", wxYES_NO | wxHELP | wxYES_DEFAULT | wxICON_WARNING);
+    // A long path is broken into lines for the screen.
+    wxMessageDialog dialog(parent, MessageText::ForBox(message, parent), "Warning",
+                           wxYES_NO | wxHELP | wxYES_DEFAULT | wxICON_WARNING);
     dialog.SetYesNoLabels("OVERWRITE", "Don't Save");
     dialog.SetHelpLabel("RENAME");
     switch (dialog.ShowModal())

@@ -7,6 +7,7 @@
 #include "Common/AboutDialog.h"
 #include "Common/CheckUpdatesCurl.h"
 #include "Common/Log.h"
+#include "Common/MessageText.h"
 #include "Common/Platform.h"
 #include "Pelorin/HelpController.h"
 #include "Pelorin/MainApp.h"
@@ -112,11 +113,14 @@ void MainFrame::OnCheckUpdate(wxCommandEvent&)
         PZ_LOG_MESSAGE(Source, "MainFrame::OnCheckUpdate")(_("%s is up to date."), name);
         return;
     }
-    wxMessageDialog ask(this,
-                        wxString::Format(_("A newer version of %s (%s) is available.\n\nDo you "
-                                           "want to go online to download it?\n"),
-                                         name, latest),
-                        _("Update Available"), wxYES_NO);
+    // The version is the server's text: broken for the screen if long.
+    wxMessageDialog ask(
+        this,
+        MessageText::ForBox(wxString::Format(_("A newer version of %s (%s) is available.\n\nDo "
+                                               "you want to go online to download it?\n"),
+                                             name, latest),
+                            this),
+        _("Update Available"), wxYES_NO);
     if (ask.ShowModal() != wxID_YES)
         return;
     const wxString productPage = AppProductPage();

@@ -4,8 +4,9 @@
 // reader, and once at close for the close's writes; the commands read or
 // write it themselves. Numbers are written in the shortest form that reads
 // back exactly and every value read back is range-checked: a bad one keeps
-// the default. A file that cannot be read is said once and never written
-// over by the close.
+// the default. A file that cannot be read, a damaged one (NUL bytes) and a
+// folder, FIFO or device in the file's place are said once and never
+// written over by the close.
 #include "Pelorin/MainFrame.h"
 
 #include "Common/AppIdentity.h"

@@ -1,5 +1,7 @@
 #include "Pelorin/MyLogGui.h"
 
+#include "Common/MessageText.h"
+
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -9,12 +11,14 @@ void MyLogGui::DoShowSingleLogMessage(const wxString& message, const wxString& t
                                       int style)
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // Broken for the screen; the log and Copy keep the message whole.
+    const wxString shown = MessageText::ForBox(message, parent);
 
     if (style & wxICON_ERROR)
     {
         // OK carries "Copy" and Cancel, the default, carries "OK": Esc and
         // Enter both close the box without copying.
-        wxMessageDialog box(parent, message, title, style | wxOK | wxCANCEL | wxCANCEL_DEFAULT);
+        wxMessageDialog box(parent, shown, title, style | wxOK | wxCANCEL | wxCANCEL_DEFAULT);
         box.SetOKCancelLabels(wxMessageDialog::ButtonLabel(wxID_COPY),
                               wxMessageDialog::ButtonLabel(wxID_OK));
         if (box.ShowModal() == wxID_OK && wxTheClipboard->Open())
@@ -28,6 +32,6 @@ void MyLogGui::DoShowSingleLogMessage(const wxString& message, const wxString& t
         return;
     }
 
-    wxMessageDialog box(parent, message, title, style | wxOK);
+    wxMessageDialog box(parent, shown, title, style | wxOK);
     box.ShowModal();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PreferencesValues
@@ -217,15 +218,53 @@ namespace
 {
 std::atomic<std::size_t> parses{0};
 
-// The file's bytes; false with the system's reason when it exists but
-// cannot be read (a failing disk, a dropped network folder).
+// What stands at path in place of a file, for the warning; empty for a
+// regular file.
+wxString NotAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return wxString();
+    if (S_ISDIR(mode))
+        return _("a folder stands in the file's place");
+    if (S_ISFIFO(mode))
+        return _("a named pipe (FIFO) stands in the file's place");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return _("a device stands in the file's place");
+    if (S_ISSOCK(mode))
+        return _("a socket stands in the file's place");
+    return _("the file is not a regular file");
+}
+
+// The file's bytes; false with the reason when it is there but cannot be
+// read (a failing disk, a dropped network folder) or is no file at all. A
+// FIFO or a device is never opened: a read would wait for a writer or never
+// end.
 bool ReadBytes(const wxString& path, std::string& bytes, wxString& reason)
 {
     bytes.clear();
-    if (path.empty() || !wxFileName::FileExists(path))
+    if (path.empty())
         return true;
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (::stat(path.fn_str(), &info) != 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return true; // no file yet
+        reason = wxString::FromUTF8(std::strerror(errno));
+        return false;
+    }
+    reason = NotAFile(info.st_mode);
+    if (!reason.empty())
+        return false;
+    // Opened without waiting and judged again once open: a FIFO that took
+    // the file's place meanwhile must not hold up the start.
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     int error = fd < 0 ? errno : 0;
+    if (error == 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        reason = NotAFile(info.st_mode);
+        return false;
+    }
     char buffer[65536];
     while (error == 0)
     {
@@ -247,6 +286,17 @@ bool ReadBytes(const wxString& path, std::string& bytes, wxString& reason)
     reason = wxString::FromUTF8(std::strerror(error));
     return false;
 }
+
+// A file whose text holds U+0000 is no file the program wrote: what a power
+// cut leaves (blocks of NUL bytes). The NUL bytes of a text marked as UTF-16
+// or UTF-32 are its encoding, not damage: the decoded text tells.
+bool HoldsNul(const std::string& bytes)
+{
+    if (bytes.find('\0') == std::string::npos)
+        return false;
+    const wxString text = Platform::DecodeText(bytes.data(), bytes.size());
+    return text.find(wxUniChar(0)) != wxString::npos;
+}
 } // namespace
 
 std::unique_ptr<wxFileConfig> Open(const wxString& path, const wxString& appName,
@@ -254,7 +304,14 @@ std::unique_ptr<wxFileConfig> Open(const wxString& path, const wxString& appName
 {
     std::string bytes;
     wxString reason;
-    if (!ReadBytes(path, bytes, reason) && readError)
+    if (ReadBytes(path, bytes, reason) && HoldsNul(bytes))
+    {
+        // Read as text it would come back at the next save as lines of
+        // U+FFFD, and the defaults: the file is left for the user instead.
+        reason = _("the file holds NUL bytes");
+        std::string().swap(bytes);
+    }
+    if (!reason.empty() && readError)
         *readError = reason;
     ++parses;
     wxString text = CleanText(bytes.data(), bytes.size());

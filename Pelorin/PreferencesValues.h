@@ -25,9 +25,12 @@ namespace PreferencesValues
 wxString CleanText(const char* data, std::size_t length);
 
 // The configuration object holding the values of the file at path; empty
-// when the file is missing or cannot be read, and then, for a file that
-// exists but cannot be read, the system's reason in readError. It writes
-// nothing by itself: Save writes it.
+// when the file is missing or cannot be read, and then, for a file that is
+// there but cannot be read, the reason in readError: the system's, or that
+// a folder, a FIFO or a device stands in its place (none is opened), or that
+// its text holds NUL bytes (damage, as a power cut leaves; the NUL bytes of
+// a text marked as UTF-16 or UTF-32 are no damage). An empty file is no
+// damage. It writes nothing by itself: Save writes it.
 std::unique_ptr<wxFileConfig> Open(const wxString& path, const wxString& appName,
                                    const wxString& vendorName, wxString* readError = nullptr);
 

@@ -1,6 +1,7 @@
 // The preferences reader on a file's bytes: the values the program reads at
 // start-up and for the chart look, each range-checked, then the file written
-// back as UTF-8 and read again, which must give the same values.
+// back as UTF-8 and read again, which must give the same values. A file
+// with NUL bytes outside a UTF-16 or UTF-32 text is damaged and gives none.
 #include "Pelorin/PreferencesValues.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -68,8 +70,32 @@ Values ReadAll(const wxFileConfig& config)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const wxString path = FuzzSupport::WriteInput(data, size, "ini");
+    wxString readError;
     std::unique_ptr<wxFileConfig> config =
-        PreferencesValues::Open(path, "Pelorin", "Tellwater Software");
+        PreferencesValues::Open(path, "Pelorin", "Tellwater Software", &readError);
+    // NUL bytes are damage unless a UTF-16 or UTF-32 mark makes them part of
+    // the encoding; a damaged file gives no value at all.
+    const bool nul = size > 0 && std::memchr(data, 0, size) != nullptr;
+    const bool wideMark =
+        size >= 2 &&
+        ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF) ||
+         (size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0xFE && data[3] == 0xFF));
+    if (!readError.empty() && !nul)
+    {
+        std::fprintf(stderr, "a file without NUL bytes was judged unreadable\n");
+        std::abort();
+    }
+    if (nul && !wideMark && readError.empty())
+    {
+        std::fprintf(stderr, "NUL bytes outside a UTF-16 or UTF-32 text were read\n");
+        std::abort();
+    }
+    if (!readError.empty() &&
+        (config->GetNumberOfEntries(true) != 0 || config->GetNumberOfGroups(true) != 0))
+    {
+        std::fprintf(stderr, "a damaged file gave values\n");
+        std::abort();
+    }
     const Values first = ReadAll(*config);
 
     const wxString saved = FuzzSupport::TempPath("saved.ini");

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command under an X server of its own (Xvfb, 1920x1080x24) and with a
+# Runs a command under an X server of its own (Xvfb, 1920x1080x24, or the
+# screen PELORIN_XSERVER_SCREEN names, such as 1024x768x24) and with a
 # fresh, empty preferences folder (XDG_CONFIG_HOME), and gives its exit
 # status. The server takes the first free display number itself
 # (-displayfd), so many of these can run side by side without sharing a
@@ -7,7 +8,7 @@
 # Usage: scripts/xserver.sh COMMAND [ARGS...]
 set -uo pipefail
 tmp="$(mktemp -d)"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$tmp/display" 2>"$tmp/log" &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "${PELORIN_XSERVER_SCREEN:-1920x1080x24}" 3>"$tmp/display" 2>"$tmp/log" &
 server=$!
 stop() {
   kill "$server" 2>/dev/null

@@ -5,6 +5,8 @@
 #include "Common/Platform.h"
 #include "Pelorin/MainFrame.h"
 #include "Pelorin/PreferencesValues.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LinkedTargets.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Waits.h"
 
@@ -20,7 +22,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
 #include <map>
+#include <string>
 
 using namespace TestSupport;
 
@@ -372,12 +376,18 @@ TEST_F(PreferencesTest, AFileThatCannotBeWrittenGivesE1)
 // handler then closed at once.
 TEST_F(PreferencesTest, AFailureAtCloseIsLoggedOnce)
 {
-    wxFileName::Mkdir(IniPath(), 0777, wxPATH_MKDIR_FULL);
+    WriteIni("[INIT]\nMAX=0\n");
     Start();
     LogCapture log;
-    Exit();
+    {
+        // A full disk: the close's file cannot be written.
+        FileSizeLimit full(16);
+        ASSERT_TRUE(full.Ok());
+        Exit();
+    }
     ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
     EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, "Unable to save preferences. (E1)");
+    EXPECT_EQ(ReadFile(IniPath()), "[INIT]\nMAX=0\n");
 }
 
 TEST_F(PreferencesTest, AFolderThatCannotBeMadeGivesE2)
@@ -524,8 +534,9 @@ TEST_F(PreferencesTest, AnUnreadableFileIsSaidOnceAndTheCloseKeepsIt)
 
 TEST_F(PreferencesTest, OverAnUnreadableFileTheUsersCommandsStillWrite)
 {
-    wxFileName::Mkdir(m_config.File("Pelorin"), 0777, wxPATH_MKDIR_FULL);
-    ASSERT_EQ(symlink("/proc/self/mem", IniPath().fn_str()), 0);
+    // NUL bytes (damage) stay unreadable, and a save can replace them; a
+    // save through a link to /proc/self/mem now fails, as it should.
+    WriteIni(std::string(4096, '\0'));
     MainFrame* f = nullptr;
     {
         LogCapture quiet; // the warning of the start, tested above
@@ -589,4 +600,207 @@ TEST_F(PreferencesTest, TheFileIsParsedOnceAtStartAndOnceAtCloseAndNamesAreCut)
     Exit();
     EXPECT_EQ(PreferencesValues::ParseCount() - before, 2u);
     EXPECT_NE(ReadFile(IniPath()).find("\nMAX=0\n"), std::string::npos) << "the close wrote nothing";
+}
+
+// ---- Damaged files and what stands in the file's place -------------------------
+
+namespace
+{
+wxString Warning(const wxString& path, const wxString& reason)
+{
+    return "Preferences could not be read: " + path + "\n" + reason;
+}
+
+// A file the program wrote, with NUL bytes over its middle (a block a power
+// cut left unwritten).
+std::string GoodFileWithNulsInside()
+{
+    std::string text = "[INIT]\nMAX=0\nLAST_X=900\nLAST_Y=640\n[DEFAULT]\nLAT=12.5\nLON=20\n"
+                       "NAME=Somewhere\n[Font]\nAxes=Sans 12\nFHAxes=3\n";
+    const std::size_t middle = text.size() / 3;
+    text.replace(middle, text.size() / 3, text.size() / 3, '\0');
+    return text;
+}
+} // namespace
+
+// Before, each NUL was read as U+FFFD and the close wrote 12 KB of them and
+// the defaults over the file, without a word.
+TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndTheCloseLeavesItByteForByte)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"4,096 NUL bytes", std::string(4096, '\0')},
+        {"a good file with NUL bytes over its middle", GoodFileWithNulsInside()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteIni(c.bytes);
+        LogCapture log;
+        MainFrame& f = Start();
+        EXPECT_TRUE(f.IsShown());
+        ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+        EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text,
+                  Warning(IniPath(), "the file holds NUL bytes"));
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+        // The defaults, nothing of the file's readable lines.
+        EXPECT_EQ(f.m_Latitude, -34.0);
+        EXPECT_TRUE(f.m_SiteName.empty());
+        EXPECT_EQ(f.m_FontFactors[3], 1.2);
+
+        log.Clear();
+        Exit();
+        EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+        EXPECT_TRUE(ReadFile(IniPath()) == c.bytes) << "the file was written over";
+    }
+}
+
+// Before, a FIFO or a folder in the file's place was taken for no file: no
+// word at start, and the close put a file in the FIFO's place.
+TEST_F(PreferencesTest, AFifoOrAFolderInTheFilesPlaceIsSaidOnceAndLeftAsItIs)
+{
+    const struct
+    {
+        const char* what;
+        const char* reason;
+        std::function<bool(const wxString&)> make, still;
+    } cases[] = {
+        {"a FIFO", "a named pipe (FIFO) stands in the file's place",
+         [](const wxString& p) { return mkfifo(p.fn_str(), 0666) == 0; }, IsFifo},
+        {"a folder", "a folder stands in the file's place",
+         [](const wxString& p) { return wxFileName::Mkdir(p, 0777); },
+         [](const wxString& p)
+         { return wxFileName::DirExists(p) && Listing(p.utf8_string()).empty(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir config;
+        ScopedEnv xdg("XDG_CONFIG_HOME", config.Path().utf8_str());
+        const wxString path = config.File("Pelorin/Pelorin.ini");
+        ASSERT_TRUE(wxFileName::Mkdir(config.File("Pelorin"), 0777));
+        ASSERT_TRUE(c.make(path));
+
+        LogCapture log;
+        MainFrame& f = Start();
+        EXPECT_TRUE(f.IsShown());
+        ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+        EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, Warning(path, c.reason));
+        EXPECT_EQ(f.m_Latitude, -34.0);
+        log.Clear();
+        Exit();
+        EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+        EXPECT_TRUE(c.still(path)) << "the close replaced it";
+    }
+}
+
+TEST_F(PreferencesTest, AnEmptyFileOrAMarkedUtf32FileIsNoDamage)
+{
+    std::string utf32 = "\xFF\xFE";
+    utf32 += '\0';
+    utf32 += '\0';
+    for (const char c : std::string("[DEFAULT]\nLAT=12.5\n"))
+    {
+        utf32 += c;
+        utf32.append(3, '\0');
+    }
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        double latitude;
+    } cases[] = {
+        {"0 bytes", "", -34.0},
+        {"UTF-32 with its mark", utf32, 12.5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteIni(c.bytes);
+        LogCapture log;
+        MainFrame& f = Start();
+        EXPECT_EQ(f.m_Latitude, c.latitude);
+        Exit();
+        EXPECT_EQ(log.Count(wxLOG_Warning) + log.Count(wxLOG_Error), 0) << log.Dump();
+        IniGroups ini = ReadIni(IniPath());
+        EXPECT_EQ(ini["INIT"].count("MAX"), 1u) << "the close wrote the window state";
+        if (c.latitude != -34.0)
+        {
+            EXPECT_EQ(ini["DEFAULT"]["LAT"], "12.5");
+        }
+    }
+}
+
+// The guard of the close: a file read fine at start and damaged since (a
+// power cut during the session) is not replaced by this run's values.
+TEST_F(PreferencesTest, AFileDamagedAfterTheStartIsLeftAsItIsAtTheClose)
+{
+    WriteIni("[INIT]\nMAX=0\n[DEFAULT]\nLAT=12.5\n");
+    MainFrame& f = Start();
+    EXPECT_EQ(f.m_Latitude, 12.5);
+    const std::string damaged(4096, '\0');
+    WriteIni(damaged);
+    LogCapture log;
+    Exit();
+    ASSERT_EQ(log.Count(wxLOG_Warning), 1) << log.Dump();
+    EXPECT_EQ(log.AtLevel(wxLOG_Warning)[0].text, Warning(IniPath(), "the file holds NUL bytes"));
+    EXPECT_TRUE(ReadFile(IniPath()) == damaged) << "the close wrote over it";
+}
+
+// View > Save Preferences alone (without Set As Default Site) makes the
+// file the session's own: the close then adds what it keeps.
+TEST_F(PreferencesTest, OverADamagedFileSavePreferencesAloneLetsTheCloseWrite)
+{
+    WriteIni(std::string(4096, '\0'));
+    TempDir folders;
+    MainFrame* f = nullptr;
+    {
+        LogCapture quiet; // the warning of the start, tested above
+        f = &Start();
+    }
+    LogNotifications();
+    LogCapture log;
+    Command(ID_SAVE_PREFERENCES);
+    f->m_LastPath = folders.Path();
+    f->m_FileHistory->AddFileToHistory(folders.File("a.tle"));
+    Exit();
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+    IniGroups ini = ReadIni(IniPath());
+    EXPECT_EQ(ini["INIT"]["LAST_PATH"], folders.Path());
+    EXPECT_EQ(ini["INIT"].count("MAX"), 1u);
+    EXPECT_EQ(ini["Recent"]["file1"], folders.File("a.tle"));
+    EXPECT_FALSE(ini["Font"]["Axes"].empty());
+}
+
+// Before, the first save replaced a linked Pelorin.ini (kept in a dotfiles
+// folder) by a plain file: the folder it pointed to was never written again.
+TEST_F(PreferencesTest, AFileLinkedFromElsewhereIsWrittenThereAndTheLinkStays)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_config.File("dotfiles"), 0777));
+    ASSERT_TRUE(wxFileName::Mkdir(m_config.File("Pelorin"), 0777));
+    const wxString kept = m_config.File("dotfiles/Pelorin.ini");
+    ASSERT_TRUE(WriteFile(kept, "[DEFAULT]\nLAT=12.5\n"));
+    ASSERT_EQ(symlink("../dotfiles/Pelorin.ini", IniPath().fn_str()), 0);
+    LinkedTarget link{
+        "the preferences", IniPath(), kept, true, {{IniPath(), "../dotfiles/Pelorin.ini"}}};
+
+    MainFrame& f = Start();
+    EXPECT_EQ(f.m_Latitude, 12.5);
+    LogNotifications();
+    LogCapture log;
+    f.m_Colours[3] = wxColour(0, 0, 200);
+    Command(ID_SAVE_PREFERENCES);
+    Exit();
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
+    EXPECT_EQ(LinksChanged(link), "");
+    IniGroups ini = ReadIni(kept);
+    EXPECT_EQ(ini["DEFAULT"]["LAT"], "12.5");
+    EXPECT_EQ(ini["Colours"]["Fore"], "13107200");
+    EXPECT_EQ(ini["INIT"].count("MAX"), 1u);
+
+    MainFrame& next = Start(false);
+    EXPECT_EQ(next.m_Colours[3], wxColour(0, 0, 200));
 }

@@ -77,6 +77,7 @@ while IFS= read -r name; do
 done <<'NAMES'
 plain
 my tools
+semi;colon
 it's $HOME & `date` #1 ~ <a|b>; *?=
 back\slash "quoted"	tab
 NAMES
@@ -87,6 +88,7 @@ done <<'TEXTS'
 /opt/pelorin-test/bin/pelorin|/opt/pelorin-test/bin/pelorin
 /opt/100%/bin/pelorin|/opt/100%%/bin/pelorin
 /opt/my tools/bin/pelorin|"/opt/my tools/bin/pelorin"
+/opt/semi;colon/bin/pelorin|"/opt/semi;colon/bin/pelorin"
 /opt/a "b" \c $d `e` 5%/pelorin|"/opt/a \\"b\\" \\\\c \\$d \\`e\\` 5%%/pelorin"
 TEXTS
 echo "Exec keys start programs under every reserved character"

@@ -477,29 +477,74 @@ TEST(PointingList, HtmlSiteBlockAndDeclinationLine)
 TEST(PointingList, ValuesThatRoundToZeroShowNoSign)
 {
     // Before: a site at -0.11 m read "-0 m", a declination of -0.04 degrees
-    // "-0.0", and a pass due north an X angle of "-0.0".
+    // "-0.0", and a pass due north an X angle of "-0.0". A value that is
+    // zero only at fewer decimals than the list's one keeps its sign.
+    struct Row
+    {
+        const char* time;
+        double az, el;
+        std::vector<std::string> shown; // azimuth, elevation, X, Y, X, Y
+    };
+    const Row rows[] = {
+        {"2024-03-05 06:07:08", 359.96, 45.0, {"360.0", "45.0", "0.0", "45.0", "0.0", "45.0"}},
+        {"2024-03-05 06:08:08", 10.0, -0.04, {"10.0", "0.0", "10.0", "90.0", "90.0", "80.0"}},
+        {"2024-03-05 06:09:08", 10.0, -0.3, {"10.0", "-0.3", "10.0", "90.0", "90.0", "80.0"}},
+        // due west 0.45 degrees from the zenith: X -0.45 on both mounts
+        {"2024-03-05 06:10:08", 270.0, 89.55, {"270.0", "89.5", "-0.5", "0.0", "-0.5", "0.0"}},
+        // due south 0.06 degrees from the zenith: Y -0.06 on both mounts
+        {"2024-03-05 06:11:08", 180.0, 89.94, {"180.0", "89.9", "0.0", "-0.1", "0.0", "-0.1"}},
+    };
     ZOVAzElLabels labels;
     labels.m_LabelStep = 1.0;
-    labels.m_List = {Label("2024-03-05 06:07:08", 359.96, 45.0),
-                     Label("2024-03-05 06:08:08", 10.0, -0.04)};
-    const std::vector<std::string> rows = CsvRows(labels);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].substr(0, 35), "2024-03-05 06:07:08,360.0,45.0, 0.0");
-    EXPECT_EQ(rows[1].substr(0, 30), "2024-03-05 06:08:08,10.0, 0.0,");
-    EXPECT_EQ(rows[0].find("-0.0"), std::string::npos) << rows[0];
-    EXPECT_EQ(rows[1].find("-0.0"), std::string::npos) << rows[1];
+    for (const Row& row : rows)
+        labels.m_List.push_back(Label(row.time, row.az, row.el));
+    // A value right-justified in a field of the width.
+    auto padded = [](const std::string& value, size_t width) {
+        return std::string(width > value.size() ? width - value.size() : 0, ' ') + value;
+    };
 
+    const std::vector<std::string> csv = CsvRows(labels);
+    ASSERT_EQ(csv.size(), std::size(rows));
     TempDir dir;
+    const wxString htmlPath = dir.File("list.htm"), pdfPath = dir.File("list.pdf");
+    ASSERT_TRUE(labels.SaveHTMLFile(htmlPath, 0, 0, 0, "Home"));
+    ASSERT_TRUE(labels.SavePDFFile(pdfPath, 0, 0, 0, "Home"));
+    const std::string html = ReadFile(htmlPath);
+    const std::string pdf =
+        RunTool({"pdftotext", "-layout", std::string(pdfPath.utf8_str()), "-"});
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.time);
+        std::string csvRow = row.time, htmlRow = row.time, pdfRow = row.time;
+        for (const std::string& value : row.shown)
+        {
+            csvRow += "," + padded(value, 4);
+            htmlRow += "\n\t<td><p class=\"mid\">" + padded(value, 5);
+            pdfRow += " " + value;
+        }
+        EXPECT_EQ(csv[i], csvRow);
+        EXPECT_NE(html.find("<p class=\"mid\">" + htmlRow + "\n</tr>\n"), std::string::npos)
+            << htmlRow << "\n" << html;
+        // The PDF's row as a line of words.
+        const size_t at = pdf.find(row.time);
+        ASSERT_NE(at, std::string::npos) << pdf;
+        const std::string line = pdf.substr(at, pdf.find('\n', at) - at);
+        EXPECT_EQ(std::regex_replace(line, std::regex("\\s+"), " "), pdfRow) << pdf;
+    }
+    EXPECT_EQ(html.find("-0.0"), std::string::npos) << html;
+    EXPECT_EQ(pdf.find("-0.0"), std::string::npos) << pdf;
+
     const wxString path = dir.File("site.htm");
     {
         HtmlReport report(path);
         ASSERT_TRUE(report.m_File.IsOpened());
         labels.WriteHTMLSiteHeader(report, -33.8688, 151.2093, -0.00011, -0.04, "Low");
     }
-    const std::string html = ReadFile(path);
-    EXPECT_NE(html.find(">0 m<br/>"), std::string::npos) << html;
-    EXPECT_NE(html.find("True North:   0.0\xC2\xB0 "), std::string::npos) << html;
-    EXPECT_EQ(html.find("-0"), std::string::npos) << html;
+    const std::string site = ReadFile(path);
+    EXPECT_NE(site.find(">0 m<br/>"), std::string::npos) << site;
+    EXPECT_NE(site.find("True North:   0.0\xC2\xB0 "), std::string::npos) << site;
+    EXPECT_EQ(site.find("-0"), std::string::npos) << site;
 }
 
 TEST(PointingList, HtmlListRowsBreaksAndEnd)

@@ -685,6 +685,149 @@ TEST(PdfReport, LongTableGoesOnPageAfterPageWithItsRowsInOrder)
     EXPECT_GT(end->yMin, marks.back()->yMax);
 }
 
+TEST(PdfReport, LongCellsComeOutWholeInTheirCellsAndTheRowsAfterInOrder)
+{
+    // A cell of 128 bytes or more is kept with a longer length than the
+    // others until the table is laid out. One word each, so that the text
+    // is one item of that length; the line breaker cuts it into lines.
+    auto word = [](std::size_t bytes, bool wide) {
+        const char* const narrow = "0123456789abcdefghijklmnopqrstuvwxyz";
+        const char* const twoByte[] = {"\xC3\xA9", "\xC3\xA0", "\xC3\xBC", "\xC3\xB6",
+                                       "\xC3\xA7", "\xC3\xB1", "\xC3\xA5", "\xC3\x9F"};
+        std::string text;
+        for (std::size_t i = 0; text.size() < bytes; ++i)
+            text += wide && bytes - text.size() >= 2 ? twoByte[i % 8] : std::string(1, narrow[i % 36]);
+        return text;
+    };
+    const std::vector<std::string> cells = {word(127, false), word(128, true), word(300, false),
+                                            "after", "and", "more"};
+    TempDir dir;
+    const wxString path = dir.File("cells.pdf");
+    LogCapture log;
+    {
+        PdfReport report(path, "");
+        ASSERT_TRUE(report.m_Document);
+        report.m_Title.clear();
+        report.WriteHeader();
+        const std::vector<double> widths = {25, 120, 25};
+        report.StartTable("", &widths);
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            report.WriteRow(wxString::Format("A%02d\t", int(i)) + wxString::FromUTF8(cells[i]) +
+                                wxString::Format("\tZ%02d", int(i)),
+                            "");
+            report.EndRow();
+        }
+        report.EndTable();
+        EXPECT_TRUE(report.Close());
+    }
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+    const std::vector<Word> words = Words(path);
+    const auto find = [&words](const std::string& text) {
+        for (const Word& w : words)
+            if (w.text == text)
+                return w;
+        ADD_FAILURE() << "no word " << text;
+        return Word();
+    };
+    const double mm = 72 / 25.4, left = 45 * mm, right = 165 * mm;
+    size_t pieces = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const Word a = find(wxString::Format("A%02d", int(i)).ToStdString());
+        const Word z = find(wxString::Format("Z%02d", int(i)).ToStdString());
+        EXPECT_NEAR(z.yMin, a.yMin, 0.1);
+        const double next = i + 1 < cells.size()
+                                ? find(wxString::Format("A%02d", int(i + 1)).ToStdString()).yMin
+                                : 1e9;
+        EXPECT_GT(next, a.yMax);
+        // The middle column's lines of this row, top to bottom, make the cell.
+        std::string text;
+        for (const Word& w : words)
+            if (w.xMin > left && w.xMin < right && w.yMin > a.yMin - 1 && w.yMin < next)
+            {
+                EXPECT_LE(w.xMax, right + 0.5) << w.text;
+                text += w.text;
+                ++pieces;
+            }
+        EXPECT_EQ(text, cells[i]);
+    }
+    EXPECT_EQ(words.size(), pieces + 2 * cells.size()) << "words outside their cells";
+}
+
+TEST(PdfReport, RowsThatAChainOfSpansJoinsGoToTheNextPageTogether)
+{
+    // A span over two rows from a group's first row and one over three rows
+    // from its second join four rows: they go on one page. The groups stand
+    // every 11 rows, so the page feet fall at every place in one of them.
+    TempDir dir;
+    const wxString path = dir.File("chain.pdf");
+    const int rows = 600;
+    auto mark = [](int i) { return wxString::Format("R%05d", i); };
+    auto inGroup = [](int i) { return i % 11 - 3; }; // 0 to 3 in a group
+    LogCapture log;
+    {
+        PdfReport report(path, "");
+        ASSERT_TRUE(report.m_Document);
+        report.WriteHeader();
+        report.StartTable("", nullptr);
+        for (int i = 0; i < rows; ++i)
+        {
+            const int k = i + 3 < rows ? inGroup(i) : -1;
+            if (k == 0 || k == 1)
+            {
+                report.StartRow("");
+                report.WriteCell(mark(i), "", 1, 1);
+                report.WriteCell(wxString::Format("S%d-%05d", k + 2, i - k), "", 1, k + 2);
+                if (k == 0)
+                    report.WriteCell("a", "", 1, 1);
+            }
+            else if (k == 2 || k == 3)
+                report.WriteRow(mark(i) + "\tc", "");
+            else
+                report.WriteRow(mark(i) + "\tg\tv", "");
+            report.EndRow();
+        }
+        report.EndTable();
+        EXPECT_TRUE(report.Close());
+    }
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+
+    std::vector<const Word*> marks;
+    std::map<std::string, int> spanPage;
+    const std::vector<Word> words = Words(path);
+    for (const Word& w : words)
+    {
+        if (std::regex_match(w.text, std::regex("R\\d{5}")))
+            marks.push_back(&w);
+        else if (std::regex_match(w.text, std::regex("S[23]-\\d{5}")))
+            spanPage[w.text] = w.page;
+    }
+    ASSERT_EQ(static_cast<int>(marks.size()), rows);
+    for (int i = 0; i < rows; ++i)
+        ASSERT_EQ(marks[i]->text, mark(i).ToStdString());
+    const double footMm = 297 - 20, rowMm = 6, mm = 72 / 25.4;
+    int groups = 0, moved = 0;
+    for (int i = 3; i + 3 < rows; i += 11)
+    {
+        SCOPED_TRACE(i);
+        const int page = marks[i]->page;
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(marks[i + k]->page, page);
+        const std::string at = wxString::Format("%05d", i).ToStdString();
+        EXPECT_EQ(spanPage["S2-" + at], page);
+        EXPECT_EQ(spanPage["S3-" + at], page);
+        // Moved: the page before ended with room for a row or more.
+        if (marks[i - 1]->page != page && marks[i - 1]->yMax < (footMm - rowMm) * mm)
+            ++moved;
+        ++groups;
+    }
+    EXPECT_EQ(groups, 54);
+    EXPECT_GE(moved, 1) << "no group met a page foot";
+}
+
 TEST(PdfReport, LongTableCostsLittleMemoryARow)
 {
     // A list is laid out and written page by page, never held whole: the

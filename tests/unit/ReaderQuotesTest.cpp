@@ -115,3 +115,58 @@ TEST(ReaderQuotes, ARefusedLineOfMegabytesIsQuotedCutAndCostsLittleMemory)
     EXPECT_LE(peak.bytes, 6 * fileSize)
         << "peak " << peak.bytes / 1e6 << " MB for a file of " << fileSize / 1e6 << " MB";
 }
+
+// The limit itself: a text of 200 characters is quoted whole, one of 201
+// loses its last character to "...". The two ends differ, so that a cut
+// from the wrong end shows; characters are counted, not bytes.
+TEST(QuotedText, ATextOfTheLimitIsWholeAndOneMoreIsCut)
+{
+    const wxString e = wxString::FromUTF8("\xC3\xA9"); // é, two bytes
+    auto run = [](const wxString& c, int n) {
+        wxString text;
+        for (int i = 0; i < n; ++i)
+            text += c;
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        wxString text, quoted;
+    } cases[] = {
+        {"199", "<" + run("m", 197) + ">", "<" + run("m", 197) + ">"},
+        {"200", "<" + run("m", 198) + ">", "<" + run("m", 198) + ">"},
+        {"201", "<" + run("m", 199) + ">", "<" + run("m", 199) + "..."},
+        {"202", "<" + run("m", 199) + "k>", "<" + run("m", 199) + "..."},
+        {"200 of two bytes", "<" + run(e, 198) + ">", "<" + run(e, 198) + ">"},
+        {"201 of two bytes", "<" + run(e, 199) + ">", "<" + run(e, 199) + "..."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Quoted(c.text), c.quoted);
+    }
+}
+
+// The same limit in a reader's message: the refused line as it stands.
+TEST_F(PlaceFileTest, ARefusedLineOfTheLimitIsQuotedWholeAndOneMoreIsCut)
+{
+    // A latitude beyond the pole, then a name that ends in 'Z'.
+    auto line = [](std::size_t length) {
+        return "95.0 10.0 " + std::string(length - 11, 'm') + "Z";
+    };
+    const struct
+    {
+        std::size_t length;
+        std::string shown;
+    } cases[] = {
+        {200, line(200)},
+        {201, "95.0 10.0 " + std::string(190, 'm') + "..."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        EXPECT_FALSE(Load("places.txt", line(c.length) + "\n"));
+        EXPECT_TRUE(Logged(wxLOG_Error, "out of range.\n" + c.shown + "\nTerminating file load."))
+            << log.Dump();
+    }
+}

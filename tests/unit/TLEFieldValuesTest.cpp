@@ -52,6 +52,47 @@ class ElementValues : public ElementFileTests::Fixture
 {
 };
 
+// What the format lets each column hold, columns 1 to 69, one letter a
+// column:
+//   #  line number or checksum digit      _  blank
+//   C  catalogue number (Alpha-5 too)     L  classification letter
+//   D  international designator           N  digit (leading blanks pad a number)
+//   .  decimal point                      s  sign: blank, '+' or '-'
+//   T  ephemeris type                     S  state-vector sign: '+' or '-'
+//   B  base-36 digit of a state vector
+// The columns:
+//            111111111122222222223333333333444444444455555555556666666666
+//   123456789012345678901234567890123456789012345678901234567890123456789
+const char kElementKinds1[] =
+    "#_CCCCCL_DDDDDDDD_NNNNN.NNNNNNNN_s.NNNNNNNN_sNNNNNsN_sNNNNNsN_T_NNNN#";
+const char kElementKinds2[] =
+    "#_CCCCC_NNN.NNNN_NNN.NNNN_NNNNNNN_NNN.NNNN_NNN.NNNN_NN.NNNNNNNNNNNNN#";
+// Another type in column 63 of a state-vector line 1 reads the line in
+// the elements layout, which refuses it too.
+const char kStateKinds1[] =
+    "#_CCCCCL_DDDDDDDD_NNNNN.NNNNNNNN_SBBBBBBBB_SBBBBBBBB_SBBBBBBBBT_NNNN#";
+const char kStateKinds2[] =
+    "#_CCCCC__________________________SBBBBBBBB_SBBBBBBBB_SBBBBBBBB_NNNNN#";
+
+// Characters that no column of the kind may hold, whatever else the line holds.
+std::string RefusedIn(char kind)
+{
+    switch (kind)
+    {
+    case '_': return "0";
+    case 'C': return "O"; // letter O: Alpha-5 leaves it out
+    case 'L': return "1";
+    case 'D': return std::string("~\x01", 2);
+    case 'N': return "O";
+    case '.': return ",";
+    case 's': return "0";
+    case 'T': return "O";
+    case 'S': return " ";
+    case 'B': return ".";
+    }
+    return std::string();
+}
+
 } // namespace
 
 // Before, each of these loaded as another orbit: a letter or sign taken as
@@ -111,6 +152,91 @@ TEST_F(ElementValues, FieldsHoldingWhatTheFormatDoesNotAllowAreRefused)
         << log.Dump();
 }
 
+// Before, a column left out of the field check let its character through,
+// and some decoded to a value ten times off without a word (letter O as the
+// last digit of the first derivative of mean motion).
+TEST_F(ElementValues, EveryColumnRefusesWhatItsFieldCannotHold)
+{
+    struct Layout
+    {
+        const char* what;
+        std::string line1, line2;
+        const char* kinds1;
+        const char* kinds2;
+    };
+    const Layout layouts[] = {
+        {"elements", kIss1, kIss2, kElementKinds1, kElementKinds2},
+        {"state vector", kState1, kState2, kStateKinds1, kStateKinds2},
+    };
+    const std::string good = "AAA\n" + kIss1 + "\n" + kIss2 + "\n";
+    auto load = [&](const std::string& line1, const std::string& line2, wxString& path) {
+        log.Clear();
+        path = Write("columns.tle", good + "ISS\n" + line1 + "\n" + line2 + "\n");
+        return list.LoadFile(path);
+    };
+    // What a load of the lines did, when it was not the one refusal expected.
+    auto outcome = [&](const std::string& line1, const std::string& line2, const char* what) {
+        wxString path;
+        const bool loaded = load(line1, line2, path);
+        const wxString expected = wxString("TLE Format Error, ") + what + ", Sat: ISS\nFile: " + path;
+        if (!loaded && Names(list) == std::vector<wxString>{"AAA"} &&
+            log.Count(wxLOG_Error) == 1 && log.Entries()[0].text == expected)
+            return std::string();
+        return loaded ? std::string(" loaded") : " " + log.Dump();
+    };
+    for (const Layout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.what);
+        wxString path;
+        ASSERT_TRUE(load(layout.line1, layout.line2, path)) << log.Dump();
+        ASSERT_EQ(Names(list), (std::vector<wxString>{"AAA", "ISS"}));
+        for (int number = 1; number <= 2; ++number)
+        {
+            const std::string& line = number == 1 ? layout.line1 : layout.line2;
+            const std::string kinds = number == 1 ? layout.kinds1 : layout.kinds2;
+            ASSERT_EQ(kinds.size(), 69u);
+            // The kinds stand under the columns they name.
+            for (size_t i = 0; i < kinds.size(); ++i)
+            {
+                if (kinds[i] == '.')
+                {
+                    ASSERT_EQ(line[i], '.') << "column " << i + 1 << " of line " << number;
+                }
+                if (kinds[i] == 'S')
+                {
+                    ASSERT_TRUE(line[i] == '+' || line[i] == '-')
+                        << "column " << i + 1 << " of line " << number;
+                }
+            }
+            auto with = [&](const std::string& changed) {
+                return number == 1 ? std::make_pair(changed, layout.line2)
+                                   : std::make_pair(layout.line1, changed);
+            };
+            std::string missed;
+            for (int column = 2; column <= 68; ++column)
+                for (const char refused : RefusedIn(kinds[column - 1]))
+                {
+                    const auto lines = with(WithColumns(line, column, std::string(1, refused)));
+                    const std::string result = outcome(lines.first, lines.second, "Bad Field");
+                    if (!result.empty())
+                        missed += "\ncolumn " + std::to_string(column) + " '" +
+                                  std::string(1, refused) + "':" + result;
+                }
+            // The line number and the checksum digit are the line check's.
+            std::string wrongSum = line;
+            wrongSum[68] = static_cast<char>('0' + (wrongSum[68] - '0' + 1) % 10);
+            for (const std::string& changed : {WithColumns(line, 1, "X"), wrongSum})
+            {
+                const auto lines = with(changed);
+                const std::string result = outcome(lines.first, lines.second, "Bad Checksum");
+                if (!result.empty())
+                    missed += "\n" + changed + ":" + result;
+            }
+            EXPECT_EQ(missed, "") << "line " << number;
+        }
+    }
+}
+
 // Well-formed lines in every form the format allows still read, to the
 // values the format gives them.
 TEST_F(ElementValues, WellFormedLinesReadToTheirValues)
@@ -136,8 +262,6 @@ TEST_F(ElementValues, WellFormedLinesReadToTheirValues)
          0.0006703},
         {"mean motion", kIss1, kIss2,
          [](const TLEElements& e) { return e.meanMotion * 1440.0 / kTwoPi; }, 15.72125391},
-        // 2008-09-20 12:25:40.10 UTC is JD 2454730.01782528
-        {"epoch", kIss1, kIss2, [](const TLEElements& e) { return e.epoch; }, 2454730.01782528},
         {"'-' first derivative", kIss1, kIss2,
          [](const TLEElements& e) { return e.ndot2 * 1440.0 * 1440.0 / kTwoPi; }, -0.00002182},
         {"'-' drag term", kIss1, kIss2, [](const TLEElements& e) { return e.bstar; }, -0.11606e-4},
@@ -166,9 +290,6 @@ TEST_F(ElementValues, WellFormedLinesReadToTheirValues)
          [](const TLEElements& e) { return double(e.classification); }, ' '},
         {"blank ephemeris type", WithColumns(kIss1, 63, " "), kIss2,
          [](const TLEElements& e) { return double(e.ephemerisType); }, ' '},
-        // Before, "08264.5" and blanks was read as day 264.00000005.
-        {"epoch fraction written short", WithColumns(kIss1, 25, "5       "), kIss2,
-         [](const TLEElements& e) { return e.epoch; }, 2454730.0},
         {"type H position", kState1, kState2,
          [](const TLEElements& e) { return e.node; }, -10.0},
         {"type H velocity", kState1, kState2,
@@ -183,6 +304,37 @@ TEST_F(ElementValues, WellFormedLinesReadToTheirValues)
         ASSERT_EQ(list.size(), 1u);
         EXPECT_NEAR(c.get(Decoded(list)), c.expected, 1e-12 * std::fabs(c.expected) + 1e-15);
         EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+    }
+}
+
+// The epoch's fraction holds eight decimals of a day (0.86 ms): each must
+// be read. The fraction is compared on its own, since the Julian date's
+// double resolves only about 5e-10 day.
+TEST_F(ElementValues, TheEpochFractionReadsToItsLastDigit)
+{
+    const struct
+    {
+        const char* what;
+        const char* fraction; // columns 25-32
+        double expected;      // day fraction
+    } cases[] = {
+        {"eight digits", "51782528", 0.51782528},
+        {"the last digit alone", "00000001", 0.00000001},
+        {"the day's last count", "99999999", 0.99999999},
+        // Before, "08264.5" and blanks was read as day 264.00000005.
+        {"written short", "5       ", 0.5},
+        {"seven digits and a blank", "5178252 ", 0.5178252},
+    };
+    // 2008-09-20 0h UTC, the start of day 264 of 2008.
+    const double dayStart = 2454729.5;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        ASSERT_TRUE(list.LoadFile(
+            Write("epoch.tle", "SAT\n" + WithColumns(kIss1, 25, c.fraction) + "\n" + kIss2 + "\n")))
+            << log.Dump();
+        EXPECT_NEAR(Decoded(list).epoch - dayStart, c.expected, 1e-9);
     }
 }
 
@@ -277,6 +429,9 @@ TEST_F(ElementValues, OmmAnglesAreWrittenInTheirFieldsOrRefused)
         {"INCLINATION", "180.0001"},
         {"CLASSIFICATION_TYPE", "\"1\""},
         {"OBJECT_ID", "\"1998-067 A\""},
+        // the first and the last character written into the designator
+        {"OBJECT_ID", "\"19~8-067A\""},
+        {"OBJECT_ID", "\"1998-067AB~\""},
     };
     for (const auto& c : refused)
     {
