@@ -32,6 +32,12 @@ namespace Waits
 namespace
 {
 
+// The application object, of either kind: the unit tests run a console one.
+wxAppConsole* App()
+{
+    return wxAppConsole::GetInstance();
+}
+
 // The event loop the waits run: the one running (a modal dialog's, say), or
 // one made active for the wait, as the toolkit's own yield does.
 class Loop
@@ -40,9 +46,9 @@ public:
     Loop()
         : m_loop(wxEventLoopBase::GetActive())
     {
-        if (!m_loop && wxTheApp && wxTheApp->GetTraits())
+        if (!m_loop && App() && App()->GetTraits())
         {
-            m_own.reset(wxTheApp->GetTraits()->CreateEventLoop());
+            m_own.reset(App()->GetTraits()->CreateEventLoop());
             m_activator.reset(new wxEventLoopActivator(m_own.get()));
             m_loop = m_own.get();
         }
@@ -207,12 +213,13 @@ bool Until(const std::function<bool()>& done, const std::string& what, int pollM
 
 void Queued()
 {
-    if (!wxTheApp)
+    wxAppConsole* app = App();
+    if (!app)
         return;
     Loop loop;
     if (!loop)
     {
-        wxTheApp->ProcessPendingEvents();
+        app->ProcessPendingEvents();
         return;
     }
     // Bounded: a handler that asks for idle time on every turn must not
@@ -222,8 +229,8 @@ void Queued()
         for (int n = 0; n < 10000 && loop->Pending(); ++n)
             loop->Dispatch();
         const bool more = loop->ProcessIdle();
-        wxTheApp->ProcessPendingEvents();
-        if (!more && !loop->Pending() && !wxTheApp->HasPendingEvents())
+        app->ProcessPendingEvents();
+        if (!more && !loop->Pending() && !app->HasPendingEvents())
             break;
     }
 }
@@ -267,10 +274,29 @@ bool WindowManagerCaughtUp()
     request.xclient.window = probe;
     request.xclient.message_type = Intern(display, "_NET_REQUEST_FRAME_EXTENTS");
     request.xclient.format = 32;
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(display);
-    const bool answered = Until([&] { return !Items(display, probe, "_NET_FRAME_EXTENTS").empty(); },
-                                "the window manager to answer", 2);
+    // The request goes again while it is unanswered: a window manager still
+    // starting up can take in what was sent to it then, and first look at
+    // it when something more arrives (openbox does; then a window mapped in
+    // that time stays unmapped until some other event comes).
+    Clock::time_point sent;
+    auto send = [&]
+    {
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+        XFlush(display);
+        sent = Clock::now();
+    };
+    send();
+    const bool answered = Until(
+        [&]
+        {
+            if (!Items(display, probe, "_NET_FRAME_EXTENTS").empty())
+                return true;
+            if (MsSince(sent) >= 100)
+                send();
+            return false;
+        },
+        "the window manager to answer", 2);
     DisplayCaughtUp();
     return answered;
 }
@@ -344,7 +370,7 @@ bool Gone(const wxWindow* window)
     return Until(
         [w]
         {
-            return !(wxTheApp && wxTheApp->IsScheduledForDestruction(w)) &&
+            return !(App() && App()->IsScheduledForDestruction(w)) &&
                    !wxTopLevelWindows.Find(w);
         },
         "a closed window to be deleted");
