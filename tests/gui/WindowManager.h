@@ -26,8 +26,11 @@ public:
             _exit(127);
         }
         // It announces itself once it holds the screen: windows mapped
-        // from then on are its to manage.
-        Waits::Until([] { return Running(); }, "the window manager to start", 20);
+        // from then on are its to manage. It handles them once it answers:
+        // what reached it before, while it was still starting, can lie
+        // unread until something more arrives.
+        if (Waits::Until([] { return Running(); }, "the window manager to start", 20))
+            Waits::WindowManagerCaughtUp();
     }
     ~ScopedWindowManager()
     {
