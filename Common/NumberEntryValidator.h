@@ -47,6 +47,10 @@ protected:
     const wxString& EntryName() const { return m_entryName; }
     unsigned Decimals() const { return m_decimals; }
 
+    // The base class's own character check, which runs after OnEntryChar
+    // on the same key, lets a command key pass.
+    bool IsCharOk(const wxString& text, int position, wxChar ch) const override;
+
 private:
     void OnEntryChar(wxKeyEvent& event);
     void Edited() const;
@@ -54,4 +58,5 @@ private:
     unsigned m_decimals;
     wxString m_entryName;
     Reports m_reports;
+    bool m_commandKey = false; // the key being handled has Alt or Ctrl held
 };
