@@ -2,10 +2,13 @@
 // dialog's button within the key's own handling, not when GTK's quarter-second
 // press of the button runs out; a button that has the focus still clicks on
 // its key's release. No main-loop turn runs between the key and the checks, so
-// a click left to GTK's timer has not happened yet when they look.
+// a click left to GTK's timer has not happened yet when they look. The keys
+// go through the key guard as real ones do, so each waits until its window
+// takes answering keys.
 #include "Common/PromptButtons.h"
 #include "Common/TLETrackSetDlg.h"
 #include "tests/gui/DialogDriver.h"
+#include "tests/support/KeyReady.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UtcTime.h"
 
@@ -81,6 +84,7 @@ TEST(PromptButtons, EnterInATrackSettingsFieldAnswersTheDialogAtOnce)
         const int result = ShowWith(dialog,
                                     [&]
                                     {
+                                        ASSERT_TRUE(TestSupport::WaitUntilKeyReady(dialog));
                                         c.pick(dialog)->SetFocus();
                                         SendKey(dialog.GetHandle(), GDK_KEY_PRESS, GDK_KEY_Return);
                                         answeredWithinTheKey = !dialog.IsModal();
@@ -104,6 +108,7 @@ TEST(PromptButtons, FileDialogsOpenButtonClicksAtOnceUnlessItHasTheFocus)
                  [&]
                  {
                      GtkWidget* const native = dialog.GetHandle();
+                     ASSERT_TRUE(TestSupport::WaitUntilKeyReady(native));
                      GtkWidget* const open =
                          gtk_dialog_get_widget_for_response(GTK_DIALOG(native), GTK_RESPONSE_ACCEPT);
                      ASSERT_NE(open, nullptr);

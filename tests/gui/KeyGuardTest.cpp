@@ -1,0 +1,957 @@
+// A window takes no answering key before it can have been read. Through the
+// real main window and its real dialogs under a window manager, with keys
+// sent by the X server and real time between them: Return pressed twice, or
+// held, answers only the window it was pressed for, and the window that
+// follows (a question, the track settings, a file chooser, the main window
+// once a dialog has gone) stays as it was; a deliberate key still answers,
+// keys typed at once are all taken, and Alt with a letter in a site entry
+// opens the menu. Before, the second Return of a pair pressed OVERWRITE in
+// "File already exists" before the question was even drawn.
+//
+// A key counts as "too early" only when the program received it within the
+// guard's hold time; when a loaded machine delivered it later than that, the
+// run proves nothing either way and is run again.
+#include "Common/KeyGuard.h"
+#include "Common/Platform.h"
+#include "Common/SatSelectDlg.h"
+#include "Common/TLETrackSetDlg.h"
+#include "Pelorin/Ids.h"
+#include "Pelorin/MainFrame.h"
+#include "tests/gui/KeyTrain.h"
+#include "tests/gui/WindowManager.h"
+#include "tests/support/KeyReady.h"
+#include "tests/support/RunTool.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+using namespace TestSupport;
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+namespace
+{
+
+const char* const Question = "Warning"; // "File already exists ..."
+const char* const ReplaceQuestion = "Please confirm";
+const char* const TrackSettings = "TLE Orbit Track Settings";
+const char* const Picker = "Select Satellite:";
+const char* const Options = "Pelorin View Options";
+const char* const LoadChooser = "Select TLE Input File...";
+const char* const SaveTleChooser = "Select TLE Output File Name...";
+
+const std::string IssText = "ISS (ZARYA)\n"
+                            "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+                            "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
+
+wxString TitleOf(GtkWidget* window)
+{
+    const char* const title = gtk_window_get_title(GTK_WINDOW(window));
+    return wxString::FromUTF8(title ? title : "");
+}
+
+bool IsShownWindow(GtkWidget* widget)
+{
+    return GTK_IS_WINDOW(widget) && gtk_widget_get_mapped(widget) &&
+           gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL;
+}
+
+// The shown top-level window (not a pop-up) with this title, else null.
+GtkWidget* ShownWindow(const wxString& title)
+{
+    GtkWidget* found = nullptr;
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item && !found; item = item->next)
+    {
+        auto* const window = static_cast<GtkWidget*>(item->data);
+        if (IsShownWindow(window) && TitleOf(window) == title)
+            found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+bool ShownMenu()
+{
+    bool found = false;
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+    {
+        auto* const window = static_cast<GtkWidget*>(item->data);
+        GtkWidget* const child = gtk_bin_get_child(GTK_BIN(window));
+        found = found || (gtk_widget_get_mapped(window) && child && GTK_IS_MENU(child));
+    }
+    g_list_free(windows);
+    return found;
+}
+
+wxDialog* ShownWxDialog(const wxString& title)
+{
+    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+    {
+        auto* const dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsModal() && dialog->GetTitle() == title)
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Ends every modal window still open, so that a failing run never leaves
+// one behind; true when there was one.
+bool CloseDialogs()
+{
+    bool any = false;
+    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+    {
+        auto* const dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsModal() && !GTK_IS_DIALOG(dialog->GetHandle()))
+        {
+            dialog->EndModal(wxID_CANCEL);
+            any = true;
+        }
+    }
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+    {
+        auto* const window = static_cast<GtkWidget*>(item->data);
+        if (GTK_IS_DIALOG(window) && IsShownWindow(window))
+        {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+            any = true;
+        }
+    }
+    g_list_free(windows);
+    return any;
+}
+
+// When the maps of the top-level windows reached the program and when they
+// went, by title, and a gate per title that opens when that window goes.
+class WindowLog
+{
+public:
+    WindowLog()
+    {
+        g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
+        m_mapSignal = g_signal_lookup("map-event", GTK_TYPE_WIDGET);
+        m_unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
+        m_mapHook = g_signal_add_emission_hook(m_mapSignal, 0, Mapped, this, nullptr);
+        m_unmapHook = g_signal_add_emission_hook(m_unmapSignal, 0, Unmapped, this, nullptr);
+    }
+    ~WindowLog()
+    {
+        g_signal_remove_emission_hook(m_mapSignal, m_mapHook);
+        g_signal_remove_emission_hook(m_unmapSignal, m_unmapHook);
+    }
+    WindowLog(const WindowLog&) = delete;
+    WindowLog& operator=(const WindowLog&) = delete;
+
+    std::optional<Clock::time_point> MappedAt(const wxString& title) const
+    {
+        const auto found = m_mapped.find(title);
+        return found == m_mapped.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::optional<Clock::time_point> GoneAt(const wxString& title) const
+    {
+        const auto found = m_gone.find(title);
+        return found == m_gone.end() ? std::nullopt : std::optional(found->second);
+    }
+    void Clear()
+    {
+        m_mapped.clear();
+        m_gone.clear();
+    }
+    // Opens when the window of this title goes from now on.
+    const std::atomic<bool>& Gate(const wxString& title)
+    {
+        auto& gate = m_gates[title];
+        gate = std::make_unique<std::atomic<bool>>(false);
+        return *gate;
+    }
+
+private:
+    static WindowLog& Self(gpointer data) { return *static_cast<WindowLog*>(data); }
+    static GtkWidget* Window(const GValue* params)
+    {
+        auto* const widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
+        return GTK_IS_WINDOW(widget) &&
+                       gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL
+                   ? widget
+                   : nullptr;
+    }
+    static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
+    {
+        if (GtkWidget* const window = Window(params))
+            Self(data).m_mapped[TitleOf(window)] = Clock::now();
+        return TRUE;
+    }
+    static gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
+    {
+        if (GtkWidget* const window = Window(params))
+        {
+            const wxString title = TitleOf(window);
+            Self(data).m_gone[title] = Clock::now();
+            if (const auto gate = Self(data).m_gates.find(title); gate != Self(data).m_gates.end())
+                *gate->second = true;
+        }
+        return TRUE;
+    }
+
+    guint m_mapSignal = 0, m_unmapSignal = 0;
+    gulong m_mapHook = 0, m_unmapHook = 0;
+    std::map<wxString, Clock::time_point> m_mapped, m_gone;
+    std::map<wxString, std::unique_ptr<std::atomic<bool>>> m_gates;
+};
+
+// Steps taken in order, each once its condition holds, from a timer that
+// runs in whichever modal loop the program is in. Run() starts the command
+// (which shows the windows) and returns when every step has been taken, or
+// after `limitMs`, when the windows still open are closed.
+class Steps : public wxTimer
+{
+public:
+    Steps& When(const char* what, std::function<bool()> ready, std::function<void()> act)
+    {
+        m_steps.push_back({what, std::move(ready), std::move(act)});
+        return *this;
+    }
+    void Run(const std::function<void()>& start, long limitMs = 30000)
+    {
+        m_limit = limitMs;
+        m_watch.Start();
+        wxTimer::Start(10);
+        start();
+        while (m_next < m_steps.size() && !m_overdue)
+            PumpEvents(5);
+        wxTimer::Stop();
+        EXPECT_EQ(m_next, m_steps.size())
+            << "never came: " << (m_next < m_steps.size() ? m_steps[m_next].what : "");
+        for (int i = 0; i < 50 && CloseDialogs(); ++i)
+            PumpEvents(20);
+    }
+
+private:
+    struct Step
+    {
+        const char* what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void Notify() override
+    {
+        if (m_watch.Time() > m_limit)
+        {
+            m_overdue = true;
+            CloseDialogs();
+            return;
+        }
+        if (m_busy || m_next >= m_steps.size() || !m_steps[m_next].ready())
+            return;
+        m_busy = true;
+        m_steps[m_next++].act();
+        m_busy = false;
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_busy = false;
+    bool m_overdue = false;
+    long m_limit = 0;
+    wxStopWatch m_watch;
+};
+
+// A file as it is on disk: the same inode and bytes are the same file, a
+// staged save gives a new inode even for the same bytes.
+struct FileState
+{
+    ino_t inode = 0;
+    std::string bytes;
+    bool operator==(const FileState& o) const { return inode == o.inode && bytes == o.bytes; }
+};
+
+FileState StateOf(const wxString& path)
+{
+    struct stat info = {};
+    if (stat(path.utf8_str(), &info) != 0)
+        return {};
+    return {info.st_ino, ReadFile(path)};
+}
+
+// A key received at `key` fell into the hold of a window shown (or left)
+// at `moment`: the guard had to hold it back. Later, it proves nothing.
+bool InTheHold(Clock::time_point key, std::optional<Clock::time_point> moment)
+{
+    return !moment || key < *moment + KeyGuard::HoldTime;
+}
+
+// Answers the program's modal dialogs by title: lets those listed to show
+// show, answers those listed with an answer, and cancels and notes any
+// other. (A file dialog asks twice as it shows.)
+class Dialogs : public wxModalDialogHook
+{
+public:
+    using Reply = std::function<int(wxDialog*)>;
+    Dialogs() { Register(); }
+    ~Dialogs() override { Unregister(); }
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    Dialogs& Show(const wxString& title) { return Answer(title, {}); }
+    Dialogs& Answer(const wxString& title, Reply answer)
+    {
+        m_answers[title] = std::move(answer);
+        return *this;
+    }
+    std::vector<wxString> unexpected;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        wxString title = dialog->GetTitle();
+        if (auto* const message = dynamic_cast<wxMessageDialog*>(dialog))
+            title = message->GetCaption();
+        if (auto* const files = dynamic_cast<wxFileDialog*>(dialog))
+            title = files->GetMessage();
+        const auto found = m_answers.find(title);
+        if (found == m_answers.end())
+        {
+            unexpected.push_back(title);
+            return wxID_CANCEL;
+        }
+        return found->second ? found->second(dialog) : int(wxID_NONE);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::map<wxString, Reply> m_answers;
+};
+
+Dialogs::Reply ChooseFile(const wxString& path)
+{
+    return [path](wxDialog* dialog)
+    {
+        static_cast<wxFileDialog*>(dialog)->SetPath(path);
+        return int(wxID_OK);
+    };
+}
+
+class KeyGuardTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_manager = new ScopedWindowManager; }
+    static void TearDownTestSuite()
+    {
+        delete s_manager;
+        s_manager = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(RunTool({"sh", "-c", "command -v openbox"}).empty()) << "openbox is missing";
+        Platform::SetOpenerHook([](Platform::OpenKind, const wxString&) { return true; });
+        m_frame = new MainFrame;
+        m_frame->m_StartMaximised = false;
+        m_frame->SetSize(1000, 700);
+        m_frame->Show();
+        m_frame->Raise();
+        m_frame->m_SatPath = m_dir.Path();
+        m_frame->m_LastPath = m_dir.Path();
+        WriteFile(m_dir.File("iss.tle"), IssText);
+        ASSERT_TRUE(HasKeyboard()) << "the window manager gives the window no keyboard";
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        PumpEvents(20);
+        Platform::SetOpenerHook({});
+    }
+
+    // The main window has the keyboard focus (the window manager gave it).
+    bool HasKeyboard()
+    {
+        GtkWindow* const window = GTK_WINDOW(m_frame->GetHandle());
+        wxStopWatch watch;
+        while (!gtk_window_is_active(window) && watch.Time() < 10000)
+            PumpEvents(10);
+        return gtk_window_is_active(window) && WaitUntilKeyReady(*m_frame);
+    }
+
+    // The ISS of iss.tle loaded and its pass drawn, through the menu
+    // command with its dialogs answered by the test.
+    void LoadIss()
+    {
+        Dialogs dialogs;
+        dialogs.Answer(LoadChooser, ChooseFile(m_dir.File("iss.tle")))
+            .Answer(TrackSettings, [](wxDialog*) { return int(wxID_OK); });
+        Command(ID_LOAD_TLE);
+        ASSERT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+        ASSERT_TRUE(m_frame->m_TrackPresent);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->ProcessWindowEvent(event);
+        PumpEvents(20);
+    }
+
+    // Once `first` takes answering keys and `filled` says it holds what the
+    // user typed into it, Return answers it and `second` follows `gap` after,
+    // never before `first` has gone. The keys are received before the step
+    // after.
+    void PressTwice(Steps& steps, const wxString& first, std::function<bool(GtkWidget*)> filled,
+                    const std::string& second, Milliseconds gap)
+    {
+        steps.When(
+            "the first window takes keys",
+            [first, filled]
+            {
+                GtkWidget* const window = ShownWindow(first);
+                return window && KeyGuard::TakesAnsweringKeys(window) && filled(window);
+            },
+            [this, first, second, gap]
+            {
+                m_train = std::make_unique<KeyTrain>();
+                m_train->Tap("Return").Tap(second, gap, &m_windows.Gate(first));
+                m_train->Start();
+            });
+        AwaitKeys(steps);
+    }
+
+    void AwaitKeys(Steps& steps)
+    {
+        steps.When(
+            "the keys were sent", [this] { return m_train->Done(); }, [] { ReceiveSentKeys(); });
+    }
+
+    // A file chooser for saving, given the name of a file that exists.
+    static std::function<bool(GtkWidget*)> Named(const char* name)
+    {
+        return [name](GtkWidget* chooser)
+        {
+            gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), name);
+            return true;
+        };
+    }
+
+    static ScopedWindowManager* s_manager;
+    TempDir m_dir;
+    MainFrame* m_frame = nullptr;
+    WindowLog m_windows;
+    std::unique_ptr<KeyTrain> m_train;
+};
+
+ScopedWindowManager* KeyGuardTest::s_manager = nullptr;
+
+const Milliseconds Gaps[] = {Milliseconds(100), Milliseconds(250)};
+constexpr int Runs = 3; // a run the machine delivered too late for is run again
+
+// Each save asks "File already exists" over a file that exists: the second
+// key of a pair leaves the question open and the file as it was; a Return
+// 600 ms after the question was shown answers it (OVERWRITE).
+TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
+{
+    LoadIss();
+    struct Case
+    {
+        const char* what;
+        int command;
+        const char* chooser;
+        const char* file;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"Save TLE Data", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "Return"},
+        {"Save TLE Data, then Space", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "space"},
+        {"Save Pointing List", ID_SAVE_LIST, "Select AzEl Output File Name...", "keep.csv",
+         "Return"},
+        {"Save Image", ID_SAVE_IMAGE, "Save AzEl Plot Image As...", "keep.png", "Return"},
+        // The sort tool proposes the name of the file it read: the input.
+        {"Sort a TLE File", ID_SORT_TLE, SaveTleChooser, "input.tle", "Return"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const Milliseconds gap : Gaps)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(gap.count());
+            const bool sort = c.command == ID_SORT_TLE;
+            const wxString path = m_dir.File(c.file);
+            bool conclusive = false;
+            for (int run = 0; run < Runs && !conclusive; ++run)
+            {
+                WriteFile(path, sort ? IssText : "the file as it was\n");
+                const FileState before = StateOf(path);
+                m_windows.Clear();
+                Dialogs dialogs;
+                dialogs.Show(c.chooser).Show(Question);
+                if (sort)
+                    dialogs.Answer(LoadChooser, ChooseFile(path));
+                PressCounter presses({"Return", "space"});
+                bool questionOpen = false;
+                FileState afterPair, afterAnswer;
+                const auto named = [sort, &c](GtkWidget* chooser)
+                {
+                    if (!sort)
+                        return Named(c.file)(chooser);
+                    // The chooser has added the filter's extension to the
+                    // name it proposes.
+                    gchar* const name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser));
+                    const bool proposed = name && g_str_has_suffix(name, ".tle");
+                    g_free(name);
+                    return proposed;
+                };
+                Steps steps;
+                PressTwice(steps, c.chooser, named, c.second, gap);
+                steps
+                    .When("the pair was taken", [] { return true; },
+                          [&]
+                          {
+                              questionOpen = ShownWindow(Question) != nullptr;
+                              afterPair = StateOf(path);
+                          })
+                    .When("600 ms after the question was shown",
+                          [&]
+                          {
+                              const auto shown = m_windows.MappedAt(Question);
+                              return !questionOpen ||
+                                     (shown && Clock::now() - *shown >= Milliseconds(600));
+                          },
+                          [&]
+                          {
+                              m_train = std::make_unique<KeyTrain>();
+                              m_train->Tap("Return");
+                              m_train->Start();
+                          });
+                AwaitKeys(steps);
+                steps.When("the question was answered", [] { return !ShownWindow(Question); },
+                           [&] { afterAnswer = StateOf(path); });
+                steps.Run([&] { Command(c.command); });
+                ASSERT_GE(presses.Presses().size(), 2u);
+                conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(Question));
+                if (!conclusive)
+                    continue;
+                EXPECT_TRUE(questionOpen) << "the second key answered the question";
+                EXPECT_TRUE(afterPair == before) << "the file was replaced unseen";
+                EXPECT_FALSE(afterAnswer == before) << "a Return at 600 ms did not answer";
+                EXPECT_TRUE(dialogs.unexpected.empty());
+            }
+            EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+        }
+    }
+}
+
+// With a satellite loaded, the first Return answers "There is existing
+// Orbit data" (Yes); the second leaves the file chooser that follows open,
+// and loads nothing. Before, it opened the chooser's first row, here a
+// horizon profile, and "Bad Checksum" followed.
+TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
+{
+    TempDir other;
+    WriteFile(other.File("a-horizon.txt"), "0 5\n90 10\n180 5\n270 10\n");
+    WriteFile(other.File("b.tle"), IssText);
+    for (const Milliseconds gap : Gaps)
+    {
+        SCOPED_TRACE(gap.count());
+        bool conclusive = false;
+        for (int run = 0; run < Runs && !conclusive; ++run)
+        {
+            if (!m_frame->m_TLELoaded)
+                LoadIss();
+            m_frame->m_SatPath = other.Path();
+            m_windows.Clear();
+            Dialogs dialogs;
+            dialogs.Show(ReplaceQuestion).Show(LoadChooser);
+            PressCounter presses({"Return"});
+            LogCapture log;
+            bool chooserOpen = false;
+            wxString loaded = "-";
+            Steps steps;
+            PressTwice(steps, ReplaceQuestion, [](GtkWidget*) { return true; }, "Return", gap);
+            steps.When("the pair was taken", [] { return true; },
+                       [&]
+                       {
+                           GtkWidget* const chooser = ShownWindow(LoadChooser);
+                           chooserOpen = chooser != nullptr;
+                           loaded = m_frame->m_TLEFileName;
+                           if (chooser)
+                               gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                       });
+            steps.Run([&] { Command(ID_LOAD_TLE); });
+            ASSERT_GE(presses.Presses().size(), 2u);
+            conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(LoadChooser));
+            if (!conclusive)
+                continue;
+            EXPECT_TRUE(chooserOpen) << "the second key answered the file chooser";
+            EXPECT_EQ(loaded, "") << "a file was loaded unchosen";
+            EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+            EXPECT_TRUE(dialogs.unexpected.empty());
+        }
+        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+    }
+}
+
+// A one-set file typed into the chooser at once, then Return twice: the
+// path arrives whole, the track settings open and the second key leaves
+// them open, with no pass drawn. Before, it closed them unseen.
+TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsAfterTheChooserOpen)
+{
+    const std::string path(m_dir.File("iss.tle").utf8_str());
+    for (const Milliseconds gap : Gaps)
+    {
+        SCOPED_TRACE(gap.count());
+        bool conclusive = false;
+        for (int run = 0; run < Runs && !conclusive; ++run)
+        {
+            Command(ID_CLEAR_TLE);
+            m_windows.Clear();
+            Dialogs dialogs;
+            dialogs.Show(LoadChooser).Show(TrackSettings);
+            PressCounter presses({"Return"});
+            bool trackOpen = false;
+            wxString satellite;
+            bool passDrawn = true;
+            Steps steps;
+            steps.When("the chooser was shown",
+                       [this] { return m_windows.MappedAt(LoadChooser).has_value(); },
+                       [&]
+                       {
+                           m_train = std::make_unique<KeyTrain>();
+                           m_train->Type(path);
+                           m_train->Start();
+                       });
+            PressTwice(
+                steps, LoadChooser, [this](GtkWidget*) { return m_train->Done(); }, "Return",
+                gap);
+            steps.When("the pair was taken", [] { return true; },
+                       [&]
+                       {
+                           auto* const track =
+                               dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
+                           trackOpen = track != nullptr;
+                           passDrawn = m_frame->m_TrackPresent;
+                           if (track)
+                           {
+                               satellite = track->m_TLE.name;
+                               track->EndModal(wxID_CANCEL);
+                           }
+                       });
+            steps.Run([&] { Command(ID_LOAD_TLE); });
+            ASSERT_GE(presses.Presses().size(), 2u);
+            conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(TrackSettings));
+            if (!conclusive)
+                continue;
+            EXPECT_TRUE(trackOpen) << "the second key answered the track settings";
+            EXPECT_EQ(satellite, "ISS (ZARYA)") << "the typed path lost a character";
+            EXPECT_FALSE(passDrawn);
+            EXPECT_TRUE(dialogs.unexpected.empty());
+        }
+        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+    }
+}
+
+// The picker filtered to one row, Enter twice: the first chooses, the
+// second leaves the track settings open.
+TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsAfterThePickerOpen)
+{
+    wxCopyFile(DataDir() + "/tlecmd/three.tle", m_dir.File("three.tle"));
+    for (const Milliseconds gap : Gaps)
+    {
+        SCOPED_TRACE(gap.count());
+        bool conclusive = false;
+        for (int run = 0; run < Runs && !conclusive; ++run)
+        {
+            Command(ID_CLEAR_TLE);
+            m_windows.Clear();
+            Dialogs dialogs;
+            dialogs.Answer(LoadChooser, ChooseFile(m_dir.File("three.tle")))
+                .Show(Picker)
+                .Show(TrackSettings);
+            PressCounter presses({"Return"});
+            bool trackOpen = false;
+            wxString satellite;
+            bool passDrawn = true;
+            Steps steps;
+            steps.When("the picker takes keys",
+                       [] { return KeyGuard::TakesAnsweringKeys(ShownWindow(Picker)); },
+                       [&]
+                       {
+                           m_train = std::make_unique<KeyTrain>();
+                           m_train->Type("ISS (Z");
+                           m_train->Start();
+                       });
+            PressTwice(
+                steps, Picker,
+                [this](GtkWidget*)
+                {
+                    auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
+                    return m_train->Done() && picker && picker->m_List->GetItemCount() == 1;
+                },
+                "Return", gap);
+            steps.When("the pair was taken", [] { return true; },
+                       [&]
+                       {
+                           auto* const track =
+                               dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
+                           trackOpen = track != nullptr;
+                           passDrawn = m_frame->m_TrackPresent;
+                           if (track)
+                           {
+                               satellite = track->m_TLE.name;
+                               track->EndModal(wxID_CANCEL);
+                           }
+                       });
+            steps.Run([&] { Command(ID_LOAD_TLE); });
+            ASSERT_GE(presses.Presses().size(), 2u);
+            conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(TrackSettings));
+            if (!conclusive)
+                continue;
+            EXPECT_TRUE(trackOpen) << "the second key answered the track settings";
+            EXPECT_EQ(satellite, "ISS (ZARYA)");
+            EXPECT_FALSE(passDrawn);
+            EXPECT_TRUE(dialogs.unexpected.empty());
+        }
+        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+    }
+}
+
+// Return twice on OK of the display options, with "Map..." focused in the
+// main window: the options close and the second key does nothing in the
+// main window. Before, it pressed "Map..." and the world map opened again.
+TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
+{
+    for (const Milliseconds gap : Gaps)
+    {
+        SCOPED_TRACE(gap.count());
+        bool conclusive = false;
+        for (int run = 0; run < Runs && !conclusive; ++run)
+        {
+            m_frame->m_MapButton->SetFocus();
+            PumpEvents(20);
+            ASSERT_EQ(wxWindow::FindFocus(), m_frame->m_MapButton);
+            m_windows.Clear();
+            Dialogs dialogs;
+            dialogs.Show(Options);
+            PressCounter presses({"Return"});
+            bool mapFocused = false;
+            Steps steps;
+            PressTwice(
+                steps, Options,
+                [](GtkWidget*)
+                {
+                    wxWindow* const ok = ShownWxDialog(Options)->FindWindow(wxID_OK);
+                    ok->SetFocus();
+                    return wxWindow::FindFocus() == ok;
+                },
+                "Return", gap);
+            steps.When("the pair was taken", [] { return true; },
+                       [&] { mapFocused = wxWindow::FindFocus() == m_frame->m_MapButton; });
+            steps.Run([&] { Command(ID_OPTIONS); });
+            ASSERT_GE(presses.Presses().size(), 2u);
+            conclusive = InTheHold(presses.Presses()[1], m_windows.GoneAt(Options));
+            if (!conclusive)
+                continue;
+            EXPECT_TRUE(dialogs.unexpected.empty()) << "the second key opened another window";
+            EXPECT_TRUE(mapFocused);
+        }
+        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+    }
+}
+
+// Return held for 1.5 s in the save dialog over a file that exists: the
+// press answers the dialog, its repeats leave the question open and the
+// file as it was; released and pressed again, Return answers the question.
+TEST_F(KeyGuardTest, AHeldReturnAnswersOnlyTheWindowItWasPressedIn)
+{
+    LoadIss();
+    const wxString path = m_dir.File("keep.tle");
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        WriteFile(path, "the file as it was\n");
+        const FileState before = StateOf(path);
+        m_windows.Clear();
+        Dialogs dialogs;
+        dialogs.Show(SaveTleChooser).Show(Question);
+        PressCounter presses({"Return"});
+        bool questionOpen = false;
+        FileState afterHold, afterAnswer;
+        int repeats = 0;
+        PressCounter::Time released;
+        Steps steps;
+        steps.When(
+            "the save dialog takes keys",
+            []
+            {
+                GtkWidget* const chooser = ShownWindow(SaveTleChooser);
+                return chooser && KeyGuard::TakesAnsweringKeys(chooser) && Named("keep.tle")(chooser);
+            },
+            [&]
+            {
+                m_train = std::make_unique<KeyTrain>();
+                m_train->Hold("Return", Milliseconds(1500));
+                m_train->Start();
+            });
+        AwaitKeys(steps);
+        steps
+            .When("the held key was taken", [] { return true; },
+                  [&]
+                  {
+                      questionOpen = ShownWindow(Question) != nullptr;
+                      afterHold = StateOf(path);
+                      repeats = presses.Repeats();
+                      released = presses.LastRelease();
+                      m_train = std::make_unique<KeyTrain>();
+                      m_train->Tap("Return", Milliseconds(50));
+                      m_train->Start();
+                  });
+        AwaitKeys(steps);
+        steps.When("the question was answered", [] { return !ShownWindow(Question); },
+                   [&] { afterAnswer = StateOf(path); });
+        steps.Run([&] { Command(ID_SAVE_TLE); });
+        // The key must have been down when the question was shown.
+        const auto shown = m_windows.MappedAt(Question);
+        conclusive = !shown || *shown < released;
+        if (!conclusive)
+            continue;
+        EXPECT_GE(repeats, 2) << "the server sent no repeats: the test proves nothing";
+        EXPECT_TRUE(questionOpen) << "the held key answered the question";
+        EXPECT_TRUE(afterHold == before) << "the file was replaced unseen";
+        EXPECT_FALSE(afterAnswer == before) << "Return pressed again did not answer";
+        EXPECT_TRUE(dialogs.unexpected.empty());
+    }
+    EXPECT_TRUE(conclusive) << "the question never came while the key was down";
+}
+
+// `ISS (Z` typed into the picker's filter 50 ms after it was shown arrives
+// whole, and an Enter right after it does not choose yet; an Enter once the
+// picker takes keys chooses ISS (ZARYA).
+TEST_F(KeyGuardTest, KeysTypedAtOnceAreAllTakenAndAnEarlyEnterChoosesNothing)
+{
+    wxCopyFile(DataDir() + "/tlecmd/three.tle", m_dir.File("three.tle"));
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        Command(ID_CLEAR_TLE);
+        m_windows.Clear();
+        Dialogs dialogs;
+        dialogs.Answer(LoadChooser, ChooseFile(m_dir.File("three.tle")))
+            .Show(Picker)
+            .Show(TrackSettings);
+        PressCounter presses({"Return"});
+        wxString filter;
+        bool pickerOpen = false;
+        wxString satellite;
+        Steps steps;
+        steps.When("50 ms after the picker was shown",
+                   [this]
+                   {
+                       const auto shown = m_windows.MappedAt(Picker);
+                       return shown && Clock::now() - *shown >= Milliseconds(50);
+                   },
+                   [&]
+                   {
+                       m_train = std::make_unique<KeyTrain>();
+                       m_train->Type("ISS (Z").Tap("Return");
+                       m_train->Start();
+                   });
+        AwaitKeys(steps);
+        steps
+            .When("the keys were taken", [] { return true; },
+                  [&]
+                  {
+                      auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
+                      pickerOpen = picker != nullptr;
+                      if (picker)
+                          filter = picker->m_FilterText->GetValue();
+                  })
+            .When("the picker takes keys",
+                  [&] { return !pickerOpen || KeyGuard::TakesAnsweringKeys(ShownWindow(Picker)); },
+                  [&]
+                  {
+                      m_train = std::make_unique<KeyTrain>();
+                      m_train->Tap("Return");
+                      m_train->Start();
+                  });
+        AwaitKeys(steps);
+        steps.When("the track settings were shown",
+                   [] { return ShownWxDialog(TrackSettings) != nullptr; },
+                   [&]
+                   {
+                       auto* const track =
+                           dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
+                       satellite = track->m_TLE.name;
+                       track->EndModal(wxID_CANCEL);
+                   });
+        steps.Run([&] { Command(ID_LOAD_TLE); });
+        ASSERT_GE(presses.Presses().size(), 1u);
+        conclusive = InTheHold(presses.Presses()[0], m_windows.MappedAt(Picker));
+        if (!conclusive)
+            continue;
+        EXPECT_EQ(filter, "ISS (Z");
+        EXPECT_TRUE(pickerOpen) << "the early Enter chose";
+        EXPECT_EQ(satellite, "ISS (ZARYA)");
+        EXPECT_TRUE(dialogs.unexpected.empty());
+    }
+    EXPECT_TRUE(conclusive) << "the machine never delivered the early Enter in time";
+}
+
+// A key with Alt held is a command in a site entry: Alt+F in Latitude
+// degrees opens the File menu and shows no note. Before, the entry refused
+// "f" as a typed letter and said what it takes.
+TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
+{
+    m_frame->m_LatDegText->SetFocus();
+    PumpEvents(20);
+    ASSERT_EQ(wxWindow::FindFocus(), m_frame->m_LatDegText);
+    const wxString latitude = m_frame->m_LatDegText->GetValue();
+    bool menuShown = false;
+    wxString status;
+    Steps steps;
+    steps.When("the window takes keys", [] { return true; },
+               [&]
+               {
+                   m_train = std::make_unique<KeyTrain>();
+                   m_train->Chord("Alt_L", "f");
+                   m_train->Start();
+               });
+    AwaitKeys(steps);
+    steps.When("the keys were taken", [] { return true; },
+               [&]
+               {
+                   menuShown = ShownMenu();
+                   status = m_frame->m_StatusBar->GetStatusText(0);
+                   m_train = std::make_unique<KeyTrain>();
+                   if (menuShown)
+                       m_train->Tap("Escape");
+                   m_train->Start();
+               });
+    AwaitKeys(steps);
+    steps.When("the menu was closed", [] { return !ShownMenu(); }, [] {});
+    steps.Run([] {}, 10000);
+    EXPECT_TRUE(menuShown) << "Alt+F opened no menu";
+    EXPECT_FALSE(status.Contains("a number")) << status;
+    EXPECT_EQ(m_frame->m_LatDegText->GetValue(), latitude);
+}
+
+} // namespace
