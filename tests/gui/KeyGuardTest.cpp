@@ -34,7 +34,6 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -926,7 +925,7 @@ TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
     ASSERT_EQ(wxWindow::FindFocus(), m_frame->m_LatDegText);
     const wxString latitude = m_frame->m_LatDegText->GetValue();
     bool menuShown = false;
-    wxString status;
+    LogCapture log; // the note goes to the status field as a status message
     Steps steps;
     steps.When("the window takes keys", [] { return true; },
                [&]
@@ -940,7 +939,6 @@ TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
                [&]
                {
                    menuShown = ShownMenu();
-                   status = m_frame->m_StatusBar->GetStatusText(0);
                    m_train = std::make_unique<KeyTrain>();
                    if (menuShown)
                        m_train->Tap("Escape");
@@ -950,7 +948,7 @@ TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
     steps.When("the menu was closed", [] { return !ShownMenu(); }, [] {});
     steps.Run([] {}, 10000);
     EXPECT_TRUE(menuShown) << "Alt+F opened no menu";
-    EXPECT_FALSE(status.Contains("a number")) << status;
+    EXPECT_FALSE(log.Contains("a number")) << log.Dump();
     EXPECT_EQ(m_frame->m_LatDegText->GetValue(), latitude);
 }
 
