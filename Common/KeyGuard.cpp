@@ -30,15 +30,24 @@ struct WindowState
     Clock::time_point since;
 };
 
-// X key codes whose presses and release are held back until the key goes up.
-std::set<guint16>& HeldBack()
+struct GuardState
 {
-    static std::set<guint16> codes;
-    return codes;
+    // X key codes whose presses and release are held back until the key goes up.
+    std::set<guint16> heldBack;
+    // A window of ours closed and no window of ours has got the keyboard since.
+    bool closing = false;
+};
+
+GuardState& Guard()
+{
+    static GuardState state;
+    return state;
 }
 
-// A window of ours closed and no window of ours has got the keyboard since.
-bool g_closing = false;
+std::set<guint16>& HeldBack()
+{
+    return Guard().heldBack;
+}
 
 GQuark StateKey()
 {
@@ -232,7 +241,7 @@ gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer)
     if (!closed)
         return TRUE;
     MakeState(closed).mapped = false;
-    g_closing = true;
+    Guard().closing = true;
     GList* const windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next)
     {
@@ -252,9 +261,9 @@ gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params, gpointer
     if (!window)
         return TRUE;
     ForgetKeysUp();
-    if (g_closing)
+    if (Guard().closing)
     {
-        g_closing = false;
+        Guard().closing = false;
         WindowState* const state = StateOf(window);
         if (state && state->mapped)
             HoldFromNow(*state);
