@@ -177,7 +177,6 @@ void HoldFromNow(WindowState& state)
 {
     state.holding = true;
     state.since = Clock::now();
-    HoldKeysDown();
 }
 
 bool Takes(GtkWidget* window)
@@ -225,9 +224,14 @@ gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer)
         WindowState& state = MakeState(window);
         state.mapped = true;
         if (HoldsMenuBar(window))
+        {
             state.holding = false;
+        }
         else
+        {
             HoldFromNow(state);
+            HoldKeysDown();
+        }
     }
     return TRUE;
 }
@@ -251,6 +255,7 @@ gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer)
             HoldFromNow(*state);
     }
     g_list_free(windows);
+    HoldKeysDown();
     return TRUE;
 }
 
@@ -266,7 +271,10 @@ gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params, gpointer
         Guard().closing = false;
         WindowState* const state = StateOf(window);
         if (state && state->mapped)
+        {
             HoldFromNow(*state);
+            HoldKeysDown();
+        }
     }
     return TRUE;
 }
