@@ -281,8 +281,7 @@ gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params, gpointer
 
 void AddHook(const char* signal, GSignalEmissionHook hook)
 {
-    g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, hook, nullptr,
-                               nullptr);
+    g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, hook, nullptr, nullptr);
 }
 
 } // namespace

@@ -60,9 +60,10 @@ const char* const Options = "Pelorin View Options";
 const char* const LoadChooser = "Select TLE Input File...";
 const char* const SaveTleChooser = "Select TLE Output File Name...";
 
-const std::string IssText = "ISS (ZARYA)\n"
-                            "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
-                            "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
+const std::string IssText =
+    "ISS (ZARYA)\n"
+    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
 
 wxString TitleOf(GtkWidget* window)
 {
@@ -515,7 +516,8 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                         return Named(c.file)(chooser);
                     // The chooser has added the filter's extension to the
                     // name it proposes.
-                    gchar* const name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser));
+                    gchar* const name =
+                        gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser));
                     const bool proposed = name && g_str_has_suffix(name, ".tle");
                     g_free(name);
                     return proposed;
@@ -523,28 +525,31 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                 Steps steps;
                 PressTwice(steps, c.chooser, named, c.second, gap);
                 steps
-                    .When("the pair was taken", [] { return true; },
-                          [&]
-                          {
-                              questionOpen = ShownWindow(Question) != nullptr;
-                              afterPair = StateOf(path);
-                          })
-                    .When("600 ms after the question was shown",
-                          [&]
-                          {
-                              const auto shown = m_windows.MappedAt(Question);
-                              return !questionOpen ||
-                                     (shown && Clock::now() - *shown >= Milliseconds(600));
-                          },
-                          [&]
-                          {
-                              m_train = std::make_unique<KeyTrain>();
-                              m_train->Tap("Return");
-                              m_train->Start();
-                          });
+                    .When(
+                        "the pair was taken", [] { return true; },
+                        [&]
+                        {
+                            questionOpen = ShownWindow(Question) != nullptr;
+                            afterPair = StateOf(path);
+                        })
+                    .When(
+                        "600 ms after the question was shown",
+                        [&]
+                        {
+                            const auto shown = m_windows.MappedAt(Question);
+                            return !questionOpen ||
+                                   (shown && Clock::now() - *shown >= Milliseconds(600));
+                        },
+                        [&]
+                        {
+                            m_train = std::make_unique<KeyTrain>();
+                            m_train->Tap("Return");
+                            m_train->Start();
+                        });
                 AwaitKeys(steps);
-                steps.When("the question was answered", [] { return !ShownWindow(Question); },
-                           [&] { afterAnswer = StateOf(path); });
+                steps.When(
+                    "the question was answered", [] { return !ShownWindow(Question); },
+                    [&] { afterAnswer = StateOf(path); });
                 steps.Run([&] { Command(c.command); });
                 ASSERT_GE(presses.Presses().size(), 2u);
                 conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(Question));
@@ -586,16 +591,18 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
             bool chooserOpen = false;
             wxString loaded = "-";
             Steps steps;
-            PressTwice(steps, ReplaceQuestion, [](GtkWidget*) { return true; }, "Return", gap);
-            steps.When("the pair was taken", [] { return true; },
-                       [&]
-                       {
-                           GtkWidget* const chooser = ShownWindow(LoadChooser);
-                           chooserOpen = chooser != nullptr;
-                           loaded = m_frame->m_TLEFileName;
-                           if (chooser)
-                               gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-                       });
+            PressTwice(
+                steps, ReplaceQuestion, [](GtkWidget*) { return true; }, "Return", gap);
+            steps.When(
+                "the pair was taken", [] { return true; },
+                [&]
+                {
+                    GtkWidget* const chooser = ShownWindow(LoadChooser);
+                    chooserOpen = chooser != nullptr;
+                    loaded = m_frame->m_TLEFileName;
+                    if (chooser)
+                        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                });
             steps.Run([&] { Command(ID_LOAD_TLE); });
             ASSERT_GE(presses.Presses().size(), 2u);
             conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(LoadChooser));
@@ -610,127 +617,88 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
     }
 }
 
-// A one-set file typed into the chooser at once, then Return twice: the
-// path arrives whole, the track settings open and the second key leaves
-// them open, with no pass drawn. Before, it closed them unseen.
-TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsAfterTheChooserOpen)
-{
-    const std::string path(m_dir.File("iss.tle").utf8_str());
-    for (const Milliseconds gap : Gaps)
-    {
-        SCOPED_TRACE(gap.count());
-        bool conclusive = false;
-        for (int run = 0; run < Runs && !conclusive; ++run)
-        {
-            Command(ID_CLEAR_TLE);
-            m_windows.Clear();
-            Dialogs dialogs;
-            dialogs.Show(LoadChooser).Show(TrackSettings);
-            PressCounter presses({"Return"});
-            bool trackOpen = false;
-            wxString satellite;
-            bool passDrawn = true;
-            Steps steps;
-            steps.When("the chooser was shown",
-                       [this] { return m_windows.MappedAt(LoadChooser).has_value(); },
-                       [&]
-                       {
-                           m_train = std::make_unique<KeyTrain>();
-                           m_train->Type(path);
-                           m_train->Start();
-                       });
-            PressTwice(
-                steps, LoadChooser, [this](GtkWidget*) { return m_train->Done(); }, "Return",
-                gap);
-            steps.When("the pair was taken", [] { return true; },
-                       [&]
-                       {
-                           auto* const track =
-                               dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
-                           trackOpen = track != nullptr;
-                           passDrawn = m_frame->m_TrackPresent;
-                           if (track)
-                           {
-                               satellite = track->m_TLE.name;
-                               track->EndModal(wxID_CANCEL);
-                           }
-                       });
-            steps.Run([&] { Command(ID_LOAD_TLE); });
-            ASSERT_GE(presses.Presses().size(), 2u);
-            conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(TrackSettings));
-            if (!conclusive)
-                continue;
-            EXPECT_TRUE(trackOpen) << "the second key answered the track settings";
-            EXPECT_EQ(satellite, "ISS (ZARYA)") << "the typed path lost a character";
-            EXPECT_FALSE(passDrawn);
-            EXPECT_TRUE(dialogs.unexpected.empty());
-        }
-        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
-    }
-}
-
-// The picker filtered to one row, Enter twice: the first chooses, the
-// second leaves the track settings open.
-TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsAfterThePickerOpen)
+// The track settings follow the file chooser for a one-set file, or the
+// picker: the file's path typed into the chooser at once arrives whole, or
+// the picker's filter leaves one row, and of Return twice the second leaves
+// the track settings open, with no pass drawn. Before, it closed them unseen.
+TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsOpen)
 {
     wxCopyFile(DataDir() + "/tlecmd/three.tle", m_dir.File("three.tle"));
-    for (const Milliseconds gap : Gaps)
+    const struct
     {
-        SCOPED_TRACE(gap.count());
-        bool conclusive = false;
-        for (int run = 0; run < Runs && !conclusive; ++run)
+        const char* what;
+        const char* first; // the window the first Return answers
+        wxString file;     // the chooser's answer; empty: the chooser is shown
+        std::string typed; // into the first window, at once
+    } cases[] = {
+        {"a one-set file typed into the chooser", LoadChooser, "",
+         std::string(m_dir.File("iss.tle").utf8_str())},
+        {"the picker filtered to one row", Picker, m_dir.File("three.tle"), "ISS (Z"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const Milliseconds gap : Gaps)
         {
-            Command(ID_CLEAR_TLE);
-            m_windows.Clear();
-            Dialogs dialogs;
-            dialogs.Answer(LoadChooser, ChooseFile(m_dir.File("three.tle")))
-                .Show(Picker)
-                .Show(TrackSettings);
-            PressCounter presses({"Return"});
-            bool trackOpen = false;
-            wxString satellite;
-            bool passDrawn = true;
-            Steps steps;
-            steps.When("the picker takes keys",
-                       [] { return KeyGuard::TakesAnsweringKeys(ShownWindow(Picker)); },
-                       [&]
-                       {
-                           m_train = std::make_unique<KeyTrain>();
-                           m_train->Type("ISS (Z");
-                           m_train->Start();
-                       });
-            PressTwice(
-                steps, Picker,
-                [this](GtkWidget*)
-                {
-                    auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
-                    return m_train->Done() && picker && picker->m_List->GetItemCount() == 1;
-                },
-                "Return", gap);
-            steps.When("the pair was taken", [] { return true; },
-                       [&]
-                       {
-                           auto* const track =
-                               dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
-                           trackOpen = track != nullptr;
-                           passDrawn = m_frame->m_TrackPresent;
-                           if (track)
-                           {
-                               satellite = track->m_TLE.name;
-                               track->EndModal(wxID_CANCEL);
-                           }
-                       });
-            steps.Run([&] { Command(ID_LOAD_TLE); });
-            ASSERT_GE(presses.Presses().size(), 2u);
-            conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(TrackSettings));
-            if (!conclusive)
-                continue;
-            EXPECT_TRUE(trackOpen) << "the second key answered the track settings";
-            EXPECT_EQ(satellite, "ISS (ZARYA)");
-            EXPECT_FALSE(passDrawn);
-            EXPECT_TRUE(dialogs.unexpected.empty());
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(gap.count());
+            bool conclusive = false;
+            for (int run = 0; run < Runs && !conclusive; ++run)
+            {
+                Command(ID_CLEAR_TLE);
+                m_windows.Clear();
+                Dialogs dialogs;
+                dialogs.Show(c.first).Show(TrackSettings);
+                if (!c.file.empty())
+                    dialogs.Answer(LoadChooser, ChooseFile(c.file));
+                PressCounter presses({"Return"});
+                bool trackOpen = false;
+                wxString satellite;
+                bool passDrawn = true;
+                Steps steps;
+                steps.When(
+                    "the first window was shown",
+                    [this, &c] { return m_windows.MappedAt(c.first).has_value(); },
+                    [&]
+                    {
+                        m_train = std::make_unique<KeyTrain>();
+                        m_train->Type(c.typed);
+                        m_train->Start();
+                    });
+                PressTwice(
+                    steps, c.first,
+                    [this, &c](GtkWidget*)
+                    {
+                        auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
+                        return m_train->Done() && (c.first != Picker ||
+                                                   (picker && picker->m_List->GetItemCount() == 1));
+                    },
+                    "Return", gap);
+                steps.When(
+                    "the pair was taken", [] { return true; },
+                    [&]
+                    {
+                        auto* const track =
+                            dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
+                        trackOpen = track != nullptr;
+                        passDrawn = m_frame->m_TrackPresent;
+                        if (track)
+                        {
+                            satellite = track->m_TLE.name;
+                            track->EndModal(wxID_CANCEL);
+                        }
+                    });
+                steps.Run([&] { Command(ID_LOAD_TLE); });
+                ASSERT_GE(presses.Presses().size(), 2u);
+                conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(TrackSettings));
+                if (!conclusive)
+                    continue;
+                EXPECT_TRUE(trackOpen) << "the second key answered the track settings";
+                EXPECT_EQ(satellite, "ISS (ZARYA)") << "a typed key was lost";
+                EXPECT_FALSE(passDrawn);
+                EXPECT_TRUE(dialogs.unexpected.empty());
+            }
+            EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
         }
-        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
     }
 }
 
@@ -763,8 +731,9 @@ TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
                     return wxWindow::FindFocus() == ok;
                 },
                 "Return", gap);
-            steps.When("the pair was taken", [] { return true; },
-                       [&] { mapFocused = wxWindow::FindFocus() == m_frame->m_MapButton; });
+            steps.When(
+                "the pair was taken", [] { return true; },
+                [&] { mapFocused = wxWindow::FindFocus() == m_frame->m_MapButton; });
             steps.Run([&] { Command(ID_OPTIONS); });
             ASSERT_GE(presses.Presses().size(), 2u);
             conclusive = InTheHold(presses.Presses()[1], m_windows.GoneAt(Options));
@@ -803,7 +772,8 @@ TEST_F(KeyGuardTest, AHeldReturnAnswersOnlyTheWindowItWasPressedIn)
             []
             {
                 GtkWidget* const chooser = ShownWindow(SaveTleChooser);
-                return chooser && KeyGuard::TakesAnsweringKeys(chooser) && Named("keep.tle")(chooser);
+                return chooser && KeyGuard::TakesAnsweringKeys(chooser) &&
+                       Named("keep.tle")(chooser);
             },
             [&]
             {
@@ -812,21 +782,22 @@ TEST_F(KeyGuardTest, AHeldReturnAnswersOnlyTheWindowItWasPressedIn)
                 m_train->Start();
             });
         AwaitKeys(steps);
-        steps
-            .When("the held key was taken", [] { return true; },
-                  [&]
-                  {
-                      questionOpen = ShownWindow(Question) != nullptr;
-                      afterHold = StateOf(path);
-                      repeats = presses.Repeats();
-                      released = presses.LastRelease();
-                      m_train = std::make_unique<KeyTrain>();
-                      m_train->Tap("Return", Milliseconds(50));
-                      m_train->Start();
-                  });
+        steps.When(
+            "the held key was taken", [] { return true; },
+            [&]
+            {
+                questionOpen = ShownWindow(Question) != nullptr;
+                afterHold = StateOf(path);
+                repeats = presses.Repeats();
+                released = presses.LastRelease();
+                m_train = std::make_unique<KeyTrain>();
+                m_train->Tap("Return", Milliseconds(50));
+                m_train->Start();
+            });
         AwaitKeys(steps);
-        steps.When("the question was answered", [] { return !ShownWindow(Question); },
-                   [&] { afterAnswer = StateOf(path); });
+        steps.When(
+            "the question was answered", [] { return !ShownWindow(Question); },
+            [&] { afterAnswer = StateOf(path); });
         steps.Run([&] { Command(ID_SAVE_TLE); });
         // The key must have been down when the question was shown.
         const auto shown = m_windows.MappedAt(Question);
@@ -862,46 +833,48 @@ TEST_F(KeyGuardTest, KeysTypedAtOnceAreAllTakenAndAnEarlyEnterChoosesNothing)
         bool pickerOpen = false;
         wxString satellite;
         Steps steps;
-        steps.When("50 ms after the picker was shown",
-                   [this]
-                   {
-                       const auto shown = m_windows.MappedAt(Picker);
-                       return shown && Clock::now() - *shown >= Milliseconds(50);
-                   },
-                   [&]
-                   {
-                       m_train = std::make_unique<KeyTrain>();
-                       m_train->Type("ISS (Z").Tap("Return");
-                       m_train->Start();
-                   });
+        steps.When(
+            "50 ms after the picker was shown",
+            [this]
+            {
+                const auto shown = m_windows.MappedAt(Picker);
+                return shown && Clock::now() - *shown >= Milliseconds(50);
+            },
+            [&]
+            {
+                m_train = std::make_unique<KeyTrain>();
+                m_train->Type("ISS (Z").Tap("Return");
+                m_train->Start();
+            });
         AwaitKeys(steps);
         steps
-            .When("the keys were taken", [] { return true; },
-                  [&]
-                  {
-                      auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
-                      pickerOpen = picker != nullptr;
-                      if (picker)
-                          filter = picker->m_FilterText->GetValue();
-                  })
-            .When("the picker takes keys",
-                  [&] { return !pickerOpen || KeyGuard::TakesAnsweringKeys(ShownWindow(Picker)); },
-                  [&]
-                  {
-                      m_train = std::make_unique<KeyTrain>();
-                      m_train->Tap("Return");
-                      m_train->Start();
-                  });
+            .When(
+                "the keys were taken", [] { return true; },
+                [&]
+                {
+                    auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
+                    pickerOpen = picker != nullptr;
+                    if (picker)
+                        filter = picker->m_FilterText->GetValue();
+                })
+            .When(
+                "the picker takes keys",
+                [&] { return !pickerOpen || KeyGuard::TakesAnsweringKeys(ShownWindow(Picker)); },
+                [&]
+                {
+                    m_train = std::make_unique<KeyTrain>();
+                    m_train->Tap("Return");
+                    m_train->Start();
+                });
         AwaitKeys(steps);
-        steps.When("the track settings were shown",
-                   [] { return ShownWxDialog(TrackSettings) != nullptr; },
-                   [&]
-                   {
-                       auto* const track =
-                           dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
-                       satellite = track->m_TLE.name;
-                       track->EndModal(wxID_CANCEL);
-                   });
+        steps.When(
+            "the track settings were shown", [] { return ShownWxDialog(TrackSettings) != nullptr; },
+            [&]
+            {
+                auto* const track = dynamic_cast<TLETrackSetDlg*>(ShownWxDialog(TrackSettings));
+                satellite = track->m_TLE.name;
+                track->EndModal(wxID_CANCEL);
+            });
         steps.Run([&] { Command(ID_LOAD_TLE); });
         ASSERT_GE(presses.Presses().size(), 1u);
         conclusive = InTheHold(presses.Presses()[0], m_windows.MappedAt(Picker));
@@ -927,25 +900,28 @@ TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
     bool menuShown = false;
     LogCapture log; // the note goes to the status field as a status message
     Steps steps;
-    steps.When("the window takes keys", [] { return true; },
-               [&]
-               {
-                   m_train = std::make_unique<KeyTrain>();
-                   m_train->Chord("Alt_L", "f");
-                   m_train->Start();
-               });
+    steps.When(
+        "the window takes keys", [] { return true; },
+        [&]
+        {
+            m_train = std::make_unique<KeyTrain>();
+            m_train->Chord("Alt_L", "f");
+            m_train->Start();
+        });
     AwaitKeys(steps);
-    steps.When("the keys were taken", [] { return true; },
-               [&]
-               {
-                   menuShown = ShownMenu();
-                   m_train = std::make_unique<KeyTrain>();
-                   if (menuShown)
-                       m_train->Tap("Escape");
-                   m_train->Start();
-               });
+    steps.When(
+        "the keys were taken", [] { return true; },
+        [&]
+        {
+            menuShown = ShownMenu();
+            m_train = std::make_unique<KeyTrain>();
+            if (menuShown)
+                m_train->Tap("Escape");
+            m_train->Start();
+        });
     AwaitKeys(steps);
-    steps.When("the menu was closed", [] { return !ShownMenu(); }, [] {});
+    steps.When(
+        "the menu was closed", [] { return !ShownMenu(); }, [] {});
     steps.Run([] {}, 10000);
     EXPECT_TRUE(menuShown) << "Alt+F opened no menu";
     EXPECT_FALSE(log.Contains("a number")) << log.Dump();

@@ -24,22 +24,22 @@ std::string KeyName(char c)
 {
     switch (c)
     {
-        case ' ':
-            return "space";
-        case '/':
-            return "slash";
-        case '.':
-            return "period";
-        case '-':
-            return "minus";
-        case '_':
-            return "underscore";
-        case '(':
-            return "parenleft";
-        case ')':
-            return "parenright";
-        default:
-            return std::string(1, c);
+    case ' ':
+        return "space";
+    case '/':
+        return "slash";
+    case '.':
+        return "period";
+    case '-':
+        return "minus";
+    case '_':
+        return "underscore";
+    case '(':
+        return "parenleft";
+    case ')':
+        return "parenright";
+    default:
+        return std::string(1, c);
     }
 }
 
@@ -72,8 +72,8 @@ KeyTrain& KeyTrain::Chord(const std::string& modifier, const std::string& key, M
 KeyTrain& KeyTrain::Type(const std::string& text, Milliseconds every)
 {
     for (size_t i = 0; i < text.size(); ++i)
-        m_steps.push_back({KeyName(text[i]), "", i == 0 ? Milliseconds(0) : every,
-                           Milliseconds(5), nullptr});
+        m_steps.push_back(
+            {KeyName(text[i]), "", i == 0 ? Milliseconds(0) : every, Milliseconds(5), nullptr});
     return *this;
 }
 
@@ -107,7 +107,8 @@ void KeyTrain::Send()
         const KeyCode code = XKeysymToKeycode(display, sym);
         if (code == 0)
             continue;
-        KeyCode modifier = step.modifier.empty() ? 0 : XKeysymToKeycode(display, Sym(step.modifier));
+        KeyCode modifier =
+            step.modifier.empty() ? 0 : XKeysymToKeycode(display, Sym(step.modifier));
         // A character on the second level of its key is typed with Shift.
         if (!modifier && XkbKeycodeToKeysym(display, code, 0, 0) != sym &&
             XkbKeycodeToKeysym(display, code, 0, 1) == sym)

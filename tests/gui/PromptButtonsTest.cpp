@@ -61,6 +61,16 @@ void Press(GtkWidget* window, guint keyval)
     SendKey(window, GDK_KEY_RELEASE, keyval);
 }
 
+// The dialog on the ISS element set printed as the example of the two-line
+// format, from its epoch.
+void SetIss(TLETrackSetDlg& dialog)
+{
+    dialog.m_TLE = TLEData{"ISS (ZARYA)",
+                           "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
+                           "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"};
+    dialog.m_Start = UtcDateTime(2008, 9, 20, 12, 25, 40);
+}
+
 void CountClick(GtkButton*, gpointer clicks)
 {
     ++*static_cast<int*>(clicks);
@@ -84,11 +94,7 @@ TEST(PromptButtons, EnterInATrackSettingsFieldAnswersTheDialogAtOnce)
     {
         SCOPED_TRACE(c.field);
         TLETrackSetDlg dialog(nullptr, -1, "TLE Orbit Track Settings");
-        dialog.m_TLE = TLEData{
-            "ISS (ZARYA)",
-            "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
-            "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"};
-        dialog.m_Start = UtcDateTime(2008, 9, 20, 12, 25, 40);
+        SetIss(dialog);
         bool answeredWithinTheKey = false;
         const int result = ShowWith(dialog,
                                     [&]
@@ -118,8 +124,8 @@ TEST(PromptButtons, FileDialogsOpenButtonClicksAtOnceUnlessItHasTheFocus)
                  {
                      GtkWidget* const native = dialog.GetHandle();
                      ASSERT_TRUE(TestSupport::WaitUntilKeyReady(native));
-                     GtkWidget* const open =
-                         gtk_dialog_get_widget_for_response(GTK_DIALOG(native), GTK_RESPONSE_ACCEPT);
+                     GtkWidget* const open = gtk_dialog_get_widget_for_response(
+                         GTK_DIALOG(native), GTK_RESPONSE_ACCEPT);
                      ASSERT_NE(open, nullptr);
                      int counted = 0;
                      const gulong handler =
@@ -156,11 +162,7 @@ TEST(PromptButtons, AnEnterBeforeTheDialogCanBeReadDoesNothingAlsoAfterAYield)
     for (int run = 0; run < 3 && !conclusive; ++run)
     {
         TLETrackSetDlg dialog(nullptr, -1, "TLE Orbit Track Settings");
-        dialog.m_TLE = TLEData{
-            "ISS (ZARYA)",
-            "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
-            "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"};
-        dialog.m_Start = UtcDateTime(2008, 9, 20, 12, 25, 40);
+        SetIss(dialog);
         std::optional<Clock::time_point> mapped;
         g_signal_connect(dialog.GetHandle(), "map-event",
                          G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer at) -> gboolean
@@ -181,8 +183,8 @@ TEST(PromptButtons, AnEnterBeforeTheDialogCanBeReadDoesNothingAlsoAfterAYield)
                                         wxTheApp->Yield(true);
                                         dialog.m_TrackHoursField->SetFocus();
                                         GtkWidget* const native = dialog.GetHandle();
-                                        conclusive = Clock::now() - *mapped <
-                                                     KeyGuard::HoldTime / 2;
+                                        conclusive =
+                                            Clock::now() - *mapped < KeyGuard::HoldTime / 2;
                                         Press(native, GDK_KEY_Return);
                                         answeredEarly = !dialog.IsModal();
                                         ASSERT_TRUE(TestSupport::WaitUntilKeyReady(native));
