@@ -19,6 +19,7 @@
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/KeyTrain.h"
 #include "tests/gui/WindowManager.h"
+#include "tests/gui/WindowSteps.h"
 #include "tests/support/KeyReady.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
@@ -28,25 +29,18 @@
 #include <gtk/gtk.h>
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
-#include <wx/menu.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
 using namespace TestSupport;
-using Clock = std::chrono::steady_clock;
+using namespace WindowSteps;
 using Milliseconds = std::chrono::milliseconds;
 
 namespace
@@ -64,221 +58,6 @@ const std::string IssText =
     "ISS (ZARYA)\n"
     "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
     "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
-
-wxString TitleOf(GtkWidget* window)
-{
-    const char* const title = gtk_window_get_title(GTK_WINDOW(window));
-    return wxString::FromUTF8(title ? title : "");
-}
-
-bool IsShownWindow(GtkWidget* widget)
-{
-    return GTK_IS_WINDOW(widget) && gtk_widget_get_mapped(widget) &&
-           gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL;
-}
-
-// The shown top-level window (not a pop-up) with this title, else null.
-GtkWidget* ShownWindow(const wxString& title)
-{
-    GtkWidget* found = nullptr;
-    GList* const windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item && !found; item = item->next)
-    {
-        auto* const window = static_cast<GtkWidget*>(item->data);
-        if (IsShownWindow(window) && TitleOf(window) == title)
-            found = window;
-    }
-    g_list_free(windows);
-    return found;
-}
-
-bool ShownMenu()
-{
-    bool found = false;
-    GList* const windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next)
-    {
-        auto* const window = static_cast<GtkWidget*>(item->data);
-        GtkWidget* const child = gtk_bin_get_child(GTK_BIN(window));
-        found = found || (gtk_widget_get_mapped(window) && child && GTK_IS_MENU(child));
-    }
-    g_list_free(windows);
-    return found;
-}
-
-wxDialog* ShownWxDialog(const wxString& title)
-{
-    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
-    {
-        auto* const dialog = dynamic_cast<wxDialog*>(node->GetData());
-        if (dialog && dialog->IsModal() && dialog->GetTitle() == title)
-            return dialog;
-    }
-    return nullptr;
-}
-
-// Ends every modal window still open, so that a failing run never leaves
-// one behind; true when there was one.
-bool CloseDialogs()
-{
-    bool any = false;
-    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
-    {
-        auto* const dialog = dynamic_cast<wxDialog*>(node->GetData());
-        if (dialog && dialog->IsModal() && !GTK_IS_DIALOG(dialog->GetHandle()))
-        {
-            dialog->EndModal(wxID_CANCEL);
-            any = true;
-        }
-    }
-    GList* const windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next)
-    {
-        auto* const window = static_cast<GtkWidget*>(item->data);
-        if (GTK_IS_DIALOG(window) && IsShownWindow(window))
-        {
-            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
-            any = true;
-        }
-    }
-    g_list_free(windows);
-    return any;
-}
-
-// When the maps of the top-level windows reached the program and when they
-// went, by title, and a gate per title that opens when that window goes.
-class WindowLog
-{
-public:
-    WindowLog()
-    {
-        g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
-        m_mapSignal = g_signal_lookup("map-event", GTK_TYPE_WIDGET);
-        m_unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
-        m_mapHook = g_signal_add_emission_hook(m_mapSignal, 0, Mapped, this, nullptr);
-        m_unmapHook = g_signal_add_emission_hook(m_unmapSignal, 0, Unmapped, this, nullptr);
-    }
-    ~WindowLog()
-    {
-        g_signal_remove_emission_hook(m_mapSignal, m_mapHook);
-        g_signal_remove_emission_hook(m_unmapSignal, m_unmapHook);
-    }
-    WindowLog(const WindowLog&) = delete;
-    WindowLog& operator=(const WindowLog&) = delete;
-
-    std::optional<Clock::time_point> MappedAt(const wxString& title) const
-    {
-        const auto found = m_mapped.find(title);
-        return found == m_mapped.end() ? std::nullopt : std::optional(found->second);
-    }
-    std::optional<Clock::time_point> GoneAt(const wxString& title) const
-    {
-        const auto found = m_gone.find(title);
-        return found == m_gone.end() ? std::nullopt : std::optional(found->second);
-    }
-    void Clear()
-    {
-        m_mapped.clear();
-        m_gone.clear();
-    }
-    // Opens when the window of this title goes from now on.
-    const std::atomic<bool>& Gate(const wxString& title)
-    {
-        auto& gate = m_gates[title];
-        gate = std::make_unique<std::atomic<bool>>(false);
-        return *gate;
-    }
-
-private:
-    static WindowLog& Self(gpointer data) { return *static_cast<WindowLog*>(data); }
-    static GtkWidget* Window(const GValue* params)
-    {
-        auto* const widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
-        return GTK_IS_WINDOW(widget) &&
-                       gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL
-                   ? widget
-                   : nullptr;
-    }
-    static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
-    {
-        if (GtkWidget* const window = Window(params))
-            Self(data).m_mapped[TitleOf(window)] = Clock::now();
-        return TRUE;
-    }
-    static gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
-    {
-        if (GtkWidget* const window = Window(params))
-        {
-            const wxString title = TitleOf(window);
-            Self(data).m_gone[title] = Clock::now();
-            if (const auto gate = Self(data).m_gates.find(title); gate != Self(data).m_gates.end())
-                *gate->second = true;
-        }
-        return TRUE;
-    }
-
-    guint m_mapSignal = 0, m_unmapSignal = 0;
-    gulong m_mapHook = 0, m_unmapHook = 0;
-    std::map<wxString, Clock::time_point> m_mapped, m_gone;
-    std::map<wxString, std::unique_ptr<std::atomic<bool>>> m_gates;
-};
-
-// Steps taken in order, each once its condition holds, from a timer that
-// runs in whichever modal loop the program is in. Run() starts the command
-// (which shows the windows) and returns when every step has been taken, or
-// after `limitMs`, when the windows still open are closed.
-class Steps : public wxTimer
-{
-public:
-    Steps& When(const char* what, std::function<bool()> ready, std::function<void()> act)
-    {
-        m_steps.push_back({what, std::move(ready), std::move(act)});
-        return *this;
-    }
-    void Run(const std::function<void()>& start, long limitMs = 30000)
-    {
-        m_limit = limitMs;
-        m_watch.Start();
-        wxTimer::Start(10);
-        start();
-        while (m_next < m_steps.size() && !m_overdue)
-            PumpEvents(5);
-        wxTimer::Stop();
-        EXPECT_EQ(m_next, m_steps.size())
-            << "never came: " << (m_next < m_steps.size() ? m_steps[m_next].what : "");
-        for (int i = 0; i < 50 && CloseDialogs(); ++i)
-            PumpEvents(20);
-    }
-
-private:
-    struct Step
-    {
-        const char* what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    void Notify() override
-    {
-        if (m_watch.Time() > m_limit)
-        {
-            m_overdue = true;
-            CloseDialogs();
-            return;
-        }
-        if (m_busy || m_next >= m_steps.size() || !m_steps[m_next].ready())
-            return;
-        m_busy = true;
-        m_steps[m_next++].act();
-        m_busy = false;
-    }
-
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    bool m_busy = false;
-    bool m_overdue = false;
-    long m_limit = 0;
-    wxStopWatch m_watch;
-};
 
 // A file as it is on disk: the same inode and bytes are the same file, a
 // staged save gives a new inode even for the same bytes.
@@ -302,57 +81,6 @@ FileState StateOf(const wxString& path)
 bool InTheHold(Clock::time_point key, std::optional<Clock::time_point> moment)
 {
     return !moment || key < *moment + KeyGuard::HoldTime;
-}
-
-// Answers the program's modal dialogs by title: lets those listed to show
-// show, answers those listed with an answer, and cancels and notes any
-// other. (A file dialog asks twice as it shows.)
-class Dialogs : public wxModalDialogHook
-{
-public:
-    using Reply = std::function<int(wxDialog*)>;
-    Dialogs() { Register(); }
-    ~Dialogs() override { Unregister(); }
-    Dialogs(const Dialogs&) = delete;
-    Dialogs& operator=(const Dialogs&) = delete;
-
-    Dialogs& Show(const wxString& title) { return Answer(title, {}); }
-    Dialogs& Answer(const wxString& title, Reply answer)
-    {
-        m_answers[title] = std::move(answer);
-        return *this;
-    }
-    std::vector<wxString> unexpected;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        wxString title = dialog->GetTitle();
-        if (auto* const message = dynamic_cast<wxMessageDialog*>(dialog))
-            title = message->GetCaption();
-        if (auto* const files = dynamic_cast<wxFileDialog*>(dialog))
-            title = files->GetMessage();
-        const auto found = m_answers.find(title);
-        if (found == m_answers.end())
-        {
-            unexpected.push_back(title);
-            return wxID_CANCEL;
-        }
-        return found->second ? found->second(dialog) : int(wxID_NONE);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::map<wxString, Reply> m_answers;
-};
-
-Dialogs::Reply ChooseFile(const wxString& path)
-{
-    return [path](wxDialog* dialog)
-    {
-        static_cast<wxFileDialog*>(dialog)->SetPath(path);
-        return int(wxID_OK);
-    };
 }
 
 class KeyGuardTest : public ::testing::Test
