@@ -3,7 +3,8 @@
 // one also hands the window a line naming the entry and what it takes
 // ("El Upper Limit: a number from 0 to 90, up to 3 decimals after ".""),
 // and tells it of the next key that changes the entry's text, so the line
-// can stand until then.
+// can stand until then. A key with Alt or Ctrl held is a command for the
+// window (a menu, a shortcut), never refused.
 #pragma once
 
 #include <wx/string.h>
