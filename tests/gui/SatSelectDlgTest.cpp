@@ -4,6 +4,7 @@
 #include "tests/gui/DialogDriver.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/KeyReady.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,7 @@ TEST(SatSelectDlg, OpensWithTheFocusInTheFilterSoTypingFiltersAndChoosesNothing)
             focusAfterShiftTab = wxWindow::FindFocus();
             keys.Char(WXK_DOWN);
             PumpEvents(100);
+            ASSERT_TRUE(WaitUntilKeyReady(dialog));
             keys.Char(WXK_RETURN);
             PumpEvents(200);
         });
@@ -450,6 +452,7 @@ TEST(SatSelectDlg, TheKeyboardChoosesFromTheFilterInAWholeCatalogue)
                                         for (int key : c.keys)
                                         {
                                             focus = wxWindow::FindFocus();
+                                            ASSERT_TRUE(WaitUntilKeyReady(dialog));
                                             keys.Char(key);
                                             PumpEvents(100);
                                         }
