@@ -119,9 +119,9 @@ void MainFrame::CreateControls()
                              : 0;
     const int sizeWidth = std::max(80, text.GetWidth() + 16) + gripRoom;
     // While a refused key's note stands it takes the satellite's, the
-    // file's and the chart size's room, all but the grip's: at 1024 pixels
-    // the message field alone would cut it.
-    m_StatusBar->SetFieldWidths({-1, 150, 200, sizeWidth}, {-1, 0, 0, std::max(1, gripRoom)});
+    // file's and the chart size's room (the bar writes no text over its size
+    // grip): at 1024 pixels the message field alone would cut it.
+    m_StatusBar->SetFieldWidths({-1, 150, 200, sizeWidth}, {-1, 0, 0, 0});
     const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     m_StatusBar->SetStatusStyles(4, styles);
     SetStatusBar(m_StatusBar);

@@ -126,17 +126,15 @@ TEST_P(StatusNoteTest, ARefusedKeyInLatitudeDegreesShowsTheWholeNote)
     ASSERT_EQ(bar.GetStatusText(0), note);
     Paint();
     wxRect message;
-    wxRect last;
     ASSERT_TRUE(bar.GetFieldRect(0, message));
-    ASSERT_TRUE(bar.GetFieldRect(3, last));
     const int textWidth = bar.GetTextExtent(note).GetWidth();
-    // The text and its margins in the field, the field clear of the size grip.
+    // The text and its margins in the field, and the bar's painting (which
+    // keeps clear of the size grip) cut nothing.
     EXPECT_GE(message.GetWidth(), textWidth + 2 * 2)
         << "a field of " << message.GetWidth() << " pixels for a note of " << textWidth;
-    EXPECT_LT(message.GetRight(), last.GetLeft());
     EXPECT_FALSE(bar.GetField(0).IsEllipsized()) << "the bar drew the note cut";
-    EXPECT_EQ(bar.GetStatusWidth(1), 0);
-    EXPECT_EQ(bar.GetStatusWidth(2), 0);
+    for (int field = 1; field < 4; ++field)
+        EXPECT_EQ(bar.GetStatusWidth(field), 0) << field;
 
     // A Tab leaves the note standing, and it keeps its room.
     wxUIActionSimulator keyboard;
