@@ -6,6 +6,7 @@
 // numbers inside the full-sky disc clear of each other.
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/ChartLayout.h"
+#include "Pelorin/ChartText.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
 #include "tests/support/StationScene.h"
@@ -295,6 +296,42 @@ std::vector<std::string> InPlaceFaults(MainFrame& f, const std::string& where)
     return faults;
 }
 
+// The texts below the plot in the places of their Part, whatever their
+// type: the block's first line from x = 3 on y = 1, the legend's first line
+// on y = 1 ending at the panel's right edge, the title on y = 3 (centred:
+// see FootFaults).
+std::vector<std::string> PlacesFaults(MainFrame& f, const std::string& where)
+{
+    PlotPanel& p = *f.m_PlotPanel;
+    std::vector<std::string> faults;
+    const std::vector<PlotPanel::DrawnText> drawn = p.drawnTexts;
+    p.ResetScale();
+    auto check = [&](const wxString& start, int bottom, int left)
+    {
+        for (const PlotPanel::DrawnText& t : drawn)
+            if (t.text.StartsWith(start))
+            {
+                if (t.box.GetBottom() != bottom || (left >= 0 && t.box.GetLeft() != left))
+                    faults.push_back(where + ": \"" + t.text.Left(30).utf8_string() + "\" at " +
+                                     std::to_string(t.box.x) + "," + std::to_string(t.box.y) + " " +
+                                     std::to_string(t.box.width) + "x" +
+                                     std::to_string(t.box.height) + ", not on its row " +
+                                     std::to_string(bottom) +
+                                     (left >= 0 ? " from " + std::to_string(left) : ""));
+                return;
+            }
+        faults.push_back(where + ": no \"" + start.utf8_string() + "\"");
+    };
+    const int one = p.WorldToPixelY(1) - 1;
+    check(f.m_TrackPresent ? wxString("Time (UTC): ")
+                           : wxString(f.m_ZenithView ? "Zenith Sky Plot: " : f.m_VersionText),
+          one, p.WorldToPixelX(3));
+    check("MN = Magnetic North", one, -1);
+    if (!f.m_ZenithView)
+        check("Satellite Azimuth", p.WorldToPixelY(3) - 1, -1);
+    return faults;
+}
+
 struct FootState
 {
     const char* name;
@@ -429,6 +466,10 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
                 if (size == wxSize(1423, 1014) || (size.x >= 1500 && size.y >= 1000))
                     for (const std::string& fault : InPlaceFaults(frame, where))
                         found.push_back(fault);
+                // Elsewhere smaller type keeps them in those places: at none of
+                // these sizes do they need rows of their own.
+                for (const std::string& fault : PlacesFaults(frame, where))
+                    found.push_back(fault);
                 for (const std::string& fault : found)
                 {
                     ++faults;
@@ -492,6 +533,99 @@ TEST_F(ChartTextLayoutTest, TypeTooLargeForTheRoomBelowThePlotTakesHeightFromThe
             found.push_back(where + ": " + std::to_string(names) + " names whole, not 2");
         for (const std::string& fault : found)
             ADD_FAILURE() << fault;
+    }
+}
+
+TEST_F(ChartTextLayoutTest, TextsThatCannotStandSideBySideTakeRowsOfTheirOwn)
+{
+    // The texts below the plot at a type that may not get smaller: in their
+    // places where the panel is wide enough; else the title above the block
+    // and the legend; else the title's row, the legend's and the block's;
+    // with too little height for that, nothing fits (the chart then gives
+    // up plot height).
+    PlotPanel& p = *f->m_PlotPanel;
+    p.SetSize(0, 0, 2000, 400);
+    p.ResetBitmap();
+    p.ResetScale();
+    wxFont font(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    ChartText::FootTexts texts;
+    texts.blockFont = font;
+    texts.lines = {"Time (UTC): 2008-09-20 12:25:40 - 2008-09-20 15:25:40",
+                   "Satellite: DRAGON CRS-31", "Pelorin version 1.5"};
+    texts.namePrefixes = ChartText::InfoNamePrefixes();
+    texts.legendSample = "MN = Magnetic North (epoch 2018) ";
+    texts.magneticLine = "MN = Magnetic North (epoch 2025)";
+    texts.trueLine = "TN = True North                 ";
+    texts.titleFont = font.Bold();
+    texts.title = "Satellite Azimuth (" + wxString::FromUTF8("\xC2\xB0") + "TN)";
+    texts.blockLeft = 10;
+    p.SetFont(font);
+    const int floor = p.PixelHeight(font);
+    const int line = p.CharHeight();
+    const int block = p.TextExtent(texts.lines[0]).GetWidth();
+    const int legend = p.TextExtent(texts.legendSample).GetWidth();
+    p.SetFont(texts.titleFont);
+    const int title = p.TextExtent(texts.title).GetWidth();
+    const int roomy = 2 * (texts.blockLeft + std::max(block, legend) + 40) + title;
+    const int sideBySide = texts.blockLeft + block + legend + 40;
+    const int narrow = texts.blockLeft + std::max({block, legend, title}) + 40;
+    ASSERT_LT(sideBySide, texts.blockLeft + block + title + legend);
+    const struct
+    {
+        int width;
+        int rows; // the height the texts may take, in lines
+        bool fits;
+        ChartText::FootArrangement arrangement;
+    } cases[] = {{roomy, 3, true, ChartText::FootArrangement::InPlace},
+                 {sideBySide, 4, true, ChartText::FootArrangement::TitleAbove},
+                 {sideBySide, 3, false, ChartText::FootArrangement::OwnRows},
+                 {narrow, 6, true, ChartText::FootArrangement::OwnRows},
+                 {narrow, 5, false, ChartText::FootArrangement::OwnRows}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.rows << " lines");
+        p.SetSize(0, 0, c.width, 400);
+        p.ResetBitmap();
+        p.ResetScale();
+        texts.bottom = 390;
+        texts.titleBottom = 390 - line / 2;
+        texts.titleCentreX = c.width / 2;
+        // A line's height of room beyond what the texts take, less a pixel.
+        const int top = texts.bottom - c.rows * line - line / 2;
+        const ChartText::Refused above = [top](const wxRect& box) { return box.GetTop() < top; };
+        const ChartText::FootPlan plan = ChartText::PlanFoot(p, texts, floor, above);
+        EXPECT_EQ(plan.fits, c.fits);
+        EXPECT_EQ(plan.arrangement, c.arrangement);
+        if (!plan.fits)
+            continue;
+        const ChartText::FootBoxes boxes = ChartText::DrawFoot(p, texts, plan, above);
+        std::vector<wxRect> all = boxes.block;
+        all.insert(all.end(), boxes.legend.begin(), boxes.legend.end());
+        all.push_back(boxes.title);
+        for (std::size_t i = 0; i < all.size(); ++i)
+        {
+            EXPECT_GE(all[i].GetTop(), top) << i;
+            EXPECT_TRUE(wxRect(0, 0, c.width, 400).Contains(all[i])) << i;
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(all[i].Intersects(all[j])) << i << " and " << j;
+        }
+        EXPECT_LE(std::abs(boxes.title.x + boxes.title.width / 2 - c.width / 2), 1);
+        // Each text keeps its type: none was made smaller.
+        EXPECT_EQ(boxes.block[0].GetWidth(), block);
+        EXPECT_EQ(boxes.title.GetWidth(), title);
+        if (c.arrangement == ChartText::FootArrangement::InPlace)
+        {
+            EXPECT_EQ(boxes.title.GetBottom(), texts.titleBottom - 1);
+        }
+        else
+        {
+            EXPECT_LT(boxes.title.GetBottom(),
+                      std::min(boxes.block.back().GetTop(), boxes.legend.back().GetTop()));
+        }
+        if (c.arrangement == ChartText::FootArrangement::OwnRows)
+        {
+            EXPECT_LT(boxes.legend.front().GetBottom(), boxes.block.back().GetTop());
+        }
     }
 }
 
