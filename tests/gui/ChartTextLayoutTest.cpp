@@ -17,6 +17,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -425,17 +426,18 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
                 const bool roomy = size.x >= 527 && size.y >= 702;
                 auto checkName = [&](const wxString& prefix, const wxString& name)
                 {
-                    std::vector<wxString> shown;
+                    std::vector<const PlotPanel::DrawnText*> shown;
                     for (const PlotPanel::DrawnText& t : p.drawnTexts)
                         if (t.text.StartsWith(prefix))
-                            shown.push_back(t.text.Mid(prefix.length()));
+                            shown.push_back(&t);
                     if (shown.size() != 1)
                     {
                         found.push_back(where + ": " + std::to_string(shown.size()) + " lines \"" +
                                         prefix.utf8_string() + "\"");
                         return;
                     }
-                    const wxString& text = shown.front();
+                    const wxRect line = shown.front()->box;
+                    const wxString text = shown.front()->text.Mid(prefix.length());
                     const bool whole = text == name;
                     const bool cutAfter24 = text.EndsWith("...") &&
                                             name.StartsWith(text.Left(text.length() - 3)) &&
@@ -446,6 +448,35 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
                     if (roomy && (name.length() <= 24 || !cutAfter24))
                         found.push_back(where + ": \"" + prefix.utf8_string() + text.utf8_string() +
                                         "\" for \"" + name.utf8_string() + "\"");
+                    // Cut only where the row ends: at the next text beside
+                    // it, the full-sky disc (with the ring its rim numbers
+                    // stand in) or the panel's edge, less than three of its
+                    // characters on.
+                    int end = p.bitmapRight;
+                    for (const PlotPanel::DrawnText& t : p.drawnTexts)
+                        if (t.box.GetLeft() > line.GetRight() && t.box.GetBottom() >= line.GetTop() &&
+                            t.box.GetTop() <= line.GetBottom())
+                            end = std::min(end, t.box.GetLeft() - 1);
+                    if (view.zenith)
+                    {
+                        const int dy = std::clamp(p.polarCentreY, line.GetTop(), line.GetBottom()) -
+                                       p.polarCentreY;
+                        p.SetFont(frame.m_Fonts[9]);
+                        const wxSize number = p.TextExtent("350");
+                        const double reach =
+                            p.polarRadius + 1.0 +
+                            (view.xy ? 0 : std::hypot(number.GetWidth(), number.GetHeight()));
+                        if (dy * dy < reach * reach)
+                            end = std::min(end, static_cast<int>(std::floor(
+                                                    p.polarCentreX -
+                                                    std::sqrt(reach * reach - dy * dy))));
+                    }
+                    const int letters = static_cast<int>(prefix.length() + text.length());
+                    const int unused = end - line.GetRight();
+                    if (unused >= 3 * line.GetWidth() / letters)
+                        found.push_back(where + ": \"" + prefix.utf8_string() + text.utf8_string() +
+                                        "\" cut with " + std::to_string(unused) +
+                                        " px of its row left");
                 };
                 if (state.satellite)
                     checkName("Satellite: ", satellite);
