@@ -23,6 +23,22 @@ int Widest(const PlotPanel& p, const std::vector<wxString>& texts)
     return w;
 }
 
+// The largest value between `holds`, for which test holds, and `fails`, for
+// which it does not, where test holds; test must not turn false going
+// towards `holds`.
+int LargestThatHolds(int holds, int fails, const std::function<bool(int)>& test)
+{
+    while (fails - holds > 1)
+    {
+        const int mid = holds + (fails - holds) / 2;
+        if (test(mid))
+            holds = mid;
+        else
+            fails = mid;
+    }
+    return holds;
+}
+
 // A blank's width between neighbouring texts.
 int Gap(const PlotPanel& p)
 {
@@ -343,18 +359,9 @@ FootBoxes DrawFoot(PlotPanel& p, const FootTexts& texts, const FootPlan& plan,
             return !refused || !refused(at.box);
         };
         // The room planned for it always does; more where the row allows.
-        int fitting = l.box.GetWidth();
-        int over = std::max(fitting, right - l.x + 1) + 1;
-        if (allowed(over - 1))
-            fitting = over - 1;
-        while (over - fitting > 1)
-        {
-            const int mid = fitting + (over - fitting) / 2;
-            if (allowed(mid))
-                fitting = mid;
-            else
-                over = mid;
-        }
+        const int planned = l.box.GetWidth();
+        const int most = std::max(planned, right - l.x + 1);
+        const int fitting = allowed(most) ? most : LargestThatHolds(planned, most, allowed);
         boxes.block.push_back(PutAtPixel(p, l.x, l.y, shown(fitting), 0, 0));
     }
     return boxes;
@@ -365,18 +372,7 @@ int LowestRowThatFits(int lowest, int highest, const std::function<bool(int)>& f
     // Where even the highest does not, height is not what is missing.
     if (highest >= lowest || fits(lowest) || !fits(highest))
         return lowest;
-    // Rows below `over` do not fit; `fitting` does.
-    int over = lowest;
-    int fitting = highest;
-    while (over - fitting > 1)
-    {
-        const int mid = fitting + (over - fitting) / 2;
-        if (fits(mid))
-            fitting = mid;
-        else
-            over = mid;
-    }
-    return fitting;
+    return LargestThatHolds(highest, lowest, fits);
 }
 
 } // namespace ChartText

@@ -8,6 +8,24 @@
 namespace ChartTextChecks
 {
 
+namespace
+{
+
+// The panel's rectangle; a fault where no chart was drawn on it.
+bool DrawnPanel(const PlotPanel& p, const std::string& where, std::vector<std::string>& faults,
+                wxRect& panel)
+{
+    if (!p.bitmap)
+    {
+        faults.push_back(where + ": no chart drawn");
+        return false;
+    }
+    panel = wxRect(wxPoint(0, 0), p.bitmap->GetSize());
+    return true;
+}
+
+} // namespace
+
 bool LaidOutText(const MainFrame& f, const wxString& text)
 {
     static const char* const starts[] = {
@@ -48,12 +66,9 @@ std::vector<std::string> ScaleFaults(const MainFrame& f, const std::string& wher
 {
     std::vector<std::string> faults;
     const PlotPanel& p = *f.m_PlotPanel;
-    if (!p.bitmap)
-    {
-        faults.push_back(where + ": no chart drawn");
+    wxRect panel;
+    if (!DrawnPanel(p, where, faults, panel))
         return faults;
-    }
-    const wxRect panel(wxPoint(0, 0), p.bitmap->GetSize());
     // The numbers of the rings or of the mount grid: inside the disc.
     auto inner = [&](const PlotPanel::DrawnText& t)
     {
@@ -132,12 +147,9 @@ std::vector<std::string> FootFaults(const MainFrame& f, const std::string& where
 {
     std::vector<std::string> faults;
     const PlotPanel& p = *f.m_PlotPanel;
-    if (!p.bitmap)
-    {
-        faults.push_back(where + ": no chart drawn");
+    wxRect panel;
+    if (!DrawnPanel(p, where, faults, panel))
         return faults;
-    }
-    const wxRect panel(wxPoint(0, 0), p.bitmap->GetSize());
     const auto& texts = p.drawnTexts;
     // What a text below the plot keeps clear of: every text of the layout,
     // the compass words, the azimuth numbers or the numbers round the disc.
@@ -198,12 +210,9 @@ std::vector<std::string> Faults(const MainFrame& f, const std::string& where, in
 {
     std::vector<std::string> faults;
     const PlotPanel& p = *f.m_PlotPanel;
-    if (!p.bitmap)
-    {
-        faults.push_back(where + ": no chart drawn");
+    wxRect panel;
+    if (!DrawnPanel(p, where, faults, panel))
         return faults;
-    }
-    const wxRect panel(wxPoint(0, 0), p.bitmap->GetSize());
     std::vector<const PlotPanel::DrawnText*> laidOut;
     for (const PlotPanel::DrawnText& t : p.drawnTexts)
     {
