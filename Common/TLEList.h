@@ -85,4 +85,7 @@ private:
     // The set AddOMM checks the lines with while a reader runs: one for the
     // whole file, its texts keeping their room from set to set.
     NoradSat* m_check = nullptr;
+    // The orbital elements the "omm" element being read has given so far,
+    // one bit per key by its place in the reader's key table.
+    unsigned m_orbitalGiven = 0;
 };
