@@ -23,8 +23,8 @@ public:
     // The full path of the file last read or written through this list.
     wxString fileName;
     // Records the last read passed over while still succeeding: CSV rows
-    // without a name or lacking a column, XML "omm" elements that gave no
-    // record (no body/segment). Set by every LoadFile.
+    // without a name, every row when the header lacks a column, XML "omm"
+    // elements that gave no record (no body/segment). Set by every LoadFile.
     int skippedRecords = 0;
 
     static const wxString LoadFilter;
