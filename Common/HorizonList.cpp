@@ -3,9 +3,9 @@
 // and merge so that the charts can walk the outline from left to right.
 #include "Common/HorizonList.h"
 
+#include "Common/DecimalNumber.h"
 #include "Common/Log.h"
 #include "Common/MathHelpers.h"
-#include "Common/Platform.h"
 #include "Common/TextFileLines.h"
 #include "Common/zwxFileCommon.h"
 
@@ -28,18 +28,19 @@ const wxString LabelTrailing = " \t";
 constexpr double GapOffset = 0.0001; // degrees beside a gap's neighbours
 constexpr double NoAzimuth = -9999.0;
 
-// The number at the start of the text ('.' whatever the locale; leading white
-// space skipped), then one more character skipped unless the text ends
-// there. The text becomes what follows. False, with the text unchanged, when
-// the text does not start with a number.
-bool PopNumber(wxString& text, double& value)
+// The decimal number at the start of the text ('.' whatever the locale;
+// leading white space skipped), then one more character skipped unless the
+// text ends there. The text becomes what follows. Otherwise the text is
+// unchanged and the form tells whether no number starts there or one in
+// another form than decimal ("0x1e", "inf", "nan"), which is refused.
+DecimalNumber::Form PopNumber(wxString& text, double& value)
 {
-    std::size_t used = 0;
-    value = Platform::LeadingNumberC(text, used);
-    if (used == 0)
-        return false;
-    text.erase(0, used < text.length() ? used + 1 : used);
-    return true;
+    const DecimalNumber::Leading number = DecimalNumber::ReadLeading(text);
+    if (number.form != DecimalNumber::Form::Number)
+        return number.form;
+    value = number.value;
+    text.erase(0, number.used < text.length() ? number.used + 1 : number.used);
+    return number.form;
 }
 
 // Whole turns of 360 degrees into lo..lo + 360; both limits stay as they are.
@@ -182,7 +183,9 @@ void HorizonList::LoadFile(const wxString& path)
         // buffer: a label may be megabytes long.
         wxString& rest = line;
         double azimuth = 0, elevation = 0;
-        const bool azimuthRead = PopNumber(rest, azimuth);
+        using DecimalNumber::Form;
+        const Form azimuthForm = PopNumber(rest, azimuth);
+        const bool azimuthRead = azimuthForm == Form::Number;
         if (!azimuthRead)
         {
             // the rest of a field that is no number, up to its separator
@@ -193,15 +196,17 @@ void HorizonList::LoadFile(const wxString& path)
         }
         qzFileCommon::TrimLeading(rest, FieldSeparators);
         const bool hasElevation = !rest.empty();
-        const bool elevationRead = hasElevation && PopNumber(rest, elevation);
-        const bool heading = headingAllowed && !azimuthRead && hasElevation && !elevationRead;
+        const Form elevationForm = hasElevation ? PopNumber(rest, elevation) : Form::None;
+        const bool elevationRead = elevationForm == Form::Number;
+        // A row of words, not of numbers in another form ("inf", "0x1e").
+        const bool heading = headingAllowed && azimuthForm == Form::None && hasElevation &&
+                             elevationForm == Form::None;
         headingAllowed = false;
         if (heading)
             continue; // a first row of column names, as a spreadsheet writes it
-        // The words for infinity and not-a-number read as numbers: refused
-        // here like a missing elevation, and so is a field that is no number.
-        if (!azimuthRead || !elevationRead || azimuth < lastAzimuth || !std::isfinite(azimuth)
-            || !std::isfinite(elevation))
+        // A field that is no decimal number is refused like a missing
+        // elevation.
+        if (!azimuthRead || !elevationRead || azimuth < lastAzimuth)
         {
             PZ_LOG_ERROR("Common/HorizonList", "HorizonList::LoadFile")(
                 _("Horizon File format error: Line %i"), lineNumber);

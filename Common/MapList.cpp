@@ -1,8 +1,8 @@
 #include "Common/MapList.h"
 
 #include "Common/Colours.h"
+#include "Common/DecimalNumber.h"
 #include "Common/Log.h"
-#include "Common/Platform.h"
 #include "Common/QuotedText.h"
 #include "Common/TextFileLines.h"
 #include "Common/World.h"
@@ -62,14 +62,14 @@ bool TakeAltitude(wxString& rest, bool quotedNameStops, double& altitude)
             quoted = true;
     if (!quoted)
     {
-        // what strtod may start from: white space, a sign, a digit, '.', or
-        // the words for infinity and not-a-number
+        // what a decimal number may start from: white space, a sign, a
+        // digit or '.'
         const wxUniChar first = rest[0];
         const int c = first.IsAscii() ? static_cast<int>(first.GetValue()) : 0;
-        if (!(std::isdigit(c) || std::isspace(c) || (c != 0 && std::strchr("+-.iInN", c))))
+        if (!(std::isdigit(c) || std::isspace(c) || (c != 0 && std::strchr("+-.", c))))
             return false;
         double number = 0;
-        if (!Platform::ParseDouble(rest.substr(0, end), number))
+        if (!DecimalNumber::Parse(rest.substr(0, end), number))
             return false;
         altitude = number;
         rest.erase(0, end < rest.length() ? end + 1 : end);
@@ -77,7 +77,7 @@ bool TakeAltitude(wxString& rest, bool quotedNameStops, double& altitude)
     }
     const wxString field = qzFileCommon::PopToken(rest, separator, false, false, false);
     double value = 0;
-    if (!field.empty() && Platform::ParseDouble(field, value))
+    if (DecimalNumber::Parse(field, value))
     {
         altitude = value;
         return true;
@@ -349,9 +349,10 @@ bool MapList::ApplyTextCommand(wxString& line)
     case 'r':
     {
         qzFileCommon::TrimLeading(line, "\t ,Rr");
-        std::size_t used = 0;
-        const double radius = Platform::LeadingNumberC(line, used);
-        circleRadius = (used > 0 && std::isfinite(radius)) ? radius : 0;
+        // A radius that is no decimal number (hexadecimal too) draws no
+        // circles; their centres are still places.
+        const DecimalNumber::Leading radius = DecimalNumber::ReadLeading(line);
+        circleRadius = radius.form == DecimalNumber::Form::Number ? radius.value : 0;
         if (circleRadius > 0)
         {
             breakEachPoint = false;
@@ -399,19 +400,22 @@ bool MapList::AddFromString(wxString line)
     // A latitude or longitude that is no number is fatal: read as 0 it would
     // put a place at 0,0 named after the rest of the line. Both are read and
     // tested before the line is cut, so that the message shows its start.
-    std::size_t used = 0;
-    point.lat = Platform::LeadingNumberC(line, used);
-    if (used == 0)
+    // A number in another form than decimal ("0x1e", "inf") is no number
+    // either.
+    const DecimalNumber::Leading lat = DecimalNumber::ReadLeading(line);
+    if (lat.form != DecimalNumber::Form::Number)
         return outOfRange();
-    std::size_t at = used < line.length() ? used + 1 : used;
+    std::size_t at = lat.used < line.length() ? lat.used + 1 : lat.used;
     while (at < line.length() && kSeparators.Find(line[at]) != wxNOT_FOUND)
         ++at;
-    point.lon = Platform::LeadingNumberC(line, used, at);
-    if (used == 0 || !ValidLatLon(point.lat, point.lon))
+    const DecimalNumber::Leading lon = DecimalNumber::ReadLeading(line, at);
+    if (lon.form != DecimalNumber::Form::Number || !ValidLatLon(lat.value, lon.value))
         return outOfRange();
+    point.lat = lat.value;
+    point.lon = lon.value;
     // The rest stays in the line's own buffer and becomes the name: a name
     // may be megabytes long.
-    line.erase(0, at + used);
+    line.erase(0, at + lon.used);
 
     if (!line.empty())
         TakeAltitude(line, true, point.alt);
@@ -485,12 +489,16 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
         continued = true;
         line = nextLine();
     }
-    std::size_t used = 0;
-    double easting = Platform::LeadingNumberC(line, used);
-    if (used == 0)
-        easting = NAN;
-    else
+    // Grid values that are no decimal numbers ("0x51900" too) are refused
+    // by the range test below.
+    const DecimalNumber::Leading eastingRead = DecimalNumber::ReadLeading(line);
+    const std::size_t used = eastingRead.used;
+    double easting = NAN;
+    if (eastingRead.form == DecimalNumber::Form::Number)
+    {
+        easting = eastingRead.value;
         line.erase(0, used < line.length() ? used + 1 : used);
+    }
     qzFileCommon::TrimLeading(line, kSeparators);
     if (line.empty())
     {
@@ -499,10 +507,10 @@ bool MapList::AddFromAMGString(wxString line, TextFileLines& lines)
         if (!continued || line.empty())
             return missing();
     }
-    double northing = Platform::LeadingNumberC(line, used);
-    if (used == 0)
-        northing = NAN;
-    line.erase(0, used);
+    const DecimalNumber::Leading northingRead = DecimalNumber::ReadLeading(line);
+    const double northing =
+        northingRead.form == DecimalNumber::Form::Number ? northingRead.value : NAN;
+    line.erase(0, northingRead.used);
 
     if (!continued && !line.empty() && TakeAltitude(line, false, point.alt))
         point.altMode = altMode;

@@ -119,6 +119,8 @@ public:
     bool LoadKMLPolygon(const pugi::xml_node& polygon);
     // kind: 1 point, 2 line, 3 ring
     bool LoadKMLCoordinates(const pugi::xml_node& coordinates, int kind);
+    // Sets kmlAltitude; false (logged) for an ELEVATION value that is a
+    // number in another form than decimal ("0x3A", "inf").
     bool LoadKMLExtendedData(const pugi::xml_node& extendedData);
     bool LoadKMLTrack(const pugi::xml_node& track, bool joined);
     static wxString CleanKMLText(wxString text);

@@ -2,9 +2,11 @@
 #include "Common/MapList.h"
 
 #include "Common/Colours.h"
+#include "Common/DecimalNumber.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/QuotedText.h"
+#include "Common/XmlText.h"
 
 #include <pugixml.hpp>
 
@@ -22,22 +24,24 @@ wxString Utf8(const char* text)
     return Platform::FromUtf8(text, std::strlen(text));
 }
 
-// A coordinate attribute: the whole text a finite number.
+// A coordinate attribute: the whole text a finite decimal number.
 bool ReadCoordinate(const pugi::xml_attribute& attribute, double& value)
 {
     const char* text = attribute.value();
-    if (*text == 0)
-        return false;
-    return Platform::ParseDouble(std::string(text), value);
+    return DecimalNumber::Parse(text, std::strlen(text), value);
 }
 
-// An elevation: the number at the start of the text ("1200 m" is 1200);
-// none when the text does not start with a finite number.
-double ReadElevation(const char* text)
+// An elevation: the decimal number at the start of the text ("1200 m" is
+// 1200); none (-9999) when the text does not start with a number. False
+// for a number written in another form ("0x3A", "inf", "nan"), which is
+// refused rather than read as something the file does not say.
+bool ReadElevation(const char* text, double& altitude)
 {
-    std::size_t used = 0;
-    const double value = Platform::StrToDoubleC(text, &used);
-    return (used > 0 && std::isfinite(value)) ? value : -9999;
+    const DecimalNumber::Leading number = DecimalNumber::ReadLeading(text, std::strlen(text));
+    if (number.form == DecimalNumber::Form::Refused)
+        return false;
+    altitude = number.form == DecimalNumber::Form::Number ? number.value : -9999;
+    return true;
 }
 
 int Offset(const pugi::xml_node& node)
@@ -61,12 +65,18 @@ bool MapList::AddGPXWaypoint(const pugi::xml_node& element, int type)
     }
     point.type = type;
     point.colour = lineColour;
+    std::string scratch;
     const pugi::xml_node elevation = element.child("ele");
-    if (elevation && *elevation.child_value() != 0)
-        point.alt = ReadElevation(elevation.child_value());
+    const char* elevationText = elevation ? XmlText::PlaceText(elevation, scratch) : "";
+    if (*elevationText != 0 && !ReadElevation(elevationText, point.alt))
+    {
+        PZ_LOG_ERROR(kSource, "MapList::AddGPXWaypoint")
+        ("Invalid GPX Point element. at char #: %i", Offset(element));
+        return false;
+    }
     const pugi::xml_node name = element.child("name");
     if (name)
-        point.name = Utf8(name.child_value());
+        point.name = Utf8(XmlText::PlaceText(name, scratch));
     AddPoint(point);
     return true;
 }
@@ -176,13 +186,19 @@ bool MapList::LoadOSM(wxString path)
             ok = false;
             break;
         }
-        for (pugi::xml_node tag = node.child("tag"); tag; tag = tag.next_sibling("tag"))
+        for (pugi::xml_node tag = node.child("tag"); tag && ok; tag = tag.next_sibling("tag"))
         {
             const char* key = tag.attribute("k").value();
             if (std::strcmp(key, "name") == 0)
                 point.name = Utf8(tag.attribute("v").value());
             else if (std::strcmp(key, "ele") == 0)
-                point.alt = ReadElevation(tag.attribute("v").value());
+                ok = ReadElevation(tag.attribute("v").value(), point.alt);
+        }
+        if (!ok)
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("Invalid OSM node elements. at char #: %i", Offset(node));
+            break;
         }
         point.type = MapPointLine;
         point.colour = ColourWhite;
@@ -212,13 +228,19 @@ bool MapList::LoadOSM(wxString path)
         EndSegment();
         wxString wayName;
         double wayAltitude = -9999;
-        for (pugi::xml_node tag = way.child("tag"); tag; tag = tag.next_sibling("tag"))
+        for (pugi::xml_node tag = way.child("tag"); tag && ok; tag = tag.next_sibling("tag"))
         {
             const char* key = tag.attribute("k").value();
             if (std::strcmp(key, "name") == 0)
                 wayName = Utf8(tag.attribute("v").value());
             else if (std::strcmp(key, "ele") == 0)
-                wayAltitude = ReadElevation(tag.attribute("v").value());
+                ok = ReadElevation(tag.attribute("v").value(), wayAltitude);
+        }
+        if (!ok)
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("Invalid OSM way elements. at char #: %i", Offset(way));
+            break;
         }
         std::vector<const MapPoint*> vertices;
         bool complete = true;

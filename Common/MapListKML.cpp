@@ -3,9 +3,11 @@
 // written (no namespace resolution).
 #include "Common/MapList.h"
 
+#include "Common/DecimalNumber.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/QuotedText.h"
+#include "Common/XmlText.h"
 #include "Common/zwxFileCommon.h"
 
 #include <pugixml.hpp>
@@ -40,6 +42,24 @@ int Offset(const pugi::xml_node& node)
 {
     return static_cast<int>(node.offset_debug());
 }
+
+// An element's whole text as the place readers take it (XmlText::PlaceText),
+// held for as long as the object lives.
+class ElementText
+{
+public:
+    explicit ElementText(const pugi::xml_node& element)
+        : m_text(XmlText::PlaceText(element, m_scratch))
+    {
+    }
+    ElementText(const ElementText&) = delete;
+    ElementText& operator=(const ElementText&) = delete;
+    const char* c_str() const { return m_text; }
+
+private:
+    std::string m_scratch; // before m_text: it may point into it
+    const char* m_text;
+};
 
 bool IsSpace(char c)
 {
@@ -156,12 +176,12 @@ bool MapList::LoadKMLPlacemark(const pugi::xml_node& placemark)
     {
         if (Named(child, "name"))
         {
-            const wxString text = Utf8(child.child_value());
+            const wxString text = Utf8(ElementText(child).c_str());
             if (!text.empty())
                 placemarkName = CleanKMLText(text);
         }
         else if (Named(child, "styleUrl"))
-            ApplyPlacemarkStyleUrl(child.child_value());
+            ApplyPlacemarkStyleUrl(ElementText(child).c_str());
         else if (Named(child, "Style"))
         {
             bool named = false;
@@ -182,8 +202,9 @@ bool MapList::LoadKMLPlacemark(const pugi::xml_node& placemark)
             result = LoadKMLTrack(child, false);
         else if (Named(child, "gx:MultiTrack"))
         {
-            SetKMLAltitudeMode(Utf8(child.child("altitudeMode").child_value()));
-            const char* interpolate = child.child("gx:interpolate").child_value();
+            SetKMLAltitudeMode(Utf8(ElementText(child.child("altitudeMode")).c_str()));
+            const ElementText interpolateText(child.child("gx:interpolate"));
+            const char* interpolate = interpolateText.c_str();
             const bool joined = *interpolate != 0 && *interpolate != '0';
             for (pugi::xml_node track = child.child("gx:Track"); track && result;
                  track = track.next_sibling("gx:Track"))
@@ -260,7 +281,7 @@ bool MapList::LoadKMLGeometry(const pugi::xml_node& geometry, bool keepAltitudeM
     }
     const pugi::xml_node mode = geometry.child("altitudeMode");
     if (mode)
-        SetKMLAltitudeMode(Utf8(mode.child_value()));
+        SetKMLAltitudeMode(Utf8(ElementText(mode).c_str()));
     const pugi::xml_node coordinates = geometry.child("coordinates");
     if (!coordinates)
         return true;
@@ -279,7 +300,7 @@ bool MapList::LoadKMLPolygon(const pugi::xml_node& polygon)
          child = child.next_sibling())
     {
         if (Named(child, "altitudeMode"))
-            SetKMLAltitudeMode(Utf8(child.child_value()));
+            SetKMLAltitudeMode(Utf8(ElementText(child).c_str()));
         else if (Named(child, "outerBoundaryIs") || Named(child, "innerBoundaryIs"))
         {
             for (pugi::xml_node ring = child.first_child(); ring && result;
@@ -303,7 +324,8 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& coordinates, int kind)
 
     // Any white space separates tuples (writers use blanks, tabs and line
     // breaks alike); commas and white space are trimmed off both ends.
-    const char* text = coordinates.child_value();
+    const ElementText content(coordinates);
+    const char* text = content.c_str();
     std::size_t first = 0;
     std::size_t last = std::strlen(text);
     while (first < last && (IsSpace(text[first]) || text[first] == ','))
@@ -325,11 +347,13 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& coordinates, int kind)
         ("Invalid KML coordinates format from char # %i.", Offset(coordinates));
         return false;
     };
-    auto number = [&p](double& value) {
-        std::size_t used = 0;
-        value = Platform::StrToDoubleC(p, &used);
-        p += used;
-        return used > 0 && std::isfinite(value);
+    auto number = [&p, end](double& value) {
+        const DecimalNumber::Leading read = DecimalNumber::ReadLeading(p, end - p);
+        if (read.form != DecimalNumber::Form::Number)
+            return false;
+        value = read.value;
+        p += read.used;
+        return true;
     };
 
     MapPoint firstPoint;
@@ -384,19 +408,30 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& coordinates, int kind)
 
 bool MapList::LoadKMLExtendedData(const pugi::xml_node& extendedData)
 {
+    const char* const function = "MapList::LoadKMLExtendedData";
     kmlAltitude = -9999;
     for (pugi::xml_node data = extendedData.child("Data"); data;
          data = data.next_sibling("Data"))
     {
         if (!Utf8(data.attribute("name").value()).IsSameAs("ELEVATION", false))
             continue;
-        const char* value = data.child("value").child_value();
+        const pugi::xml_node valueElement = data.child("value");
+        const ElementText content(valueElement);
+        const char* value = content.c_str();
         if (*value != 0)
         {
-            std::size_t used = 0;
-            const double altitude = Platform::StrToDoubleC(value, &used);
-            if (used > 0 && std::isfinite(altitude))
-                kmlAltitude = altitude;
+            // A number in another form than decimal is refused, not read
+            // as what the C library makes of it.
+            const DecimalNumber::Leading altitude =
+                DecimalNumber::ReadLeading(value, std::strlen(value));
+            if (altitude.form == DecimalNumber::Form::Refused)
+            {
+                PZ_LOG_ERROR(kSource, function)
+                ("Invalid KML ELEVATION value at char # %i.", Offset(valueElement));
+                return false;
+            }
+            if (altitude.form == DecimalNumber::Form::Number)
+                kmlAltitude = altitude.value;
         }
         break;
     }
@@ -408,10 +443,10 @@ bool MapList::LoadKMLTrack(const pugi::xml_node& track, bool joined)
     const char* const function = "MapList::LoadKMLTrack";
     if (!joined)
         EndSegment();
-    SetKMLAltitudeMode(Utf8(track.child("altitudeMode").child_value()));
+    SetKMLAltitudeMode(Utf8(ElementText(track.child("altitudeMode")).c_str()));
     std::vector<wxString> when;
     for (pugi::xml_node child = track.child("when"); child; child = child.next_sibling("when"))
-        when.push_back(Utf8(child.child_value()));
+        when.push_back(Utf8(ElementText(child).c_str()));
 
     bool result = true;
     if (when.empty())
@@ -437,22 +472,25 @@ bool MapList::LoadKMLTrack(const pugi::xml_node& track, bool joined)
         point.altMode = altMode;
         point.colour = lineColour;
         point.name = when[count++];
-        const char* p = coord.child_value();
+        const ElementText content(coord);
+        const char* p = content.c_str();
         double values[3] = {0, 0, 0};
         bool readable = true;
         for (int i = 0; i < 3 && *p != 0; ++i)
         {
-            std::size_t used = 0;
-            values[i] = Platform::StrToDoubleC(p, &used);
-            if (i < 2 && (used == 0 || !std::isfinite(values[i])))
+            const DecimalNumber::Leading read = DecimalNumber::ReadLeading(p, std::strlen(p));
+            if (read.form == DecimalNumber::Form::Refused ||
+                (i < 2 && read.form == DecimalNumber::Form::None))
                 readable = false;
-            p += used;
+            if (read.form == DecimalNumber::Form::Number)
+                values[i] = read.value;
+            p += read.used;
             if (*p != 0)
                 ++p;
         }
         point.lon = values[0];
         point.lat = values[1];
-        point.alt = std::isfinite(values[2]) ? values[2] : 0;
+        point.alt = values[2];
         if (!readable || !ValidLatLon(point.lat, point.lon))
         {
             PZ_LOG_ERROR(kSource, "MapList::LoadKMLCoordinates")
@@ -534,7 +572,8 @@ bool MapList::DecodeKMLColorElement(const pugi::xml_node& element, wxColour& col
     const pugi::xml_node color = element.child("color");
     if (!color)
         return true;
-    const char* value = color.child_value();
+    const ElementText content(color);
+    const char* value = content.c_str();
     // Plain ASCII (what writers write) is read where it stands: a file may
     // hold a style for each of many thousands of placemarks.
     std::size_t first = 0, last = std::strlen(value);
@@ -610,10 +649,10 @@ bool MapList::LoadKMLStyleMap(const pugi::xml_node& styleMap)
         for (pugi::xml_node child = pair.first_child(); child; child = child.next_sibling())
         {
             if (Named(child, "key"))
-                normal = std::strcmp(child.child_value(), "normal") == 0;
+                normal = std::strcmp(ElementText(child).c_str(), "normal") == 0;
             else if (Named(child, "styleUrl") && normal)
             {
-                const wxString target = ApplyKMLStyleUrl(Utf8(child.child_value()));
+                const wxString target = ApplyKMLStyleUrl(Utf8(ElementText(child).c_str()));
                 if (target.empty())
                 {
                     PZ_LOG_ERROR(kSource, function)

@@ -38,6 +38,11 @@ const NumberEntryValidator* NumberEntryValidator::Of(const wxWindow* window)
                   : nullptr;
 }
 
+bool NumberEntryValidator::IsCharOk(const wxString& text, int position, wxChar ch) const
+{
+    return m_commandKey || wxFloatingPointValidator<double>::IsCharOk(text, position, ch);
+}
+
 bool NumberEntryValidator::HoldsValue() const
 {
     const wxTextEntry* const entry = GetTextEntry();
@@ -75,6 +80,9 @@ void NumberEntryValidator::OnEntryChar(wxKeyEvent& event)
     if (!entry)
         return;
     const int ch = event.GetUnicodeKey();
+    // A key with Alt or Ctrl held is a command (Alt+F opens the File menu),
+    // not text: it goes on to the window, past the base class's check too.
+    m_commandKey = event.AltDown() || event.ControlDown();
 
     // The text as the key would find it: a selection is replaced.
     wxString text = entry->GetValue();
@@ -103,6 +111,9 @@ void NumberEntryValidator::OnEntryChar(wxKeyEvent& event)
             Edited();
         return;
     }
+
+    if (m_commandKey)
+        return;
 
     bool taken = false;
     if (ch == '-')

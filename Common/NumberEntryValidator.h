@@ -3,7 +3,8 @@
 // one also hands the window a line naming the entry and what it takes
 // ("El Upper Limit: a number from 0 to 90, up to 3 decimals after ".""),
 // and tells it of the next key that changes the entry's text, so the line
-// can stand until then.
+// can stand until then. A key with Alt or Ctrl held is a command for the
+// window (a menu, a shortcut), never refused.
 #pragma once
 
 #include <wx/string.h>
@@ -47,6 +48,10 @@ protected:
     const wxString& EntryName() const { return m_entryName; }
     unsigned Decimals() const { return m_decimals; }
 
+    // The base class's own character check, which runs after OnEntryChar
+    // on the same key, lets a command key pass.
+    bool IsCharOk(const wxString& text, int position, wxChar ch) const override;
+
 private:
     void OnEntryChar(wxKeyEvent& event);
     void Edited() const;
@@ -54,4 +59,5 @@ private:
     unsigned m_decimals;
     wxString m_entryName;
     Reports m_reports;
+    bool m_commandKey = false; // the key being handled has Alt or Ctrl held
 };

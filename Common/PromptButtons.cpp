@@ -1,5 +1,7 @@
 #include "Common/PromptButtons.h"
 
+#include "Common/KeyGuard.h"
+
 #include <gtk/gtk.h>
 
 namespace
@@ -40,4 +42,5 @@ void PromptButtons::Install()
     const guint activate = g_signal_lookup("activate", GTK_TYPE_BUTTON);
     g_signal_add_emission_hook(activate, 0, EndPressStartedElsewhere, nullptr, nullptr);
     g_type_class_unref(buttonClass);
+    KeyGuard::Install();
 }

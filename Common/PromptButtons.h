@@ -9,13 +9,16 @@
 // second, and so does everything the dialog's answer starts. Install() makes
 // such a press end as soon as it has begun, the way a key release over the
 // button ends it; a button that has the focus itself still clicks on the
-// release of its key.
+// release of its key. That quarter second also swallowed a key pressed twice;
+// now the key guard (KeyGuard.h), installed with it, keeps such a key from
+// answering the next window.
 #pragma once
 
 namespace PromptButtons
 {
 
-// Once per process, after the toolkit has started; later calls do nothing.
+// Once per process, after the toolkit has started, together with the key
+// guard; later calls do nothing.
 void Install();
 
 } // namespace PromptButtons

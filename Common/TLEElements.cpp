@@ -273,6 +273,29 @@ int BadColumn(const wchar_t* w, int from, int to, FieldKind kind)
     return from;
 }
 
+// The epoch's day of year: columns 21-23 of line 1, after the two-digit
+// year of columns 19-20.
+constexpr int kYearColumn = 19;
+constexpr int kDayColumn = 21;
+
+// Whether the epoch's day of year (its digits, blanks before them as
+// padding) lies in its year: 1 to 365, or 366 in a leap year. The year is
+// 1957 to 2056, whose leap years are those divisible by 4. A day 000 or
+// 367 to 999 would otherwise fall in a neighbouring year.
+bool DayInYear(const wchar_t* w)
+{
+    auto value = [w](int from, int count) {
+        int v = 0;
+        for (int c = from; c < from + count; ++c)
+            if (IsDigitW(w[Col(c)]))
+                v = v * 10 + static_cast<int>(w[Col(c)] - L'0');
+        return v;
+    };
+    const int yy = value(kYearColumn, 2);
+    const int day = value(kDayColumn, 3);
+    return day >= 1 && day <= (yy % 4 == 0 ? 366 : 365);
+}
+
 template <std::size_t N>
 int BadFieldColumn(const wchar_t* w, const FieldSpan (&fields)[N])
 {
@@ -449,6 +472,8 @@ int TLEBadFieldColumn(const wxString& line, wxUniChar ephemerisType)
         return state ? BadFieldColumn(w, kLine2State) : BadFieldColumn(w, kLine2Elements);
     if (const int column = BadFieldColumn(w, kLine1Head))
         return column;
+    if (!DayInYear(w))
+        return kDayColumn;
     return state ? BadFieldColumn(w, kLine1State) : BadFieldColumn(w, kLine1Elements);
 }
 

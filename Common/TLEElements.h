@@ -71,6 +71,9 @@ bool TLELineValid(const wxString& line);
 // blank as the ephemeris type). ephemerisType is column 63 of the set's
 // line 1: 'H' takes the state-vector layout (a sign and eight base-36 digits
 // at columns 34, 44 and 54 of both lines, line 2's columns 9-33 blank).
+// On line 1 the epoch's day of year must also lie in its year (1 to 365,
+// 366 in a leap year); column 21 when it does not. This is the one check
+// of the day for every reader that takes TLE lines.
 // 0 when every field is well-formed, else the 1-based column of the first
 // character its field cannot hold (1 for a line of another length).
 int TLEBadFieldColumn(const wxString& line, wxUniChar ephemerisType);

@@ -1,5 +1,6 @@
 #include "Common/TLEList.h"
 
+#include "Common/DecimalNumber.h"
 #include "Common/Log.h"
 #include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
@@ -106,7 +107,7 @@ ValueState ParseDoubleText(const wxString& text, double& value)
 {
     if (IsBlank(text))
         return ValueState::Missing;
-    return Platform::ParseDouble(text, value) ? ValueState::Number : ValueState::Invalid;
+    return DecimalNumber::Parse(text, value) ? ValueState::Number : ValueState::Invalid;
 }
 
 ValueState ParseIntText(const wxString& text, int& value)
@@ -127,6 +128,12 @@ void InvalidValueMessage(const char* function, const wxString& key, const wxStri
     PZ_LOG_ERROR(kSource, function)
     ("Invalid value for %s, on satellite: %s\nValue: %s\nFile: %s", key, Quoted(name),
      Quoted(value), path);
+}
+
+void MissingValueMessage(const char* function, const wxString& key, const wxString& name,
+                         const wxString& path)
+{
+    InvalidValueMessage(function, key, name, wxString(), path);
 }
 
 bool OpenQuietly(wxFile& file, const wxString& path)

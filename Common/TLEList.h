@@ -23,8 +23,8 @@ public:
     // The full path of the file last read or written through this list.
     wxString fileName;
     // Records the last read passed over while still succeeding: CSV rows
-    // without a name or lacking a column, XML "omm" elements that gave no
-    // record (no body/segment). Set by every LoadFile.
+    // without a name, every row when the header lacks a column, XML "omm"
+    // elements that gave no record (no body/segment). Set by every LoadFile.
     int skippedRecords = 0;
 
     static const wxString LoadFilter;
@@ -85,4 +85,7 @@ private:
     // The set AddOMM checks the lines with while a reader runs: one for the
     // whole file, its texts keeping their room from set to set.
     NoradSat* m_check = nullptr;
+    // The orbital elements the "omm" element being read has given so far,
+    // one bit per key by its place in the reader's key table.
+    unsigned m_orbitalGiven = 0;
 };

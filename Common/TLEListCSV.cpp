@@ -77,7 +77,8 @@ bool TLEList::LoadCSVFile(wxString path)
     }
 
     // Each column looked up once for the file; the cells are then read in
-    // place. A row shorter than a column's position lacks that cell.
+    // place. A row shorter than a column's position lacks that cell: it
+    // reads as a blank one (a trailing comma leaves the last cell out too).
     std::map<const char*, int> positions;
     auto column = [&](const char* key) -> int {
         const auto known = positions.find(key);
@@ -127,34 +128,45 @@ bool TLEList::LoadCSVFile(wxString path)
             return Quoted(number);
         };
 
-        // The columns in the order they are asked for; a row lacking one of
-        // them is skipped without a message.
+        // The columns in the order they are asked for; when the header
+        // lacks one of them, every row is skipped without a message. A blank
+        // cell, or one the row is too short to hold, leaves its value empty:
+        // 0 for most numbers, a refusal for an orbital element.
         bool complete = true;
+        const wxString blank;
         auto text = [&](const char* key, wxString& out) {
-            wxString* cell = complete ? cellOf(key, row) : nullptr;
-            if (cell)
+            if (!complete || column(key) < 0)
+            {
+                complete = false;
+                return;
+            }
+            if (wxString* cell = cellOf(key, row))
             {
                 Unquote(*cell);
                 out.swap(*cell);
             }
-            else
-                complete = false;
         };
-        auto number = [&](const char* key, double* d, int* i) {
+        auto number = [&](const char* key, double* d, int* i, bool orbital) {
             if (!complete || !result)
                 return;
-            wxString* cell = cellOf(key, row);
-            if (!cell)
+            if (column(key) < 0)
             {
                 complete = false;
                 return;
             }
-            Unquote(*cell);
+            wxString* cell = cellOf(key, row);
+            if (cell)
+                Unquote(*cell);
             if (i == &record.NORAD_CAT_ID)
                 catalogueUnquoted = true;
-            const wxString& value = *cell;
+            const wxString& value = cell ? *cell : blank;
             const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
-            if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
+            if (state == ValueState::Missing && orbital)
+            {
+                MissingValueMessage(function, key, shownName(), path);
+                result = false;
+            }
+            else if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
             {
                 InvalidValueMessage(function, key, shownName(), value, path);
                 result = false;
@@ -162,20 +174,17 @@ bool TLEList::LoadCSVFile(wxString path)
         };
         text("OBJECT_ID", record.OBJECT_ID);
         text("EPOCH", record.EPOCH);
-        number("MEAN_MOTION", &record.MEAN_MOTION, nullptr);
-        number("ECCENTRICITY", &record.ECCENTRICITY, nullptr);
-        number("INCLINATION", &record.INCLINATION, nullptr);
-        number("RA_OF_ASC_NODE", &record.RA_OF_ASC_NODE, nullptr);
-        number("ARG_OF_PERICENTER", &record.ARG_OF_PERICENTER, nullptr);
-        number("MEAN_ANOMALY", &record.MEAN_ANOMALY, nullptr);
-        number("EPHEMERIS_TYPE", nullptr, &record.EPHEMERIS_TYPE);
+        for (const DoubleKey& k : kDoubleKeys)
+            if (k.orbital)
+                number(k.key, &(record.*k.member), nullptr, true);
+        number("EPHEMERIS_TYPE", nullptr, &record.EPHEMERIS_TYPE, false);
         text("CLASSIFICATION_TYPE", record.CLASSIFICATION_TYPE);
-        number("NORAD_CAT_ID", nullptr, &record.NORAD_CAT_ID);
-        number("ELEMENT_SET_NO", nullptr, &record.ELEMENT_SET_NO);
-        number("REV_AT_EPOCH", nullptr, &record.REV_AT_EPOCH);
-        number("BSTAR", &record.BSTAR, nullptr);
-        number("MEAN_MOTION_DOT", &record.MEAN_MOTION_DOT, nullptr);
-        number("MEAN_MOTION_DDOT", &record.MEAN_MOTION_DDOT, nullptr);
+        number("NORAD_CAT_ID", nullptr, &record.NORAD_CAT_ID, false);
+        number("ELEMENT_SET_NO", nullptr, &record.ELEMENT_SET_NO, false);
+        number("REV_AT_EPOCH", nullptr, &record.REV_AT_EPOCH, false);
+        for (const DoubleKey& k : kDoubleKeys)
+            if (!k.orbital)
+                number(k.key, &(record.*k.member), nullptr, false);
         if (result && complete)
             result = AddOMM(record, function);
         else if (!complete)

@@ -323,12 +323,13 @@ public:
         double unusedDouble = 0;
         int unusedInt = 0;
         for (int i = 0; i < kIntMembers; ++i)
-            if (!ReadNumber(object, record, kFirstNumber + i, kIntKeys[i].key, true, unusedDouble,
-                            record.*kIntKeys[i].member))
+            if (!ReadNumber(object, record, kFirstNumber + i, kIntKeys[i].key, true, false,
+                            unusedDouble, record.*kIntKeys[i].member))
                 return false;
         for (int i = 0; i < kDoubleMembers; ++i)
             if (!ReadNumber(object, record, kFirstNumber + kIntMembers + i, kDoubleKeys[i].key,
-                            false, record.*kDoubleKeys[i].member, unusedInt))
+                            false, kDoubleKeys[i].orbital, record.*kDoubleKeys[i].member,
+                            unusedInt))
                 return false;
         if (record.NORAD_CAT_ID < 0)
         {
@@ -376,15 +377,21 @@ private:
     }
 
     // A number may also be written as a string holding it (Space-Track
-    // does so); null and a missing member leave 0. An integer member
+    // does so); null, a blank string and a missing member leave 0, except
+    // for an orbital element, whose set is then refused. An integer member
     // takes a JSON number only when it is a whole number of int's range
     // (25544.0 is 25544; 25544.5 and 4294992840 are refused, not cut).
     bool ReadNumber(const Element& object, const OMMElements& record, int index, const char* key,
-                    bool integer, double& number, int& whole)
+                    bool integer, bool orbital, double& number, int& whole)
     {
         const nlohmann::ordered_json* it = object.member[index];
         if (!it || it->is_null())
-            return true;
+        {
+            if (!orbital)
+                return true;
+            m_refusal = Refusal{true, key, ShownName(object, record), wxString()};
+            return false;
+        }
         ValueState state = ValueState::Invalid;
         wxString shown;
         if (it->is_number())
@@ -412,6 +419,8 @@ private:
                 AssignUtf8(shown, it->get_ref<const std::string&>().c_str());
             TrimValue(shown);
             state = integer ? ParseIntText(shown, whole) : ParseDoubleText(shown, number);
+            if (state == ValueState::Missing && orbital)
+                state = ValueState::Invalid;
         }
         else
             shown = FromUtf8(it->dump().c_str());

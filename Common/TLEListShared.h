@@ -35,14 +35,18 @@ void TrimValue(wxString& text);
 // Each line break of a name (CR LF, CR or LF) as one blank, in place, so
 // that a saved file keeps one name line per set.
 void MakeOneLine(wxString& name);
-// Whole-text numbers: blanks around them are allowed, nothing else; inf,
-// nan, 1e999 and "12abc" are not numbers.
+// Whole-text decimal numbers (DecimalNumber::Parse): blanks around them
+// are allowed, nothing else; 0x33, inf, nan, 1e999 and "12abc" are not
+// numbers.
 ValueState ParseDoubleText(const wxString& text, double& value);
 ValueState ParseIntText(const wxString& text, int& value);
 
 // "Invalid value for %s, on satellite: %s\nValue: %s\nFile: %s".
 void InvalidValueMessage(const char* function, const wxString& key, const wxString& name,
                          const wxString& value, const wxString& path);
+// The same message for an orbital element the set lacks: the value empty.
+void MissingValueMessage(const char* function, const wxString& key, const wxString& name,
+                         const wxString& path);
 
 // The nine numbers and four integers of a record, by key, in the order the
 // readers ask for them.
@@ -50,6 +54,9 @@ struct DoubleKey
 {
     const char* key;
     double OMMElements::*member;
+    // One of the six orbital elements: a set without it is refused, as 0
+    // would make it another satellite; the others default to 0.
+    bool orbital;
 };
 struct IntKey
 {
@@ -57,15 +64,15 @@ struct IntKey
     int OMMElements::*member;
 };
 inline constexpr DoubleKey kDoubleKeys[] = {
-    {"MEAN_MOTION", &OMMElements::MEAN_MOTION},
-    {"ECCENTRICITY", &OMMElements::ECCENTRICITY},
-    {"INCLINATION", &OMMElements::INCLINATION},
-    {"RA_OF_ASC_NODE", &OMMElements::RA_OF_ASC_NODE},
-    {"ARG_OF_PERICENTER", &OMMElements::ARG_OF_PERICENTER},
-    {"MEAN_ANOMALY", &OMMElements::MEAN_ANOMALY},
-    {"BSTAR", &OMMElements::BSTAR},
-    {"MEAN_MOTION_DOT", &OMMElements::MEAN_MOTION_DOT},
-    {"MEAN_MOTION_DDOT", &OMMElements::MEAN_MOTION_DDOT},
+    {"MEAN_MOTION", &OMMElements::MEAN_MOTION, true},
+    {"ECCENTRICITY", &OMMElements::ECCENTRICITY, true},
+    {"INCLINATION", &OMMElements::INCLINATION, true},
+    {"RA_OF_ASC_NODE", &OMMElements::RA_OF_ASC_NODE, true},
+    {"ARG_OF_PERICENTER", &OMMElements::ARG_OF_PERICENTER, true},
+    {"MEAN_ANOMALY", &OMMElements::MEAN_ANOMALY, true},
+    {"BSTAR", &OMMElements::BSTAR, false},
+    {"MEAN_MOTION_DOT", &OMMElements::MEAN_MOTION_DOT, false},
+    {"MEAN_MOTION_DDOT", &OMMElements::MEAN_MOTION_DDOT, false},
 };
 inline constexpr IntKey kIntKeys[] = {
     {"NORAD_CAT_ID", &OMMElements::NORAD_CAT_ID},

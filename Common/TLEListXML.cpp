@@ -6,9 +6,12 @@
 #include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/TLEListShared.h"
+#include "Common/XmlText.h"
 
 #include <pugixml.hpp>
 
+#include <iterator>
+#include <string>
 #include <string_view>
 
 using namespace TLEListShared;
@@ -16,12 +19,16 @@ using namespace TLEListShared;
 namespace
 {
 
-// An element's text without the white space around it, decoded straight
-// into out.
-void ReadText(const pugi::xml_node& item, wxString& out)
+// An element's whole text without the white space around it, decoded
+// straight into out. False when a child element stands inside it: such a
+// value is no value.
+bool ReadText(const pugi::xml_node& item, wxString& out)
 {
-    AssignUtf8(out, item.child_value());
+    std::string scratch;
+    bool holdsElement = false;
+    AssignUtf8(out, XmlText::Content(item, scratch, holdsElement));
     TrimValue(out);
+    return !holdsElement;
 }
 
 wxString Text(const pugi::xml_node& item)
@@ -58,6 +65,17 @@ wxString ShownName(const OMMElements& record, const pugi::xml_node& item)
     if (!name.empty())
         return name;
     return Text(segment.child("data").child("tleParameters").child("NORAD_CAT_ID"));
+}
+
+// ReadText, and for a value holding an element
+// (<INCLINATION>5<x/>1.6</INCLINATION>) the invalid-value message.
+bool TakeText(const pugi::xml_node& item, const char* function, const OMMElements& record,
+              const wxString& path, wxString& out)
+{
+    if (ReadText(item, out))
+        return true;
+    InvalidValueMessage(function, FromUtf8(item.name()), ShownName(record, item), out, path);
+    return false;
 }
 
 } // namespace
@@ -107,6 +125,19 @@ bool TLEList::LoadXMLFile(wxString path)
 bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
 {
     OMMElements record;
+    m_orbitalGiven = 0;
+    // An orbital element that no segment so far gave refuses the set; one
+    // given in an earlier segment carries over with the record.
+    auto orbitalGiven = [&](const pugi::xml_node& segment) {
+        for (std::size_t k = 0; k < std::size(kDoubleKeys); ++k)
+            if (kDoubleKeys[k].orbital && !(m_orbitalGiven & (1u << k)))
+            {
+                MissingValueMessage("TLEList::LoadXMLOMM", kDoubleKeys[k].key,
+                                    ShownName(record, segment), m_readingPath);
+                return false;
+            }
+        return true;
+    };
     bool result = true;
     for (pugi::xml_node body = omm.child("body"); body && result; body = body.next_sibling("body"))
     {
@@ -132,6 +163,8 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
                     }
                 }
             }
+            if (result)
+                result = orbitalGiven(segment);
             if (result && SegmentFollows(segment, body))
             {
                 // the record goes on into the next segment, its name too
@@ -152,19 +185,20 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
     for (pugi::xml_node item = metadata.first_child(); item && result; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        if (name == "OBJECT_NAME")
+        if (name == "OBJECT_NAME" || name == "OBJECT_ID")
         {
-            ReadText(item, record.OBJECT_NAME);
-            continue;
-        }
-        if (name == "OBJECT_ID")
-        {
-            ReadText(item, record.OBJECT_ID);
+            wxString& target = name == "OBJECT_NAME" ? record.OBJECT_NAME : record.OBJECT_ID;
+            result = TakeText(item, function, record, m_readingPath, target);
             continue;
         }
         if (name != "CENTER_NAME" && name != "TIME_SYSTEM" && name != "MEAN_ELEMENT_THEORY")
             continue;
-        const wxString text = Text(item);
+        wxString text;
+        if (!TakeText(item, function, record, m_readingPath, text))
+        {
+            result = false;
+            continue;
+        }
         if (name == "CENTER_NAME")
         {
             if (text != L"EARTH")
@@ -216,10 +250,13 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
 namespace
 {
 
+// A blank value leaves the number as it was, unless it is an orbital
+// element: that is then refused as missing.
 bool ReadXMLDouble(const pugi::xml_node& item, const wxString& text, const char* function,
-                   const OMMElements& record, const wxString& path, double& value)
+                   const OMMElements& record, const wxString& path, bool orbital, double& value)
 {
-    if (ParseDoubleText(text, value) != ValueState::Invalid)
+    const ValueState state = ParseDoubleText(text, value);
+    if (state == ValueState::Number || (state == ValueState::Missing && !orbital))
         return true;
     InvalidValueMessage(function, FromUtf8(item.name()), ShownName(record, item), text, path);
     return false;
@@ -242,19 +279,23 @@ bool TLEList::LoadXMLMeanElements(const pugi::xml_node& meanElements, OMMElement
     for (pugi::xml_node item = meanElements.first_child(); item; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        const wxString text = Text(item);
         if (name == "EPOCH")
         {
-            record.EPOCH = text;
+            if (!TakeText(item, function, record, m_readingPath, record.EPOCH))
+                return false;
             continue;
         }
-        for (const DoubleKey& k : kDoubleKeys)
+        // The six orbital elements are the numbers of this element.
+        for (std::size_t k = 0; k < std::size(kDoubleKeys); ++k)
         {
-            if (name != k.key || k.member == &OMMElements::BSTAR ||
-                k.member == &OMMElements::MEAN_MOTION_DOT || k.member == &OMMElements::MEAN_MOTION_DDOT)
+            if (name != kDoubleKeys[k].key || !kDoubleKeys[k].orbital)
                 continue;
-            if (!ReadXMLDouble(item, text, function, record, m_readingPath, record.*k.member))
+            wxString text;
+            if (!TakeText(item, function, record, m_readingPath, text) ||
+                !ReadXMLDouble(item, text, function, record, m_readingPath, true,
+                               record.*kDoubleKeys[k].member))
                 return false;
+            m_orbitalGiven |= 1u << k;
         }
     }
     return true;
@@ -266,7 +307,13 @@ bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMEleme
     for (pugi::xml_node item = tleParameters.first_child(); item; item = item.next_sibling())
     {
         const std::string_view name = item.name();
-        const wxString text = Text(item);
+        if (name != "EPHEMERIS_TYPE" && name != "CLASSIFICATION_TYPE" && name != "NORAD_CAT_ID" &&
+            name != "ELEMENT_SET_NO" && name != "REV_AT_EPOCH" && name != "BSTAR" &&
+            name != "MEAN_MOTION_DOT" && name != "MEAN_MOTION_DDOT")
+            continue;
+        wxString text;
+        if (!TakeText(item, function, record, m_readingPath, text))
+            return false;
         if (name == "EPHEMERIS_TYPE")
         {
             int type = 0;
@@ -301,7 +348,7 @@ bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMEleme
             double* target = name == "BSTAR"             ? &record.BSTAR
                              : name == "MEAN_MOTION_DOT" ? &record.MEAN_MOTION_DOT
                                                          : &record.MEAN_MOTION_DDOT;
-            if (!ReadXMLDouble(item, text, function, record, m_readingPath, *target))
+            if (!ReadXMLDouble(item, text, function, record, m_readingPath, false, *target))
                 return false;
         }
     }

@@ -23,6 +23,22 @@ int Widest(const PlotPanel& p, const std::vector<wxString>& texts)
     return w;
 }
 
+// The largest value between `holds`, for which test holds, and `fails`, for
+// which it does not, where test holds; test must not turn false going
+// towards `holds`.
+int LargestThatHolds(int holds, int fails, const std::function<bool(int)>& test)
+{
+    while (fails - holds > 1)
+    {
+        const int mid = holds + (fails - holds) / 2;
+        if (test(mid))
+            holds = mid;
+        else
+            fails = mid;
+    }
+    return holds;
+}
+
 // A blank's width between neighbouring texts.
 int Gap(const PlotPanel& p)
 {
@@ -124,205 +140,239 @@ wxFont FitFont(PlotPanel& p, const wxFont& font, const std::vector<wxString>& te
     return fitted;
 }
 
-bool Overlap(const wxRect& a, const wxRect& b)
+namespace
 {
-    return a.Intersects(b);
+
+// A text of the layout as it would be drawn: where and how, and its box.
+struct Placed
+{
+    wxString text;
+    int x = 0;
+    int y = 0;
+    int alignH = 0;
+    wxRect box;
+};
+
+// The texts below the plot as one arrangement at one set of fonts puts them.
+struct Footing
+{
+    std::vector<Placed> block; // bottom first; a name line holds the room it is given
+    std::vector<Placed> legend;
+    Placed title;
+    bool hasTitle = false;
+    int gap = 2;
+};
+
+Placed PlaceAt(PlotPanel& p, int x, int y, const wxString& text, int alignH)
+{
+    p.MoveToPixel(x, y);
+    p.alignH = alignH;
+    p.alignV = 0;
+    p.textAngle = 0;
+    return {text, x, y, alignH, p.TextBox(text)};
 }
 
-BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
-                              const std::vector<wxString>& allLines,
-                              const std::vector<wxString>& namePrefixes,
-                              const wxString& legendSample, const wxString& magneticLine,
-                              const wxString& trueLine, const MiddleText* middle,
-                              const std::vector<wxRect>& keepOut)
+// The text a name line keeps room for: the whole line, or its prefix and
+// first WholeNameLength characters of the name with "...".
+wxString NameRoom(const wxString& line, std::size_t keep)
 {
-    BlockBoxes boxes;
-    // The fonts and the legend's place follow the block's other lines; the
-    // names are cut to the room that leaves them, so that a long name makes
-    // no other text smaller.
-    std::vector<wxString> lines;
-    for (const wxString& line : allLines)
-    {
-        std::size_t keep = 0;
-        if (!NameLine(line, namePrefixes, keep))
-            lines.push_back(line);
-    }
-    const int left = p.WorldToPixelX(3);
-    const int bottom = p.WorldToPixelY(1);
-    const int width = p.bitmapRight + 1;
+    if (line.length() <= keep + WholeNameLength)
+        return line;
+    return line.Left(keep + WholeNameLength) + "...";
+}
 
-    const wxFont legendFont =
-        FitFont(p, font, {legendSample, magneticLine, trueLine}, width, floor);
-    p.SetFont(legendFont);
-    const int legendLine = p.CharHeight();
-    const int legendLeft = std::max(0, width - Width(p, legendSample));
-    const int gap = Gap(p);
+// The font at the share of its height, not below the floor (nor above its
+// own height).
+wxFont Scaled(const PlotPanel& p, const wxFont& font, double share, int floor)
+{
+    const int h = p.PixelHeight(font);
+    const int scaled = std::max(std::min(floor, h), PlotPanel::RoundHalfUp(h * share));
+    if (scaled >= h)
+        return font;
+    wxFont smaller = font;
+    smaller.SetPixelSize(wxSize(0, scaled));
+    return smaller;
+}
 
-    int middleTop = bottom;
-    int middleNormal = 0;
-    int middleFloor = 0;
-    if (middle)
-    {
-        p.SetFont(middle->font);
-        middleNormal = Width(p, middle->text);
-        middleTop = middle->bottomY - p.CharHeight();
-        wxFont smallest = middle->font;
-        smallest.SetPixelSize(wxSize(0, std::min(floor, p.PixelHeight(middle->font))));
-        p.SetFont(smallest);
-        middleFloor = Width(p, middle->text);
-    }
-
-    // The block as large as the panel allows; the legend beside it or above
-    // it; a text between them (the azimuth axis title) with room enough at
-    // the smallest chart font, the block's font made smaller if need be.
-    wxFont blockFont = FitFont(p, font, lines, width - left, floor);
-    bool above = false;
-    for (int tries = 0; tries < 200; ++tries)
-    {
-        p.SetFont(blockFont);
-        const int blockRight = left + Widest(p, lines) - 1;
-        above = !lines.empty() && blockRight + gap >= legendLeft;
-        if (!middle)
-            break;
-        const int from = blockRight + 1 + gap;
-        int to = above ? width : legendLeft - gap;
-        const int normalLeft = middle->centreX - middleNormal / 2;
-        if (from <= normalLeft && normalLeft + middleNormal <= to)
-            break;
-        if (middleFloor <= to - from)
-            break;
-        if (!above)
-        {
-            above = true;
-            to = width;
-            if (middleFloor <= to - from)
-                break;
-        }
-        const int h = p.PixelHeight(blockFont);
-        if (h <= floor)
-            break;
-        blockFont.SetPixelSize(wxSize(0, h - 1));
-    }
-
-    // The other lines first; each name line gets its row and is drawn last,
-    // in the room the other texts leave it in that row.
+Footing Arrange(PlotPanel& p, const FootTexts& t, FootArrangement arrangement,
+                const wxFont& blockFont, const wxFont& legendFont, const wxFont& titleFont)
+{
+    Footing f;
     p.SetFont(blockFont);
+    f.gap = Gap(p);
     const int blockLine = p.CharHeight();
-    struct NameRow
-    {
-        std::size_t index;
-        int y;
-        std::size_t keep;
-    };
-    std::vector<NameRow> names;
-    int y = bottom;
-    int blockTop = bottom;
-    for (const wxString& line : allLines)
+    int y = t.bottom;
+    int blockTop = t.bottom;
+    for (const wxString& line : t.lines)
     {
         std::size_t keep = 0;
-        p.MoveToPixel(left, y);
-        p.alignH = 0;
-        p.alignV = 0;
-        p.textAngle = 0;
-        if (NameLine(line, namePrefixes, keep))
-        {
-            names.push_back({boxes.block.size(), y, keep});
-            boxes.block.push_back(p.TextBox(line.Left(keep)));
-        }
-        else
-            boxes.block.push_back(PutAtPixel(p, left, y, line, 0, 0));
-        blockTop = std::min(blockTop, boxes.block.back().GetTop());
+        const bool name = NameLine(line, t.namePrefixes, keep);
+        f.block.push_back(PlaceAt(p, t.blockLeft, y, name ? NameRoom(line, keep) : line, 0));
+        blockTop = std::min(blockTop, f.block.back().box.GetTop());
         y -= blockLine;
     }
 
     p.SetFont(legendFont);
-    const int legendBottom = above ? std::min(blockTop, middleTop) : bottom;
-    boxes.legend.push_back(PutAtPixel(p, legendLeft, legendBottom, magneticLine, 0, 0));
-    boxes.legend.push_back(PutAtPixel(p, legendLeft, legendBottom - legendLine, trueLine, 0, 0));
+    const int legendLine = p.CharHeight();
+    const int legendLeft = std::max(0, p.bitmapRight + 1 - Width(p, t.legendSample));
+    const int legendBottom =
+        arrangement == FootArrangement::OwnRows && !t.lines.empty() ? blockTop : t.bottom;
+    f.legend.push_back(PlaceAt(p, legendLeft, legendBottom, t.magneticLine, 0));
+    f.legend.push_back(PlaceAt(p, legendLeft, legendBottom - legendLine, t.trueLine, 0));
 
-    // Each name as wide as its row allows: clear of the legend, and on the
-    // horizon chart leaving the azimuth title room at its own size at its
-    // place, centred on the plot (or where the other lines move it): a
-    // long name is cut, it never pushes the title aside.
+    f.hasTitle = !t.title.empty();
+    if (f.hasTitle)
+    {
+        p.SetFont(titleFont);
+        const int above = std::min(blockTop, f.legend.back().box.GetTop());
+        const int bottom = arrangement == FootArrangement::InPlace ? t.titleBottom : above;
+        f.title = PlaceAt(p, t.titleCentreX, bottom, t.title, 1);
+    }
+    return f;
+}
+
+bool Fits(const PlotPanel& p, const Footing& f, const Refused& refused)
+{
+    const wxRect panel(0, 0, p.bitmapRight + 1, p.bitmapBottom + 1);
+    std::vector<std::vector<wxRect>> groups(3);
+    for (const Placed& l : f.block)
+        groups[0].push_back(l.box);
+    for (const Placed& l : f.legend)
+        groups[1].push_back(l.box);
+    if (f.hasTitle)
+        groups[2].push_back(f.title.box);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (const wxRect& box : groups[g])
+        {
+            if (!panel.Contains(box) || (refused && refused(box)))
+                return false;
+            // Texts side by side keep a blank apart.
+            const wxRect near = wxRect(box).Inflate(f.gap, 0);
+            for (std::size_t other = g + 1; other < groups.size(); ++other)
+                for (const wxRect& b : groups[other])
+                    if (near.Intersects(b))
+                        return false;
+        }
+    return true;
+}
+
+} // namespace
+
+FootPlan PlanFoot(PlotPanel& p, const FootTexts& texts, int floor, const Refused& refused)
+{
+    FootPlan plan;
+    // The legend never wider than the panel.
+    const wxFont legendFont =
+        FitFont(p, texts.blockFont, {texts.legendSample, texts.magneticLine, texts.trueLine},
+                p.bitmapRight + 1, floor);
+    const bool titled = !texts.title.empty();
+    // All the fonts shrink by one share; the steps are those of the largest.
+    const int largest =
+        std::max(p.PixelHeight(texts.blockFont), titled ? p.PixelHeight(texts.titleFont) : 0);
+    auto fonts = [&](int height, FootPlan& into)
+    {
+        const double share = largest > 0 ? static_cast<double>(height) / largest : 1;
+        into.blockFont = Scaled(p, texts.blockFont, share, floor);
+        into.legendFont = Scaled(p, legendFont, share, floor);
+        into.titleFont = titled ? Scaled(p, texts.titleFont, share, floor) : texts.titleFont;
+    };
+    auto fitsAt = [&](FootArrangement a, int height, FootPlan& into)
+    {
+        fonts(height, into);
+        into.arrangement = a;
+        into.fits =
+            Fits(p, Arrange(p, texts, a, into.blockFont, into.legendFont, into.titleFont), refused);
+        return into.fits;
+    };
+    const int smallest = std::min(largest, floor);
+    for (FootArrangement a :
+         {FootArrangement::InPlace, FootArrangement::TitleAbove, FootArrangement::OwnRows})
+    {
+        if (a == FootArrangement::TitleAbove && !titled)
+            continue;
+        if (fitsAt(a, largest, plan))
+            return plan;
+        FootPlan at;
+        if (!fitsAt(a, smallest, at))
+            continue;
+        // The largest height that fits, between one that does and one that
+        // does not.
+        int fitting = smallest;
+        int over = largest;
+        while (over - fitting > 1)
+        {
+            const int mid = fitting + (over - fitting) / 2;
+            FootPlan tried;
+            if (fitsAt(a, mid, tried))
+                fitting = mid;
+            else
+                over = mid;
+        }
+        fitsAt(a, fitting, plan);
+        return plan;
+    }
+    fitsAt(FootArrangement::OwnRows, smallest, plan);
+    return plan;
+}
+
+FootBoxes DrawFoot(PlotPanel& p, const FootTexts& texts, const FootPlan& plan,
+                   const Refused& refused)
+{
+    const Footing f =
+        Arrange(p, texts, plan.arrangement, plan.blockFont, plan.legendFont, plan.titleFont);
+    FootBoxes boxes;
+    p.SetFont(plan.legendFont);
+    for (const Placed& l : f.legend)
+        boxes.legend.push_back(PutAtPixel(p, l.x, l.y, l.text, l.alignH, 0));
+    if (f.hasTitle)
+    {
+        p.SetFont(plan.titleFont);
+        boxes.title = PutAtPixel(p, f.title.x, f.title.y, f.title.text, f.title.alignH, 0);
+    }
+
+    // Each name line as wide as its row lets it be: up to the next text
+    // beside it, the panel's edge or a refused place.
+    p.SetFont(plan.blockFont);
     auto sharesRows = [](const wxRect& a, const wxRect& b)
     { return a.GetBottom() >= b.GetTop() && a.GetTop() <= b.GetBottom(); };
-    wxRect middleBox;
-    int middleFrom = 0;
-    int middleGap = gap;
-    if (middle)
+    std::vector<wxRect> beside = boxes.legend;
+    if (f.hasTitle)
+        beside.push_back(boxes.title);
+    for (std::size_t i = 0; i < f.block.size(); ++i)
     {
-        p.SetFont(middle->font);
-        // The text keeps this far from its neighbours (see DrawBetween).
-        middleGap = Gap(p);
-        p.MoveToPixel(middle->centreX, middle->bottomY);
-        p.alignH = 1;
-        p.alignV = 0;
-        p.textAngle = 0;
-        middleBox = p.TextBox(middle->text);
-        for (std::size_t i = 0; i < boxes.block.size(); ++i)
-            if (sharesRows(boxes.block[i], middleBox) &&
-                std::none_of(names.begin(), names.end(),
-                             [&](const NameRow& n) { return n.index == i; }))
-                middleFrom = std::max(middleFrom, boxes.block[i].GetRight() + 1 + middleGap);
-    }
-    p.SetFont(blockFont);
-    for (const NameRow& n : names)
-    {
-        const wxString& line = allLines[n.index];
-        const wxRect& row = boxes.block[n.index];
+        const Placed& l = f.block[i];
+        const wxString& line = texts.lines[i];
+        std::size_t keep = 0;
+        if (!NameLine(line, texts.namePrefixes, keep) || l.text == line)
+        {
+            boxes.block.push_back(PutAtPixel(p, l.x, l.y, line, 0, 0));
+            continue;
+        }
         int right = p.bitmapRight;
-        for (const std::vector<wxRect>* others : {&std::as_const(boxes.legend), &keepOut})
-            for (const wxRect& r : *others)
-                if (sharesRows(r, row) && r.GetLeft() > left)
-                    right = std::min(right, r.GetLeft() - gap - 1);
-        if (middle && sharesRows(middleBox, row))
-            right = std::min(
-                right, std::max(middleBox.GetLeft() - middleGap - 1, middleFrom - middleGap - 1));
-        boxes.block[n.index] =
-            PutAtPixel(p, left, n.y, CutToWidth(p, line, n.keep, right - left + 1), 0, 0);
-    }
-
-    if (middle)
-    {
-        std::vector<wxRect> obstacles = boxes.block;
-        obstacles.insert(obstacles.end(), boxes.legend.begin(), boxes.legend.end());
-        boxes.middle = DrawBetween(p, middle->font, floor, middle->text, middle->centreX,
-                                   middle->bottomY, obstacles);
+        for (const wxRect& r : beside)
+            if (sharesRows(r, l.box) && r.GetLeft() > l.box.GetLeft())
+                right = std::min(right, r.GetLeft() - f.gap - 1);
+        auto shown = [&](int width) { return CutToWidth(p, line, keep, width); };
+        auto allowed = [&](int width)
+        {
+            const Placed at = PlaceAt(p, l.x, l.y, shown(width), 0);
+            return !refused || !refused(at.box);
+        };
+        // The room planned for it always does; more where the row allows.
+        const int planned = l.box.GetWidth();
+        const int most = std::max(planned, right - l.x + 1);
+        const int fitting = allowed(most) ? most : LargestThatHolds(planned, most, allowed);
+        boxes.block.push_back(PutAtPixel(p, l.x, l.y, shown(fitting), 0, 0));
     }
     return boxes;
 }
 
-wxRect DrawBetween(PlotPanel& p, const wxFont& font, int floor, const wxString& text,
-                   int centreX, int bottomY, const std::vector<wxRect>& obstacles)
+int LowestRowThatFits(int lowest, int highest, const std::function<bool(int)>& fits)
 {
-    p.SetFont(font);
-    p.MoveToPixel(centreX, bottomY);
-    p.alignH = 1;
-    p.alignV = 0;
-    p.textAngle = 0;
-    const wxRect wanted = p.TextBox(text);
-    bool clear = wanted.GetLeft() >= 0 && wanted.GetRight() <= p.bitmapRight;
-    for (const wxRect& r : obstacles)
-        clear = clear && !Overlap(r, wanted);
-    if (clear)
-        return PutAtPixel(p, centreX, bottomY, text, 1, 0);
-
-    // The room between the obstacles beside it, in the rows it takes.
-    const int gap = Gap(p);
-    int from = 0;
-    int to = p.bitmapRight + 1;
-    for (const wxRect& r : obstacles)
-    {
-        if (r.GetBottom() < wanted.GetTop() || r.GetTop() > wanted.GetBottom())
-            continue;
-        if (r.GetLeft() + r.GetWidth() / 2 < centreX)
-            from = std::max(from, r.GetRight() + 1 + gap);
-        else
-            to = std::min(to, r.GetLeft() - gap);
-    }
-    const wxFont fitted = FitFont(p, font, {text}, std::max(0, to - from), floor);
-    p.SetFont(fitted);
-    return PutAtPixel(p, (from + to) / 2, bottomY, text, 1, 0);
+    // Where even the highest does not, height is not what is missing.
+    if (highest >= lowest || fits(lowest) || !fits(highest))
+        return lowest;
+    return LargestThatHolds(highest, lowest, fits);
 }
 
 } // namespace ChartText

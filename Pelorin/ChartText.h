@@ -1,7 +1,8 @@
 // Text placement shared by the charts: lines stacked by the font's measured
-// height, fonts scaled down to fit a width, and the information block with
-// the north legend beside it or above it. Positions in pixels of the chart
-// panel's bitmap unless said otherwise.
+// height, fonts scaled down to fit a width, and the texts below the plot
+// (the information block, the north legend, the azimuth axis title) set
+// apart from each other and from what the chart draws round them.
+// Positions in pixels of the chart panel's bitmap unless said otherwise.
 #pragma once
 
 #include "Common/PlotPanel.h"
@@ -10,6 +11,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 namespace ChartText
@@ -28,11 +30,8 @@ wxRect PutAtPixel(PlotPanel& p, int px, int py, const wxString& text, int alignH
 wxFont FitFont(PlotPanel& p, const wxFont& font, const std::vector<wxString>& texts, int width,
                int floor);
 
-// Whether two boxes share a pixel.
-bool Overlap(const wxRect& a, const wxRect& b);
-
 // The starts of the information block's lines that name the satellite and
-// the horizon file: the lines that may be cut (see DrawBlockAndLegend).
+// the horizon file: the lines that may be cut (see DrawFoot).
 inline constexpr const char* SatellitePrefix = "Satellite: ";
 inline constexpr const char* HorizonFilePrefix = "Horizon File: ";
 inline std::vector<wxString> InfoNamePrefixes()
@@ -45,42 +44,84 @@ inline std::vector<wxString> InfoNamePrefixes()
 // itself when it fits.
 wxString CutToWidth(const PlotPanel& p, const wxString& text, std::size_t keep, int width);
 
-// The information block (left, bottom line first, stacking upwards) and the
-// two-line north legend at the right edge of the panel, legend sample text
-// setting its left edge. The legend stands beside the block on the bottom
-// line when the block's widest line stays clear of it, else above the
-// block's top line. Returns the boxes of the block's lines and the legend's.
-// The name lines (those starting with one of namePrefixes) take no part in
-// choosing the fonts or the legend's place: each is cut with "..." to the
-// room its row has, clear of the legend and of keepOut (where the chart
-// will draw later) and leaving the text between room at its own size.
-// A text drawn between the block and the legend (see DrawBetween): the
-// legend goes above the block, and the block's font is made smaller, when
-// that is what it takes for the text to fit at the smallest chart font.
-struct MiddleText
+// A satellite or horizon file name of up to this many characters is shown
+// whole: the texts below the plot make room for it. A longer one shows at
+// least its first so many, then "...".
+inline constexpr std::size_t WholeNameLength = 24;
+
+// The texts below a chart's plot: the information block, its lines bottom
+// first from (blockLeft, bottom) upwards; the two-line north legend at the
+// panel's right edge, its left edge set by the sample text, its first line's
+// bottom at `bottom`; on the horizon chart the azimuth axis title, centred
+// on titleCentreX with its bottom at titleBottom (no title when empty).
+// Positions in pixels. The block's name lines start with one of
+// namePrefixes.
+struct FootTexts
 {
-    wxFont font;
-    wxString text;
-    int centreX;
-    int bottomY;
+    wxFont blockFont;
+    std::vector<wxString> lines;
+    std::vector<wxString> namePrefixes;
+    wxString legendSample;
+    wxString magneticLine;
+    wxString trueLine;
+    wxFont titleFont;
+    wxString title;
+    int titleCentreX = 0;
+    int titleBottom = 0;
+    int blockLeft = 0;
+    int bottom = 0;
 };
-struct BlockBoxes
+
+// Whether a text's box would meet what the chart draws round the texts
+// below its plot (the azimuth numbers, the full-sky disc): such a place is
+// refused.
+using Refused = std::function<bool(const wxRect&)>;
+
+// How the texts below the plot are set. In the order tried, each from the
+// texts' own type down to the floor:
+//   1. in their places: the title beside the block and the legend, the
+//      legend beside the block on its bottom line;
+//   2. the title on a row of its own above the block and the legend;
+//   3. the title's row, below it the legend's, below that the block's.
+// Without a title only 1 and 3 differ.
+enum class FootArrangement
+{
+    InPlace = 1,
+    TitleAbove = 2,
+    OwnRows = 3,
+};
+
+struct FootPlan
+{
+    FootArrangement arrangement = FootArrangement::OwnRows;
+    wxFont blockFont;
+    wxFont legendFont;
+    wxFont titleFont;
+    // Nothing refused, nothing over another text, all on the panel.
+    bool fits = false;
+};
+
+// The largest type and the first arrangement at which the texts fit; when
+// none fits even at the floor, the rows of their own at the floor, not
+// fitting.
+FootPlan PlanFoot(PlotPanel& p, const FootTexts& texts, int floor, const Refused& refused);
+
+// Draws the texts as planned. A name line takes the room its row leaves it,
+// at least that of its first WholeNameLength characters, and is cut with
+// "..." only when longer than that room. The boxes drawn: the block's
+// lines (bottom first), the legend's, the title's.
+struct FootBoxes
 {
     std::vector<wxRect> block;
     std::vector<wxRect> legend;
-    wxRect middle;
+    wxRect title;
 };
-BlockBoxes DrawBlockAndLegend(PlotPanel& p, const wxFont& font, int floor,
-                              const std::vector<wxString>& lines,
-                              const std::vector<wxString>& namePrefixes,
-                              const wxString& legendSample, const wxString& magneticLine,
-                              const wxString& trueLine, const MiddleText* middle = nullptr,
-                              const std::vector<wxRect>& keepOut = {});
+FootBoxes DrawFoot(PlotPanel& p, const FootTexts& texts, const FootPlan& plan,
+                   const Refused& refused);
 
-// Centred on centreX with its bottom at bottomY (pixels); when it would share
-// pixels with an obstacle it is set smaller and centred in the room between
-// the nearest obstacles on either side. The box it took.
-wxRect DrawBetween(PlotPanel& p, const wxFont& font, int floor, const wxString& text,
-                   int centreX, int bottomY, const std::vector<wxRect>& obstacles);
+// The lowest of the pixel rows from `lowest` up to `highest` (smaller y)
+// for which fits(row) holds, trying as few as it can: fits must not turn
+// false further up. `lowest` when none does.
+int LowestRowThatFits(int lowest, int highest, const std::function<bool(int)>& fits);
 
 } // namespace ChartText

@@ -14,6 +14,7 @@
 #include "Common/TLEData.h"
 #include "Pelorin/HelpController.h"
 #include "Pelorin/Ids.h"
+#include "Pelorin/StatusNoteBar.h"
 #include "Pelorin/ZOVAzElLabels.h"
 
 #include <wx/bitmap.h>
@@ -38,7 +39,6 @@ class wxPanel;
 class wxRadioButton;
 class wxStaticBoxSizer;
 class wxStaticText;
-class wxStatusBar;
 class wxTextCtrl;
 class wxChildFocusEvent;
 class TLEList;
@@ -310,7 +310,7 @@ public:
     // The file could not be read at start: the close leaves it as it is
     // until a command of the user has written it.
     bool m_PreferencesUnreadable = false;
-    wxStatusBar* m_StatusBar = nullptr;
+    StatusNoteBar* m_StatusBar = nullptr;
     wxMenu* m_FileMenu = nullptr;
     wxMenu* m_ToolsMenu = nullptr;
     wxMenu* m_ViewMenu = nullptr;

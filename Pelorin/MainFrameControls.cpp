@@ -1,5 +1,6 @@
 // The main window's client area: control panel, chart panel and status bar.
 #include "Pelorin/MainFrame.h"
+#include "Pelorin/StatusNoteBar.h"
 
 #include "Common/BoldBox.h"
 #include "Common/NumberEntryValidator.h"
@@ -108,7 +109,7 @@ void MainFrame::CreateControls()
 
     SetMenuBar(CreateMenuBar());
 
-    m_StatusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_DEFAULT_STYLE, "statusBar");
+    m_StatusBar = new StatusNoteBar(this, ID_STATUS_BAR, wxSTB_DEFAULT_STYLE, "statusBar");
     // The chart-size field is 80 pixels, or wider where the font needs it.
     // The size grip takes a square of the bar's height from the last field
     // while the window is not maximised: that room comes on top.
@@ -117,9 +118,11 @@ void MainFrame::CreateControls()
                              ? std::max(m_StatusBar->GetSize().GetHeight(), 2 * text.GetHeight())
                              : 0;
     const int sizeWidth = std::max(80, text.GetWidth() + 16) + gripRoom;
-    const int widths[4] = {-1, 150, 200, sizeWidth};
+    // While a refused key's note stands it takes the satellite's, the
+    // file's and the chart size's room (the bar writes no text over its size
+    // grip): at 1024 pixels the message field alone would cut it.
+    m_StatusBar->SetFieldWidths({-1, 150, 200, sizeWidth}, {-1, 0, 0, 0});
     const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
-    m_StatusBar->SetFieldsCount(4, widths);
     m_StatusBar->SetStatusStyles(4, styles);
     SetStatusBar(m_StatusBar);
 

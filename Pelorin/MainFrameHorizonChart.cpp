@@ -86,6 +86,23 @@ void DrawCompassWords(PlotPanel& p, double left, double right, double top,
         }
 }
 
+// How far below the plot's bottom row the azimuth numbers reach: they hang
+// from half a character's width below it, upright, as long as the widest.
+// Every number the scale shows is measured, and perhaps one more.
+int AzimuthNumbersDepth(PlotPanel& p, const wxFont& font, double left, double right, double step)
+{
+    p.SetFont(font);
+    int widest = 0;
+    for (int i = 0; i < 1000 && step > 0; ++i)
+    {
+        const double v = left + i * step;
+        if (v > right + step / 2)
+            break;
+        widest = std::max(widest, p.TextExtent(FormatNumber(v, 3)).GetWidth());
+    }
+    return p.dc->GetCharWidth() / 2 + widest;
+}
+
 } // namespace
 
 void MainFrame::SanitiseAxisScale()
@@ -139,26 +156,57 @@ void MainFrame::DrawStandardPlot()
     }
     DrawChartHeader(header, 71, true, limitsShown ? 90 : 89, titleBox);
 
-    std::vector<wxString> info = InfoBlockLines();
-    info.push_back(m_VersionText);
-
     const double declination =
         ChartLayout::SiteDeclination(m_Latitude, m_Longitude, m_AltitudeKm, m_EpochYearText);
-    const ChartText::MiddleText azimuthTitle{m_Fonts[5],
-                                             "Satellite Azimuth (" + DegreeSign + "TN)",
-                                             p.WorldToPixelX(71), p.WorldToPixelY(3)};
-    ChartText::DrawBlockAndLegend(p, m_Fonts[4], floor, info, ChartText::InfoNamePrefixes(),
-                                  "MN = Magnetic North (epoch 2018) ",
-                                  "MN = Magnetic North (epoch " + m_EpochYearText + ")",
-                                  "TN = True North                 ", &azimuthTitle);
 
     p.SetFont(m_Fonts[5]);
     PutText(p, 7, 50, "Satellite Elevation (" + DegreeSign + ")", 1, 1, 900);
 
-    p.SetPlotArea(15, 127, 15, 82);
-    DrawStandardPlotArea(true);
+    // The texts below the plot keep clear of the azimuth numbers, which
+    // hang below the plot's bottom row.
+    ChartText::FootTexts foot;
+    foot.blockFont = m_Fonts[4];
+    foot.lines = InfoBlockLines();
+    foot.lines.push_back(m_VersionText);
+    foot.namePrefixes = ChartText::InfoNamePrefixes();
+    foot.legendSample = "MN = Magnetic North (epoch 2018) ";
+    foot.magneticLine = "MN = Magnetic North (epoch " + m_EpochYearText + ")";
+    foot.trueLine = "TN = True North                 ";
+    foot.titleFont = m_Fonts[5];
+    foot.title = "Satellite Azimuth (" + DegreeSign + "TN)";
+    foot.titleCentreX = p.WorldToPixelX(71);
+    foot.titleBottom = p.WorldToPixelY(3);
+    foot.blockLeft = p.WorldToPixelX(3);
+    foot.bottom = p.WorldToPixelY(1);
     const ChartLayout::ChartSteps steps =
         ChartLayout::HorizonChartSteps(m_AzLeft, m_AzRight, m_ElLower, m_ElUpper);
+    const int depth = AzimuthNumbersDepth(p, m_Fonts[3], m_AzLeft, m_AzRight, steps.azimuth.grid);
+    auto belowNumbers = [depth](int plotBottom) -> ChartText::Refused
+    {
+        const int top = plotBottom + depth + 2;
+        return [top](const wxRect& box) { return box.GetTop() < top; };
+    };
+    const double partBottom = 15;
+    int plotBottom = p.WorldToPixelY(partBottom);
+    ChartText::FootPlan plan = ChartText::PlanFoot(p, foot, floor, belowNumbers(plotBottom));
+    if (!plan.fits)
+    {
+        // departure: where the texts below the plot cannot fit even on rows
+        // of their own at the smallest type, the plot gives up the height
+        // they need, no more.
+        plotBottom = ChartText::LowestRowThatFits(
+            plotBottom, p.WorldToPixelY(50),
+            [&](int row) { return ChartText::PlanFoot(p, foot, floor, belowNumbers(row)).fits; });
+        plan = ChartText::PlanFoot(p, foot, floor, belowNumbers(plotBottom));
+    }
+    ChartText::DrawFoot(p, foot, plan, belowNumbers(plotBottom));
+
+    p.SetPlotArea(15, 127,
+                  plotBottom == p.WorldToPixelY(partBottom)
+                      ? partBottom
+                      : (p.bitmapBottom - plotBottom) * 100.0 / p.bitmapBottom,
+                  82);
+    DrawStandardPlotArea(true);
 
     DrawTrack();
     if (m_ShowHorizon)

@@ -344,6 +344,9 @@ void MainFrame::SiteMinusTyped(bool latitude)
 void MainFrame::SiteKeyRefused(const wxString& message)
 {
     m_SiteKeyRefusal = message;
+    // Read whole: while it stands it takes the other fields' room.
+    if (m_StatusBar)
+        m_StatusBar->SetNote(message);
     PZ_LOG_STATUS(Source, "MainFrame::SiteKeyRefused")("%s", message);
 }
 
@@ -366,4 +369,6 @@ void MainFrame::SiteKeyTaken()
     if (m_StatusBar && m_StatusBar->GetStatusText(0) == m_SiteKeyRefusal)
         ClearStatus("MainFrame::SiteKeyTaken");
     m_SiteKeyRefusal.clear();
+    if (m_StatusBar)
+        m_StatusBar->SetNote(wxString());
 }

@@ -1,5 +1,6 @@
 #include "Pelorin/PreferencesValues.h"
 
+#include "Common/DecimalNumber.h"
 #include "Common/Platform.h"
 #include "Common/StagedFile.h"
 
@@ -356,7 +357,7 @@ wxString SiteName(const wxString& taken)
 
 bool ParseNumber(const wxString& text, double& value)
 {
-    if (Platform::ParseDouble(text, value))
+    if (DecimalNumber::Parse(text, value))
         return true;
     // "1,5": one comma with a digit on each side and no point.
     const int comma = text.Find(',');
@@ -369,7 +370,7 @@ bool ParseNumber(const wxString& text, double& value)
         return false;
     wxString pointed = text;
     pointed[at] = '.';
-    return Platform::ParseDouble(pointed, value);
+    return DecimalNumber::Parse(pointed, value);
 }
 
 double ReadNumber(const wxFileConfig& config, const wxString& key, double fallback, double lo,

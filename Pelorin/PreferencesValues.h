@@ -48,8 +48,9 @@ bool Save(wxFileConfig& config, const wxString& path);
 constexpr std::size_t MaxSiteNameLength = 256;
 wxString SiteName(const wxString& taken);
 
-// A number written with '.' or, by a program under a decimal-comma locale,
-// with one ',' between digits ("1,5"). False for anything else.
+// A decimal number written with '.' or, by a program under a
+// decimal-comma locale, with one ',' between digits ("1,5"). False for
+// anything else, hexadecimal ("0x1e"), inf and nan included.
 bool ParseNumber(const wxString& text, double& value);
 
 // The number of key when it reads as one within [lo, hi], else fallback.

@@ -3,9 +3,28 @@
 #include "Pelorin/MainFrame.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ChartTextChecks
 {
+
+namespace
+{
+
+// The panel's rectangle; a fault where no chart was drawn on it.
+bool DrawnPanel(const PlotPanel& p, const std::string& where, std::vector<std::string>& faults,
+                wxRect& panel)
+{
+    if (!p.bitmap)
+    {
+        faults.push_back(where + ": no chart drawn");
+        return false;
+    }
+    panel = wxRect(wxPoint(0, 0), p.bitmap->GetSize());
+    return true;
+}
+
+} // namespace
 
 bool LaidOutText(const MainFrame& f, const wxString& text)
 {
@@ -47,12 +66,9 @@ std::vector<std::string> ScaleFaults(const MainFrame& f, const std::string& wher
 {
     std::vector<std::string> faults;
     const PlotPanel& p = *f.m_PlotPanel;
-    if (!p.bitmap)
-    {
-        faults.push_back(where + ": no chart drawn");
+    wxRect panel;
+    if (!DrawnPanel(p, where, faults, panel))
         return faults;
-    }
-    const wxRect panel(wxPoint(0, 0), p.bitmap->GetSize());
     // The numbers of the rings or of the mount grid: inside the disc.
     auto inner = [&](const PlotPanel::DrawnText& t)
     {
@@ -93,16 +109,110 @@ std::vector<std::string> ScaleFaults(const MainFrame& f, const std::string& wher
     return faults;
 }
 
+namespace
+{
+
+bool BlockOrLegend(const MainFrame& f, const wxString& text)
+{
+    for (const char* s : {"Time (UTC):", "Satellite: ", "Horizon File:", "Zenith Sky Plot:",
+                          "MN = Magnetic", "TN = True North"})
+        if (text.StartsWith(s))
+            return true;
+    return text == f.m_VersionText;
+}
+
+// A number below the horizon chart's plot: the azimuth scale's.
+bool AzimuthNumber(const MainFrame& f, const wxString& text, const wxRect& box)
+{
+    return !f.m_ZenithView && !CompassWord(text) && RimText(text) &&
+           box.GetTop() > f.m_PlotPanel->plotBottom;
+}
+
+std::string Named(const PlotPanel::DrawnText& t)
+{
+    return "\"" + t.text.Left(40).utf8_string() + "\" at " + std::to_string(t.box.x) + "," +
+           std::to_string(t.box.y) + " " + std::to_string(t.box.width) + "x" +
+           std::to_string(t.box.height);
+}
+
+} // namespace
+
+bool FootText(const MainFrame& f, const wxString& text, const wxRect& box)
+{
+    return BlockOrLegend(f, text) || (!f.m_ZenithView && text.StartsWith("Satellite Azimuth")) ||
+           AzimuthNumber(f, text, box);
+}
+
+std::vector<std::string> FootFaults(const MainFrame& f, const std::string& where)
+{
+    std::vector<std::string> faults;
+    const PlotPanel& p = *f.m_PlotPanel;
+    wxRect panel;
+    if (!DrawnPanel(p, where, faults, panel))
+        return faults;
+    const auto& texts = p.drawnTexts;
+    // What a text below the plot keeps clear of: every text of the layout,
+    // the compass words, the azimuth numbers or the numbers round the disc.
+    // (The elevation numbers stand left of the plot.)
+    auto obstacle = [&](const PlotPanel::DrawnText& t)
+    {
+        return LaidOutText(f, t.text) || CompassWord(t.text) ||
+               (f.m_ZenithView ? RimText(t.text) : AzimuthNumber(f, t.text, t.box));
+    };
+    int titles = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        const PlotPanel::DrawnText& t = texts[i];
+        if (!FootText(f, t.text, t.box))
+            continue;
+        if (!panel.Contains(t.box))
+            faults.push_back(where + ": " + Named(t) + " leaves the panel");
+        for (std::size_t j = 0; j < texts.size(); ++j)
+        {
+            const PlotPanel::DrawnText& u = texts[j];
+            // Each pair of texts below the plot once.
+            if (j == i || (j < i && FootText(f, u.text, u.box)) || !obstacle(u))
+                continue;
+            if (t.box.Intersects(u.box))
+                faults.push_back(where + ": " + Named(t) + " and " + Named(u) + " overlap");
+        }
+        if (!f.m_ZenithView && t.text.StartsWith("Satellite Azimuth"))
+        {
+            ++titles;
+            const int centre = (p.plotLeft + p.plotRight) / 2;
+            const int middle = t.box.x + t.box.width / 2;
+            if (std::abs(middle - centre) > 2)
+                faults.push_back(where + ": " + Named(t) + " is centred on " +
+                                 std::to_string(middle) + ", the plot on " +
+                                 std::to_string(centre));
+        }
+        if (f.m_ZenithView)
+        {
+            // The box's point nearest the disc's centre.
+            const int dx =
+                std::clamp(p.polarCentreX, t.box.GetLeft(), t.box.GetRight()) - p.polarCentreX;
+            const int dy =
+                std::clamp(p.polarCentreY, t.box.GetTop(), t.box.GetBottom()) - p.polarCentreY;
+            const double reach = p.polarRadius + 1.0;
+            if (dx * dx + dy * dy < reach * reach)
+                faults.push_back(where + ": " + Named(t) + " is on the disc of radius " +
+                                 std::to_string(p.polarRadius) + " round " +
+                                 std::to_string(p.polarCentreX) + "," +
+                                 std::to_string(p.polarCentreY));
+        }
+    }
+    if (!f.m_ZenithView && titles != 1)
+        faults.push_back(where + ": " + std::to_string(titles) + " azimuth axis titles");
+    return faults;
+}
+
 std::vector<std::string> Faults(const MainFrame& f, const std::string& where, int expectedCount)
 {
     std::vector<std::string> faults;
     const PlotPanel& p = *f.m_PlotPanel;
-    if (!p.bitmap)
-    {
-        faults.push_back(where + ": no chart drawn");
+    wxRect panel;
+    if (!DrawnPanel(p, where, faults, panel))
         return faults;
-    }
-    const wxRect panel(wxPoint(0, 0), p.bitmap->GetSize());
     std::vector<const PlotPanel::DrawnText*> laidOut;
     for (const PlotPanel::DrawnText& t : p.drawnTexts)
     {

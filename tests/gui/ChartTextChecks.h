@@ -42,6 +42,18 @@ bool ScaleText(const wxString& text);
 // line a fault, as Faults.
 std::vector<std::string> ScaleFaults(const MainFrame& f, const std::string& where);
 
+// The texts below the plot: the information block's lines, the north
+// legend's and, on the horizon chart, the azimuth axis title and the
+// azimuth numbers.
+bool FootText(const MainFrame& f, const wxString& text, const wxRect& box);
+
+// What is wrong with the texts below the plot of the chart last drawn on f's
+// panel: one that shares a pixel with another text of the layout or with an
+// azimuth number, or leaves the panel; on the horizon chart an azimuth axis
+// title more than 2 pixels off the plot's centre; on the full-sky charts one
+// that shares a pixel with the disc. One line a fault, as Faults.
+std::vector<std::string> FootFaults(const MainFrame& f, const std::string& where);
+
 // What is wrong with the texts of the chart last drawn on f's panel, one
 // line a fault, each starting with `where`; empty when nothing is. With
 // expectedCount at 0 or more, that many layout texts must have been drawn

@@ -6,6 +6,7 @@
 // numbers inside the full-sky disc clear of each other.
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/ChartLayout.h"
+#include "Pelorin/ChartText.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
 #include "tests/support/StationScene.h"
@@ -17,6 +18,9 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -220,6 +224,440 @@ TEST_P(ChartTextLayoutViewTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
                     ADD_FAILURE() << fault;
                 }
             }
+    }
+}
+
+// The chart panel's sizes the texts below the plot are checked at: the grid
+// of NoTextsOverlapOrLeaveThePanelAtAnySize and the chart panels of the
+// window maximised on 1024 x 768, 1366 x 768 and 1920 x 1080 screens.
+std::vector<wxSize> FootPanelSizes()
+{
+    std::vector<wxSize> sizes = {{527, 702}, {869, 702}, {1423, 1014}};
+    for (int w = 0; w <= 13; ++w)
+        for (int h = 0; h <= 35; ++h)
+            sizes.emplace_back(600 + 100 * w, 500 + 20 * h);
+    return sizes;
+}
+
+// Names of 13, 24 and 60 characters, wide letters among them; a horizon
+// file's name with its extension.
+wxString NameOfLength(const wxString& start, std::size_t length, const wxString& end = "")
+{
+    wxString name = start;
+    while (name.length() + end.length() < length)
+        name += " WIDEMOON WALKER";
+    return name.Left(length - end.length()) + end;
+}
+
+// Where the texts below the plot stand when everything fits at its own type
+// (see TextsBelowThePlotKeepApartInEveryStateAndName).
+std::vector<std::string> InPlaceFaults(MainFrame& f, const std::string& where)
+{
+    PlotPanel& p = *f.m_PlotPanel;
+    std::vector<std::string> faults;
+    std::vector<PlotPanel::DrawnText> drawn = p.drawnTexts;
+    auto find = [&](const wxString& start)
+    {
+        for (const PlotPanel::DrawnText& t : drawn)
+            if (t.text.StartsWith(start))
+                return t;
+        return PlotPanel::DrawnText{};
+    };
+    p.ResetScale();
+    auto expect =
+        [&](const PlotPanel::DrawnText& t, const wxFont& font, int x, double y, int alignH)
+    {
+        p.SetFont(font);
+        p.MoveToPixel(x, p.WorldToPixelY(y));
+        p.alignH = alignH;
+        p.alignV = 0;
+        p.textAngle = 0;
+        const wxRect box = p.TextBox(t.text);
+        if (t.box != box)
+            faults.push_back(where + ": \"" + t.text.Left(30).utf8_string() + "\" at " +
+                             std::to_string(t.box.x) + "," + std::to_string(t.box.y) + " " +
+                             std::to_string(t.box.width) + "x" + std::to_string(t.box.height) +
+                             ", not in its place at " + std::to_string(box.x) + "," +
+                             std::to_string(box.y) + " " + std::to_string(box.width) + "x" +
+                             std::to_string(box.height));
+    };
+    const PlotPanel::DrawnText magnetic = find("MN = Magnetic North");
+    p.SetFont(f.m_Fonts[4]);
+    const int legendLeft = p.bitmapRight + 1 -
+                           p.TextExtent(f.m_ZenithView ? "MN = Magnetic North (epoch 2020) "
+                                                       : "MN = Magnetic North (epoch 2018) ")
+                               .GetWidth();
+    expect(magnetic, f.m_Fonts[4], legendLeft, 1, 0);
+    // The block's first line: the time line, or the version alone.
+    const PlotPanel::DrawnText first =
+        f.m_TrackPresent ? find("Time (UTC): ")
+                         : find(f.m_ZenithView ? "Zenith Sky Plot: " : f.m_VersionText);
+    expect(first, f.m_Fonts[4], p.WorldToPixelX(3), 1, 0);
+    if (!f.m_ZenithView)
+        expect(find("Satellite Azimuth"), f.m_Fonts[5], p.WorldToPixelX(71), 3, 1);
+    return faults;
+}
+
+// The texts below the plot in the places of their Part, whatever their
+// type: the block's first line from x = 3 on y = 1, the legend's first line
+// on y = 1 ending at the panel's right edge, the title on y = 3 (centred:
+// see FootFaults).
+std::vector<std::string> PlacesFaults(MainFrame& f, const std::string& where)
+{
+    PlotPanel& p = *f.m_PlotPanel;
+    std::vector<std::string> faults;
+    const std::vector<PlotPanel::DrawnText> drawn = p.drawnTexts;
+    p.ResetScale();
+    auto check = [&](const wxString& start, int bottom, int left)
+    {
+        for (const PlotPanel::DrawnText& t : drawn)
+            if (t.text.StartsWith(start))
+            {
+                if (t.box.GetBottom() != bottom || (left >= 0 && t.box.GetLeft() != left))
+                    faults.push_back(where + ": \"" + t.text.Left(30).utf8_string() + "\" at " +
+                                     std::to_string(t.box.x) + "," + std::to_string(t.box.y) + " " +
+                                     std::to_string(t.box.width) + "x" +
+                                     std::to_string(t.box.height) + ", not on its row " +
+                                     std::to_string(bottom) +
+                                     (left >= 0 ? " from " + std::to_string(left) : ""));
+                return;
+            }
+        faults.push_back(where + ": no \"" + start.utf8_string() + "\"");
+    };
+    const int one = p.WorldToPixelY(1) - 1;
+    check(f.m_TrackPresent ? wxString("Time (UTC): ")
+                           : wxString(f.m_ZenithView ? "Zenith Sky Plot: " : f.m_VersionText),
+          one, p.WorldToPixelX(3));
+    check("MN = Magnetic North", one, -1);
+    if (!f.m_ZenithView)
+        check("Satellite Azimuth", p.WorldToPixelY(3) - 1, -1);
+    return faults;
+}
+
+struct FootState
+{
+    const char* name;
+    bool satellite;
+    bool horizonFile;
+};
+
+// The texts below the plot in every state the window meets (no satellite,
+// a satellite, a satellite and a horizon file), with names of 13, 24 and 60
+// characters, on each azimuth scale and at every panel size of the grid.
+TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
+{
+    // Before, at 1024 x 768: the TN/MN legend stood over the azimuth
+    // numbers 60 and 90; without a satellite the azimuth axis title stood
+    // 117 px left of the plot's centre; a 13-character satellite name was
+    // cut ("Satellite: DRAGON C...") where the panel had room for it.
+    const ViewCase& view = kViews[GetParam()];
+    MainFrame& frame = *f;
+    frame.m_ZenithView = view.zenith;
+    frame.m_XYView = view.xy;
+    frame.m_XOverY = view.xOverY;
+    frame.m_Latitude = 50.0480;
+    frame.m_Longitude = -5.1820;
+    frame.m_AltitudeKm = 0.1;
+    frame.m_SiteName = "Goonhilly Satellite Earth Station GHY";
+    ASSERT_TRUE(StationScene::LoadIss(frame));
+    frame.m_TrackStart = PtimeToWxDateTime(frame.m_Sat.GetEpoch(true));
+    frame.m_TrackHours = 3;
+    // Only the texts matter here: no track, profile or limits to draw, and
+    // the block's lines stand as with them.
+    frame.m_ShowTimeLabels = false;
+    frame.m_ShowHorizonLabels = false;
+    frame.m_ShowAntennaLimits = false;
+
+    const FootState states[] = {{"no satellite", false, false},
+                                {"satellite", true, false},
+                                {"satellite and file", true, true}};
+    const std::size_t lengths[] = {13, 24, 60};
+    const double scales[][2] = {{-180, 180}, {0, 360}, {-90, 270}, {90, 450},
+                                {30, 120},   {0, 5},   {-0.5, 0.5}};
+    const std::size_t scaleCount = view.zenith ? 1 : std::size(scales);
+    // The sanitizer build is about four times slower: every third chart.
+    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 3 : 1;
+    PlotPanel& p = *frame.m_PlotPanel;
+    int faults = 0;
+    const int maxReported = 30;
+    int drawn = 0;
+    int cut = 0;
+    int cutShort = 0;
+    std::vector<std::string> lowered;
+    const std::vector<wxSize> sizes = FootPanelSizes();
+    for (std::size_t s = 0; s < sizes.size() && faults < maxReported; ++s)
+    {
+        const wxSize size = sizes[s];
+        // Every name length with both names shown; with the satellite's
+        // alone one length a size, in turn.
+        for (const FootState& state : states)
+            for (std::size_t n = 0; n < (state.horizonFile ? std::size(lengths) : 1); ++n)
+            {
+                const std::size_t combo = s * 5 + (state.horizonFile ? 2 : state.satellite) + n;
+                if (combo % sampleEvery != 0)
+                    continue;
+                const std::size_t length = lengths[state.horizonFile ? n : s % std::size(lengths)];
+                const wxString satellite = NameOfLength("DRAGON CRS-31", length);
+                const wxString file = NameOfLength("Goonhilly-W", length, ".txt");
+                frame.m_TrackPresent = state.satellite;
+                frame.m_TLE.name = satellite;
+                frame.m_ShowHorizon = state.horizonFile;
+                frame.m_HorizonFile = state.horizonFile ? "/srv/station/" + file : wxString();
+                const double* scale = scales[combo % scaleCount];
+                frame.m_AzLeft = view.zenith ? -180 : scale[0];
+                frame.m_AzRight = view.zenith ? 180 : scale[1];
+                p.SetSize(0, 0, size.x, size.y);
+                frame.RedrawPlot();
+                ++drawn;
+                ASSERT_EQ(p.bitmap->GetSize(), size);
+                const std::string where =
+                    std::string(view.name) + " " + std::to_string(size.x) + "x" +
+                    std::to_string(size.y) + " " + state.name +
+                    (state.satellite ? ", names of " + std::to_string(length) : std::string()) +
+                    (view.zenith ? std::string() : ", azimuth " + std::to_string(scale[0]));
+                std::vector<std::string> found = ChartTextChecks::FootFaults(frame, where);
+                for (const std::string& fault : ChartTextChecks::Faults(frame, where))
+                    found.push_back(fault);
+                for (const std::string& fault : ChartTextChecks::ScaleFaults(frame, where))
+                    found.push_back(fault);
+
+                // Names of up to 24 characters whole on the panel of a
+                // 1024 x 768 screen and every larger one; only a longer one
+                // cut, after its first 24 characters at least.
+                const bool roomy = size.x >= 527 && size.y >= 702;
+                auto checkName = [&](const wxString& prefix, const wxString& name)
+                {
+                    std::vector<const PlotPanel::DrawnText*> shown;
+                    for (const PlotPanel::DrawnText& t : p.drawnTexts)
+                        if (t.text.StartsWith(prefix))
+                            shown.push_back(&t);
+                    if (shown.size() != 1)
+                    {
+                        found.push_back(where + ": " + std::to_string(shown.size()) + " lines \"" +
+                                        prefix.utf8_string() + "\"");
+                        return;
+                    }
+                    const wxRect line = shown.front()->box;
+                    const wxString text = shown.front()->text.Mid(prefix.length());
+                    const bool whole = text == name;
+                    const bool cutAfter24 = text.EndsWith("...") &&
+                                            name.StartsWith(text.Left(text.length() - 3)) &&
+                                            text.length() >= 24 + 3;
+                    if (whole)
+                        return;
+                    ++(name.length() <= 24 ? cutShort : cut);
+                    if (roomy && (name.length() <= 24 || !cutAfter24))
+                        found.push_back(where + ": \"" + prefix.utf8_string() + text.utf8_string() +
+                                        "\" for \"" + name.utf8_string() + "\"");
+                    // Cut only where the row ends: at the next text beside
+                    // it, the full-sky disc (with the ring its rim numbers
+                    // stand in) or the panel's edge, less than three of its
+                    // characters on.
+                    int end = p.bitmapRight;
+                    for (const PlotPanel::DrawnText& t : p.drawnTexts)
+                        if (t.box.GetLeft() > line.GetRight() && t.box.GetBottom() >= line.GetTop() &&
+                            t.box.GetTop() <= line.GetBottom())
+                            end = std::min(end, t.box.GetLeft() - 1);
+                    if (view.zenith)
+                    {
+                        const int dy = std::clamp(p.polarCentreY, line.GetTop(), line.GetBottom()) -
+                                       p.polarCentreY;
+                        p.SetFont(frame.m_Fonts[9]);
+                        const wxSize number = p.TextExtent("350");
+                        const double reach =
+                            p.polarRadius + 1.0 +
+                            (view.xy ? 0 : std::hypot(number.GetWidth(), number.GetHeight()));
+                        if (dy * dy < reach * reach)
+                            end = std::min(end, static_cast<int>(std::floor(
+                                                    p.polarCentreX -
+                                                    std::sqrt(reach * reach - dy * dy))));
+                    }
+                    const int letters = static_cast<int>(prefix.length() + text.length());
+                    const int unused = end - line.GetRight();
+                    if (unused >= 3 * line.GetWidth() / letters)
+                        found.push_back(where + ": \"" + prefix.utf8_string() + text.utf8_string() +
+                                        "\" cut with " + std::to_string(unused) +
+                                        " px of its row left");
+                };
+                if (state.satellite)
+                    checkName("Satellite: ", satellite);
+                if (state.horizonFile)
+                    checkName("Horizon File: ", file);
+
+                // The plot keeps the place its Part gives it, unless the
+                // texts below it cannot fit even at the smallest type.
+                const int partBottom = PlotPanel::RoundHalfUp(
+                    p.bitmapBottom - (view.zenith ? 4 : 15) * p.bitmapBottom / 100.0);
+                if (p.plotBottom != partBottom)
+                    lowered.push_back(where);
+
+                // On the panel of a 1920 x 1080 screen and on wider ones
+                // everything fits at its own type in its place: the title
+                // centred on x = 71 standing on y = 3, the block from x = 3
+                // up from y = 1, the legend at the right edge on y = 1.
+                if (size == wxSize(1423, 1014) || (size.x >= 1500 && size.y >= 1000))
+                    for (const std::string& fault : InPlaceFaults(frame, where))
+                        found.push_back(fault);
+                // Elsewhere smaller type keeps them in those places: at none of
+                // these sizes do they need rows of their own.
+                for (const std::string& fault : PlacesFaults(frame, where))
+                    found.push_back(fault);
+                for (const std::string& fault : found)
+                {
+                    ++faults;
+                    ADD_FAILURE() << fault;
+                }
+            }
+    }
+    EXPECT_GT(drawn, 800);
+    std::string list;
+    for (const std::string& l : lowered)
+        list += (list.empty() ? "" : "; ") + l;
+    RecordProperty("plotRaised", list);
+    RecordProperty("longNamesCut", cut);
+    RecordProperty("shortNamesCut", cutShort);
+    std::cout << "[ NOTE     ] " << view.name << ": " << drawn << " charts; cut: " << cut
+              << " names of 60 characters, " << cutShort
+              << " of 24 or fewer (panels below 527 x 702); the plot raised in " << lowered.size()
+              << (lowered.empty() ? "" : ": " + list) << "\n";
+}
+
+TEST_F(ChartTextLayoutTest, TypeTooLargeForTheRoomBelowThePlotTakesHeightFromThePlot)
+{
+    // The chart fonts larger (the display options allow it): even at the
+    // smallest chart type the texts below the plot need more room than the
+    // plot's place leaves them, and the plot gives up the height. The
+    // full-sky disc leaves room beside it: there it takes three times the
+    // type on a wide panel.
+    SetUpStation(*f, 3);
+    f->m_ShowTimeLabels = false;
+    f->m_ShowHorizonLabels = false;
+    f->m_TLE.name = "COSMOS 2251 DEB (WM) 24A";
+    PlotPanel& p = *f->m_PlotPanel;
+    const struct
+    {
+        int view;
+        double scale;
+        wxSize size;
+    } cases[] = {{0, 1.6, {527, 702}}, {0, 1.6, {1423, 1014}}, {1, 3, {1100, 700}}};
+    const double factors[8] = {f->m_FontFactors[0], f->m_FontFactors[1], f->m_FontFactors[2],
+                               f->m_FontFactors[3], f->m_FontFactors[4], f->m_FontFactors[5],
+                               f->m_FontFactors[6], f->m_FontFactors[7]};
+    for (const auto& c : cases)
+    {
+        const ViewCase& view = kViews[c.view];
+        f->m_ZenithView = view.zenith;
+        for (int i = 0; i < 8; ++i)
+            f->m_FontFactors[i] = factors[i] * c.scale;
+        const std::string where = std::string(view.name) + " " + std::to_string(c.size.x) + "x" +
+                                  std::to_string(c.size.y);
+        p.SetSize(0, 0, c.size.x, c.size.y);
+        f->RedrawPlot();
+        const int partBottom = PlotPanel::RoundHalfUp(p.bitmapBottom - (view.zenith ? 4 : 15) *
+                                                                           p.bitmapBottom / 100.0);
+        EXPECT_LT(p.plotBottom, partBottom) << where;
+        std::vector<std::string> found = ChartTextChecks::FootFaults(*f, where);
+        int names = 0;
+        for (const PlotPanel::DrawnText& t : p.drawnTexts)
+            names += t.text == "Satellite: COSMOS 2251 DEB (WM) 24A" ||
+                     t.text == "Horizon File: Goonhilly-horizon.txt";
+        if (names != 2)
+            found.push_back(where + ": " + std::to_string(names) + " names whole, not 2");
+        for (const std::string& fault : found)
+            ADD_FAILURE() << fault;
+    }
+}
+
+TEST_F(ChartTextLayoutTest, TextsThatCannotStandSideBySideTakeRowsOfTheirOwn)
+{
+    // The texts below the plot at a type that may not get smaller: in their
+    // places where the panel is wide enough; else the title above the block
+    // and the legend; else the title's row, the legend's and the block's;
+    // with too little height for that, nothing fits (the chart then gives
+    // up plot height).
+    PlotPanel& p = *f->m_PlotPanel;
+    p.SetSize(0, 0, 2000, 400);
+    p.ResetBitmap();
+    p.ResetScale();
+    wxFont font(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    ChartText::FootTexts texts;
+    texts.blockFont = font;
+    texts.lines = {"Time (UTC): 2008-09-20 12:25:40 - 2008-09-20 15:25:40",
+                   "Satellite: DRAGON CRS-31", "Pelorin version 1.5"};
+    texts.namePrefixes = ChartText::InfoNamePrefixes();
+    texts.legendSample = "MN = Magnetic North (epoch 2018) ";
+    texts.magneticLine = "MN = Magnetic North (epoch 2025)";
+    texts.trueLine = "TN = True North                 ";
+    texts.titleFont = font.Bold();
+    texts.title = "Satellite Azimuth (" + wxString::FromUTF8("\xC2\xB0") + "TN)";
+    texts.blockLeft = 10;
+    p.SetFont(font);
+    const int floor = p.PixelHeight(font);
+    const int line = p.CharHeight();
+    const int block = p.TextExtent(texts.lines[0]).GetWidth();
+    const int legend = p.TextExtent(texts.legendSample).GetWidth();
+    p.SetFont(texts.titleFont);
+    const int title = p.TextExtent(texts.title).GetWidth();
+    const int roomy = 2 * (texts.blockLeft + std::max(block, legend) + 40) + title;
+    const int sideBySide = texts.blockLeft + block + legend + 40;
+    const int narrow = texts.blockLeft + std::max({block, legend, title}) + 40;
+    ASSERT_LT(sideBySide, texts.blockLeft + block + title + legend);
+    const struct
+    {
+        int width;
+        int rows; // the height the texts may take, in lines
+        bool fits;
+        ChartText::FootArrangement arrangement;
+    } cases[] = {{roomy, 3, true, ChartText::FootArrangement::InPlace},
+                 {sideBySide, 4, true, ChartText::FootArrangement::TitleAbove},
+                 {sideBySide, 3, false, ChartText::FootArrangement::OwnRows},
+                 {narrow, 6, true, ChartText::FootArrangement::OwnRows},
+                 {narrow, 5, false, ChartText::FootArrangement::OwnRows}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.rows << " lines");
+        p.SetSize(0, 0, c.width, 400);
+        p.ResetBitmap();
+        p.ResetScale();
+        texts.bottom = 390;
+        texts.titleBottom = 390 - line / 2;
+        texts.titleCentreX = c.width / 2;
+        // A line's height of room beyond what the texts take, less a pixel.
+        const int top = texts.bottom - c.rows * line - line / 2;
+        const ChartText::Refused above = [top](const wxRect& box) { return box.GetTop() < top; };
+        const ChartText::FootPlan plan = ChartText::PlanFoot(p, texts, floor, above);
+        EXPECT_EQ(plan.fits, c.fits);
+        EXPECT_EQ(plan.arrangement, c.arrangement);
+        if (!plan.fits)
+            continue;
+        const ChartText::FootBoxes boxes = ChartText::DrawFoot(p, texts, plan, above);
+        std::vector<wxRect> all = boxes.block;
+        all.insert(all.end(), boxes.legend.begin(), boxes.legend.end());
+        all.push_back(boxes.title);
+        for (std::size_t i = 0; i < all.size(); ++i)
+        {
+            EXPECT_GE(all[i].GetTop(), top) << i;
+            EXPECT_TRUE(wxRect(0, 0, c.width, 400).Contains(all[i])) << i;
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(all[i].Intersects(all[j])) << i << " and " << j;
+        }
+        EXPECT_LE(std::abs(boxes.title.x + boxes.title.width / 2 - c.width / 2), 1);
+        // Each text keeps its type: none was made smaller.
+        EXPECT_EQ(boxes.block[0].GetWidth(), block);
+        EXPECT_EQ(boxes.title.GetWidth(), title);
+        if (c.arrangement == ChartText::FootArrangement::InPlace)
+        {
+            EXPECT_EQ(boxes.title.GetBottom(), texts.titleBottom - 1);
+        }
+        else
+        {
+            EXPECT_LT(boxes.title.GetBottom(),
+                      std::min(boxes.block.back().GetTop(), boxes.legend.back().GetTop()));
+        }
+        if (c.arrangement == ChartText::FootArrangement::OwnRows)
+        {
+            EXPECT_LT(boxes.legend.front().GetBottom(), boxes.block.back().GetTop());
+        }
     }
 }
 

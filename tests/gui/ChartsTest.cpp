@@ -529,7 +529,8 @@ TEST_F(ChartsTest, ALongSatelliteNameLeavesTheAzimuthTitleCentred)
 {
     // Before: a 300-character name was cut with "...", but the name took the
     // room up to the TN/MN legend and the azimuth axis title moved right,
-    // off the plot's centre.
+    // off the plot's centre. A name takes the room of its first 24
+    // characters and "..." at most: the texts stand as for a name of 25.
     SetView(View::Horizon);
     ComputePass(3);
     PlotPanel& p = *f->m_PlotPanel;
@@ -547,7 +548,7 @@ TEST_F(ChartsTest, ALongSatelliteNameLeavesTheAzimuthTitleCentred)
     {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         p.SetSize(0, 0, size.x, size.y);
-        f->m_TLE.name = "ISS (ZARYA)";
+        f->m_TLE.name = wxString('N', 25);
         f->RedrawPlot();
         const wxRect shortName = drawn(title).box;
         ASSERT_FALSE(shortName.IsEmpty());
@@ -560,7 +561,7 @@ TEST_F(ChartsTest, ALongSatelliteNameLeavesTheAzimuthTitleCentred)
         EXPECT_TRUE(name.text.EndsWith("N...")) << name.text;
         EXPECT_EQ(drawn(title).box, shortName)
             << "the title at " << drawn(title).box.GetLeft() << ", not " << shortName.GetLeft();
-        EXPECT_LT(name.box.GetRight(), shortName.GetLeft());
+        EXPECT_FALSE(name.box.Intersects(shortName));
     }
 }
 

@@ -2,10 +2,14 @@
 // dialog's button within the key's own handling, not when GTK's quarter-second
 // press of the button runs out; a button that has the focus still clicks on
 // its key's release. No main-loop turn runs between the key and the checks, so
-// a click left to GTK's timer has not happened yet when they look.
+// a click left to GTK's timer has not happened yet when they look. The keys
+// go through the key guard as real ones do, so each waits until its window
+// takes answering keys; one that comes sooner does nothing, also after a Yield.
+#include "Common/KeyGuard.h"
 #include "Common/PromptButtons.h"
 #include "Common/TLETrackSetDlg.h"
 #include "tests/gui/DialogDriver.h"
+#include "tests/support/KeyReady.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UtcTime.h"
 
@@ -17,7 +21,9 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 using namespace DialogDriver;
 using TestSupport::UtcDateTime;
@@ -49,6 +55,22 @@ void SendKey(GtkWidget* window, GdkEventType type, guint keyval)
     gdk_event_free(event);
 }
 
+void Press(GtkWidget* window, guint keyval)
+{
+    SendKey(window, GDK_KEY_PRESS, keyval);
+    SendKey(window, GDK_KEY_RELEASE, keyval);
+}
+
+// The dialog on the ISS element set printed as the example of the two-line
+// format, from its epoch.
+void SetIss(TLETrackSetDlg& dialog)
+{
+    dialog.m_TLE = TLEData{"ISS (ZARYA)",
+                           "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
+                           "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"};
+    dialog.m_Start = UtcDateTime(2008, 9, 20, 12, 25, 40);
+}
+
 void CountClick(GtkButton*, gpointer clicks)
 {
     ++*static_cast<int*>(clicks);
@@ -72,15 +94,12 @@ TEST(PromptButtons, EnterInATrackSettingsFieldAnswersTheDialogAtOnce)
     {
         SCOPED_TRACE(c.field);
         TLETrackSetDlg dialog(nullptr, -1, "TLE Orbit Track Settings");
-        dialog.m_TLE = TLEData{
-            "ISS (ZARYA)",
-            "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
-            "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"};
-        dialog.m_Start = UtcDateTime(2008, 9, 20, 12, 25, 40);
+        SetIss(dialog);
         bool answeredWithinTheKey = false;
         const int result = ShowWith(dialog,
                                     [&]
                                     {
+                                        ASSERT_TRUE(TestSupport::WaitUntilKeyReady(dialog));
                                         c.pick(dialog)->SetFocus();
                                         SendKey(dialog.GetHandle(), GDK_KEY_PRESS, GDK_KEY_Return);
                                         answeredWithinTheKey = !dialog.IsModal();
@@ -104,8 +123,9 @@ TEST(PromptButtons, FileDialogsOpenButtonClicksAtOnceUnlessItHasTheFocus)
                  [&]
                  {
                      GtkWidget* const native = dialog.GetHandle();
-                     GtkWidget* const open =
-                         gtk_dialog_get_widget_for_response(GTK_DIALOG(native), GTK_RESPONSE_ACCEPT);
+                     ASSERT_TRUE(TestSupport::WaitUntilKeyReady(native));
+                     GtkWidget* const open = gtk_dialog_get_widget_for_response(
+                         GTK_DIALOG(native), GTK_RESPONSE_ACCEPT);
                      ASSERT_NE(open, nullptr);
                      int counted = 0;
                      const gulong handler =
@@ -128,4 +148,54 @@ TEST(PromptButtons, FileDialogsOpenButtonClicksAtOnceUnlessItHasTheFocus)
         EXPECT_EQ(clicks, buttonFocused ? 0 : 1);
         EXPECT_EQ(clicksAfterRelease, 1);
     }
+}
+
+// An Enter the dialog cannot have been read for does nothing, also after a
+// Yield: wxWidgets replaces GDK's event handler while it yields and puts
+// plain gtk_main_do_event back afterwards, so a guard set there would be
+// gone. Once the dialog takes answering keys, Enter answers it at once.
+TEST(PromptButtons, AnEnterBeforeTheDialogCanBeReadDoesNothingAlsoAfterAYield)
+{
+    using Clock = std::chrono::steady_clock;
+    PromptButtons::Install();
+    bool conclusive = false;
+    for (int run = 0; run < 3 && !conclusive; ++run)
+    {
+        TLETrackSetDlg dialog(nullptr, -1, "TLE Orbit Track Settings");
+        SetIss(dialog);
+        std::optional<Clock::time_point> mapped;
+        g_signal_connect(dialog.GetHandle(), "map-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer at) -> gboolean
+                                    {
+                                        *static_cast<std::optional<Clock::time_point>*>(at) =
+                                            Clock::now();
+                                        return FALSE;
+                                    }),
+                         &mapped);
+        bool answeredEarly = true;
+        bool answeredLater = false;
+        const int result = ShowWith(dialog,
+                                    [&]
+                                    {
+                                        for (int i = 0; i < 2000 && !mapped; ++i)
+                                            TestSupport::PumpEvents(5);
+                                        ASSERT_TRUE(mapped);
+                                        wxTheApp->Yield(true);
+                                        dialog.m_TrackHoursField->SetFocus();
+                                        GtkWidget* const native = dialog.GetHandle();
+                                        conclusive =
+                                            Clock::now() - *mapped < KeyGuard::HoldTime / 2;
+                                        Press(native, GDK_KEY_Return);
+                                        answeredEarly = !dialog.IsModal();
+                                        ASSERT_TRUE(TestSupport::WaitUntilKeyReady(native));
+                                        Press(native, GDK_KEY_Return);
+                                        answeredLater = !dialog.IsModal();
+                                    });
+        if (!conclusive)
+            continue;
+        EXPECT_FALSE(answeredEarly);
+        EXPECT_TRUE(answeredLater);
+        EXPECT_EQ(result, wxID_OK);
+    }
+    EXPECT_TRUE(conclusive) << "the machine never let the test press Enter in time";
 }

@@ -4,6 +4,7 @@
 #include "tests/gui/DialogDriver.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/KeyReady.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Waits.h"
 
@@ -335,6 +336,7 @@ TEST(SatSelectDlg, OpensWithTheFocusInTheFilterSoTypingFiltersAndChoosesNothing)
             focusAfterShiftTab = wxWindow::FindFocus();
             keys.Char(WXK_DOWN);
             Waits::DisplayCaughtUp();
+            ASSERT_TRUE(WaitUntilKeyReady(dialog));
             keys.Char(WXK_RETURN);
             Waits::DisplayCaughtUp();
         });
@@ -455,6 +457,7 @@ TEST(SatSelectDlg, TheKeyboardChoosesFromTheFilterInAWholeCatalogue)
                                         for (int key : c.keys)
                                         {
                                             focus = wxWindow::FindFocus();
+                                            ASSERT_TRUE(WaitUntilKeyReady(dialog));
                                             keys.Char(key);
                                             Waits::DisplayCaughtUp();
                                         }

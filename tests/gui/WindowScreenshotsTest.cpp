@@ -527,19 +527,20 @@ TEST_P(WindowScreenshotsTest, ALongSatelliteNameIsCutAndNoOtherTextChanges)
 {
     // Before: a name wider than the information block shrank the block to
     // unreadable text and put "Satellite Azimuth (°TN)" in the corner in
-    // tiny type.
+    // tiny type. A name takes the room of its first 24 characters and "..."
+    // at most: the texts stand as for a name of 25 with the same start.
     ASSERT_TRUE(Gtk().Ok()) << "the toolkit's drawing calls were not found";
     if (DisplayTooSmall())
         GTEST_SKIP() << "the display is smaller than the screen";
-    const std::string shortName = "ISS (ZARYA)";
-    WriteElements(m_files.File("short.tle"), shortName);
-    ASSERT_TRUE(OpenStation(m_files.File("short.tle")));
-
     std::string longName = "INTERNATIONAL SPACE STATION ZARYA MODULE";
     while (longName.size() < 300)
         longName += " AND ONE MORE MODULE";
     longName.resize(300);
-    const std::string hugeName(20 * 1024 * 1024, 'N');
+    const std::string shortName = longName.substr(0, 25);
+    WriteElements(m_files.File("short.tle"), shortName);
+    ASSERT_TRUE(OpenStation(m_files.File("short.tle")));
+
+    const std::string hugeName = shortName + std::string(20 * 1024 * 1024 - shortName.size(), 'N');
     const struct
     {
         const char* name;

@@ -18,7 +18,7 @@ TEST(TLEListSkipped, EachReaderCountsWhatItPassedOver)
     const Case cases[] = {
         {"elements/four.csv", 4, 0},
         {"tlecmd/one_unreadable.csv", 2, 1}, // a row that ends before OBJECT_NAME
-        {"tlecmd/short_row.csv", 3, 1},      // a named row lacking BSTAR and after
+        {"tlecmd/no_bstar_column.csv", 0, 2}, // a header without BSTAR: every row
         {"elements/four.xml", 4, 0},
         {"tlecmd/unwrapped.xml", 3, 1}, // an omm whose set is outside body/segment
         {"tlecmd/three.tle", 3, 0},

@@ -1,0 +1,31 @@
+// The text of an XML element as the OMM, GPX and KML readers take it: all
+// of it, not only its first piece. A comment, a CDATA section or a
+// processing instruction inside a value splits its text into pieces
+// ("5<!-- checked -->1.6416" is the pieces 5 and 1.6416); the value is the
+// pieces joined in document order.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace XmlText
+{
+
+// The element's text content: each of its text and CDATA pieces in
+// document order. Comments and processing instructions are not part of
+// it, nor are pieces of white space only (the parser's default options
+// drop those: "Syd<!--a--> <!--b-->ney" is "Sydney"). A document parsed with
+// parse_embed_pcdata keeps an element's first piece in the element's own
+// value, which comes first. holdsElement tells whether a child element
+// stands among the pieces; its own text is not part of the content.
+// The result points into the document when the text is one piece, else
+// into scratch; it lives as long as both are unchanged.
+const char* Content(const pugi::xml_node& element, std::string& scratch, bool& holdsElement);
+
+// The content as the place readers take it: an element that holds a child
+// element gives its first piece only, as these readers have always read
+// such a text.
+const char* PlaceText(const pugi::xml_node& element, std::string& scratch);
+
+} // namespace XmlText

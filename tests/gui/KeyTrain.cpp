@@ -1,0 +1,200 @@
+#include "tests/gui/KeyTrain.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+
+namespace
+{
+
+KeySym Sym(const std::string& name)
+{
+    return XStringToKeysym(name.c_str());
+}
+
+// The keysym of one typed character.
+std::string KeyName(char c)
+{
+    switch (c)
+    {
+    case ' ':
+        return "space";
+    case '/':
+        return "slash";
+    case '.':
+        return "period";
+    case '-':
+        return "minus";
+    case '_':
+        return "underscore";
+    case '(':
+        return "parenleft";
+    case ')':
+        return "parenright";
+    default:
+        return std::string(1, c);
+    }
+}
+
+} // namespace
+
+KeyTrain::~KeyTrain()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+KeyTrain& KeyTrain::Tap(const std::string& key, Milliseconds after, const std::atomic<bool>* gate)
+{
+    m_steps.push_back({key, "", after, Milliseconds(10), gate});
+    return *this;
+}
+
+KeyTrain& KeyTrain::Hold(const std::string& key, Milliseconds held, Milliseconds after)
+{
+    m_steps.push_back({key, "", after, held, nullptr});
+    return *this;
+}
+
+KeyTrain& KeyTrain::Chord(const std::string& modifier, const std::string& key, Milliseconds after)
+{
+    m_steps.push_back({key, modifier, after, Milliseconds(10), nullptr});
+    return *this;
+}
+
+KeyTrain& KeyTrain::Type(const std::string& text, Milliseconds every)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        m_steps.push_back(
+            {KeyName(text[i]), "", i == 0 ? Milliseconds(0) : every, Milliseconds(5), nullptr});
+    return *this;
+}
+
+void KeyTrain::Start()
+{
+    m_thread = std::thread([this] { Send(); });
+}
+
+void KeyTrain::Send()
+{
+    // A connection of its own: Xlib connections are not shared between threads.
+    Display* const display = XOpenDisplay(nullptr);
+    if (!display)
+    {
+        m_done = true;
+        return;
+    }
+    const auto key = [display](KeyCode code, bool down)
+    {
+        XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+        XFlush(display);
+    };
+    for (const Step& step : m_steps)
+    {
+        std::this_thread::sleep_for(step.after);
+        // A gate that never opens is the program's fault, which the test
+        // reports; the keys go on after a while so the test can end.
+        for (int i = 0; step.gate && !*step.gate && i < 5000; ++i)
+            std::this_thread::sleep_for(Milliseconds(1));
+        const KeySym sym = Sym(step.key);
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        if (code == 0)
+            continue;
+        KeyCode modifier =
+            step.modifier.empty() ? 0 : XKeysymToKeycode(display, Sym(step.modifier));
+        // A character on the second level of its key is typed with Shift.
+        if (!modifier && XkbKeycodeToKeysym(display, code, 0, 0) != sym &&
+            XkbKeycodeToKeysym(display, code, 0, 1) == sym)
+            modifier = XKeysymToKeycode(display, XK_Shift_L);
+        if (modifier)
+            key(modifier, true);
+        key(code, true);
+        std::this_thread::sleep_for(step.held);
+        key(code, false);
+        if (modifier)
+            key(modifier, false);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    m_done = true;
+}
+
+void ReceiveSentKeys()
+{
+    // The server has sent the train's keys before it answers this; GTK then
+    // has them queued and the pumps run them and what they queued.
+    gdk_display_sync(gdk_display_get_default());
+    for (int i = 0; i < 3; ++i)
+        TestSupport::PumpEvents(0);
+}
+
+struct PressFilter
+{
+    static GdkFilterReturn Count(GdkXEvent* native, GdkEvent*, gpointer data)
+    {
+        auto& counter = *static_cast<PressCounter*>(data);
+        const auto* const event = static_cast<XEvent*>(native);
+        unsigned code = 0;
+        bool press = false;
+        bool repeat = false;
+        if (event->type == KeyPress || event->type == KeyRelease)
+        {
+            code = event->xkey.keycode;
+            press = event->type == KeyPress;
+        }
+        else if (event->type == GenericEvent && event->xcookie.extension == counter.m_xinput &&
+                 event->xcookie.data &&
+                 (event->xcookie.evtype == XI_KeyPress || event->xcookie.evtype == XI_KeyRelease))
+        {
+            const auto* const device = static_cast<const XIDeviceEvent*>(event->xcookie.data);
+            code = unsigned(device->detail);
+            press = event->xcookie.evtype == XI_KeyPress;
+            repeat = device->flags & XIKeyRepeat;
+        }
+        const auto& codes = counter.m_keycodes;
+        if (code == 0 || std::find(codes.begin(), codes.end(), code) == codes.end())
+            return GDK_FILTER_CONTINUE;
+        auto& down = counter.m_down;
+        const auto held = std::find(down.begin(), down.end(), code);
+        if (press)
+        {
+            // Core events carry no repeat flag: a press of a key that is
+            // down is one.
+            repeat = repeat || held != down.end();
+            counter.m_presses.push_back(PressCounter::Time::clock::now());
+            counter.m_repeats += repeat ? 1 : 0;
+            if (held == down.end())
+                down.push_back(code);
+        }
+        else
+        {
+            counter.m_lastRelease = PressCounter::Time::clock::now();
+            if (held != down.end())
+                down.erase(held);
+        }
+        return GDK_FILTER_CONTINUE;
+    }
+};
+
+PressCounter::PressCounter(const std::vector<std::string>& keys)
+{
+    Display* const display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    for (const std::string& key : keys)
+        m_keycodes.push_back(XKeysymToKeycode(display, Sym(key)));
+    int event = 0, error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &m_xinput, &event, &error))
+        m_xinput = -1;
+    gdk_window_add_filter(nullptr, PressFilter::Count, this);
+}
+
+PressCounter::~PressCounter()
+{
+    gdk_window_remove_filter(nullptr, PressFilter::Count, this);
+}

@@ -1,0 +1,240 @@
+#include "tests/gui/WindowSteps.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+namespace WindowSteps
+{
+
+namespace
+{
+
+wxString TitleOf(GtkWidget* window)
+{
+    const char* const title = gtk_window_get_title(GTK_WINDOW(window));
+    return wxString::FromUTF8(title ? title : "");
+}
+
+bool IsTopLevel(GtkWidget* widget)
+{
+    return GTK_IS_WINDOW(widget) &&
+           gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL;
+}
+
+bool IsShownWindow(GtkWidget* widget)
+{
+    return IsTopLevel(widget) && gtk_widget_get_mapped(widget);
+}
+
+GtkWidget* HookedWindow(const GValue* params)
+{
+    auto* const widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
+    return IsTopLevel(widget) ? widget : nullptr;
+}
+
+WindowLog& Self(gpointer data)
+{
+    return *static_cast<WindowLog*>(data);
+}
+
+} // namespace
+
+GtkWidget* ShownWindow(const wxString& title)
+{
+    GtkWidget* found = nullptr;
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item && !found; item = item->next)
+    {
+        auto* const window = static_cast<GtkWidget*>(item->data);
+        if (IsShownWindow(window) && TitleOf(window) == title)
+            found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+bool ShownMenu()
+{
+    bool found = false;
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+    {
+        auto* const window = static_cast<GtkWidget*>(item->data);
+        GtkWidget* const child = gtk_bin_get_child(GTK_BIN(window));
+        found = found || (gtk_widget_get_mapped(window) && child && GTK_IS_MENU(child));
+    }
+    g_list_free(windows);
+    return found;
+}
+
+wxDialog* ShownWxDialog(const wxString& title)
+{
+    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+    {
+        auto* const dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsModal() && dialog->GetTitle() == title)
+            return dialog;
+    }
+    return nullptr;
+}
+
+bool CloseDialogs()
+{
+    bool any = false;
+    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+    {
+        auto* const dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsModal() && !GTK_IS_DIALOG(dialog->GetHandle()))
+        {
+            dialog->EndModal(wxID_CANCEL);
+            any = true;
+        }
+    }
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+    {
+        auto* const window = static_cast<GtkWidget*>(item->data);
+        if (GTK_IS_DIALOG(window) && IsShownWindow(window))
+        {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+            any = true;
+        }
+    }
+    g_list_free(windows);
+    return any;
+}
+
+WindowLog::WindowLog()
+{
+    // The class must exist before its signals can be looked up.
+    g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));
+    m_mapSignal = g_signal_lookup("map-event", GTK_TYPE_WIDGET);
+    m_unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
+    m_mapHook = g_signal_add_emission_hook(m_mapSignal, 0, Mapped, this, nullptr);
+    m_unmapHook = g_signal_add_emission_hook(m_unmapSignal, 0, Unmapped, this, nullptr);
+}
+
+WindowLog::~WindowLog()
+{
+    g_signal_remove_emission_hook(m_mapSignal, m_mapHook);
+    g_signal_remove_emission_hook(m_unmapSignal, m_unmapHook);
+}
+
+std::optional<Clock::time_point> WindowLog::MappedAt(const wxString& title) const
+{
+    const auto found = m_mapped.find(title);
+    return found == m_mapped.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<Clock::time_point> WindowLog::GoneAt(const wxString& title) const
+{
+    const auto found = m_gone.find(title);
+    return found == m_gone.end() ? std::nullopt : std::optional(found->second);
+}
+
+void WindowLog::Clear()
+{
+    m_mapped.clear();
+    m_gone.clear();
+}
+
+const std::atomic<bool>& WindowLog::Gate(const wxString& title)
+{
+    auto& gate = m_gates[title];
+    gate = std::make_unique<std::atomic<bool>>(false);
+    return *gate;
+}
+
+gboolean WindowLog::Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
+{
+    if (GtkWidget* const window = HookedWindow(params))
+        Self(data).m_mapped[TitleOf(window)] = Clock::now();
+    return TRUE;
+}
+
+gboolean WindowLog::Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
+{
+    if (GtkWidget* const window = HookedWindow(params))
+    {
+        WindowLog& log = Self(data);
+        const wxString title = TitleOf(window);
+        log.m_gone[title] = Clock::now();
+        if (const auto gate = log.m_gates.find(title); gate != log.m_gates.end())
+            *gate->second = true;
+    }
+    return TRUE;
+}
+
+Steps& Steps::When(const char* what, std::function<bool()> ready, std::function<void()> act)
+{
+    m_steps.push_back({what, std::move(ready), std::move(act)});
+    return *this;
+}
+
+void Steps::Run(const std::function<void()>& start, long limitMs)
+{
+    m_limit = limitMs;
+    m_watch.Start();
+    wxTimer::Start(10);
+    start();
+    while (m_next < m_steps.size() && !m_overdue)
+        TestSupport::PumpEvents(5);
+    wxTimer::Stop();
+    EXPECT_EQ(m_next, m_steps.size())
+        << "never came: " << (m_next < m_steps.size() ? m_steps[m_next].what : "");
+    for (int i = 0; i < 50 && CloseDialogs(); ++i)
+        TestSupport::PumpEvents(20);
+}
+
+void Steps::Notify()
+{
+    if (m_watch.Time() > m_limit)
+    {
+        m_overdue = true;
+        CloseDialogs();
+        return;
+    }
+    // A step that makes the program run events must not find itself again.
+    if (m_busy || m_next >= m_steps.size() || !m_steps[m_next].ready())
+        return;
+    m_busy = true;
+    m_steps[m_next++].act();
+    m_busy = false;
+}
+
+Dialogs& Dialogs::Answer(const wxString& title, Reply answer)
+{
+    m_answers[title] = std::move(answer);
+    return *this;
+}
+
+int Dialogs::Enter(wxDialog* dialog)
+{
+    wxString title = dialog->GetTitle();
+    if (auto* const message = dynamic_cast<wxMessageDialog*>(dialog))
+        title = message->GetCaption();
+    if (auto* const files = dynamic_cast<wxFileDialog*>(dialog))
+        title = files->GetMessage();
+    const auto found = m_answers.find(title);
+    if (found == m_answers.end())
+    {
+        unexpected.push_back(title);
+        return wxID_CANCEL;
+    }
+    return found->second ? found->second(dialog) : int(wxID_NONE);
+}
+
+Dialogs::Reply ChooseFile(const wxString& path)
+{
+    return [path](wxDialog* dialog)
+    {
+        static_cast<wxFileDialog*>(dialog)->SetPath(path);
+        return int(wxID_OK);
+    };
+}
+
+} // namespace WindowSteps

@@ -1,0 +1,118 @@
+// Driving the program's real windows from a test while they run their own
+// modal loops: which top-level windows are shown, when their maps reached
+// the program and when they went, the program's dialogs let show or
+// answered by title, and steps taken as the windows come and go.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace WindowSteps
+{
+
+using Clock = std::chrono::steady_clock;
+
+// The shown top-level window (not a pop-up) with this title, else null.
+GtkWidget* ShownWindow(const wxString& title);
+// A menu of the menu bar is open.
+bool ShownMenu();
+// The open modal dialog of ours with this title, else null.
+wxDialog* ShownWxDialog(const wxString& title);
+// Ends every modal window still open, so that a failing run never leaves
+// one behind; true when there was one.
+bool CloseDialogs();
+
+// When the maps of the top-level windows reached the program and when they
+// went, by title, and a gate per title that opens when that window goes.
+class WindowLog
+{
+public:
+    WindowLog();
+    ~WindowLog();
+    WindowLog(const WindowLog&) = delete;
+    WindowLog& operator=(const WindowLog&) = delete;
+
+    std::optional<Clock::time_point> MappedAt(const wxString& title) const;
+    std::optional<Clock::time_point> GoneAt(const wxString& title) const;
+    void Clear();
+    // Opens when the window of this title goes from now on.
+    const std::atomic<bool>& Gate(const wxString& title);
+
+private:
+    static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
+    static gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
+
+    guint m_mapSignal = 0, m_unmapSignal = 0;
+    gulong m_mapHook = 0, m_unmapHook = 0;
+    std::map<wxString, Clock::time_point> m_mapped, m_gone;
+    std::map<wxString, std::unique_ptr<std::atomic<bool>>> m_gates;
+};
+
+// Steps taken in order, each once its condition holds, from a timer that
+// runs in whichever modal loop the program is in. Run() starts the command
+// (which shows the windows) and returns when every step has been taken, or
+// after `limitMs`, when the windows still open are closed.
+class Steps : public wxTimer
+{
+public:
+    Steps& When(const char* what, std::function<bool()> ready, std::function<void()> act);
+    void Run(const std::function<void()>& start, long limitMs = 30000);
+
+private:
+    struct Step
+    {
+        const char* what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void Notify() override;
+
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_busy = false;
+    bool m_overdue = false;
+    long m_limit = 0;
+    wxStopWatch m_watch;
+};
+
+// Answers the program's modal dialogs by title: lets those listed to show
+// show, answers those listed with an answer, and cancels and notes any
+// other. (A file dialog asks twice as it shows.)
+class Dialogs : public wxModalDialogHook
+{
+public:
+    using Reply = std::function<int(wxDialog*)>;
+    Dialogs() { Register(); }
+    ~Dialogs() override { Unregister(); }
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    Dialogs& Show(const wxString& title) { return Answer(title, {}); }
+    Dialogs& Answer(const wxString& title, Reply answer);
+    std::vector<wxString> unexpected;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::map<wxString, Reply> m_answers;
+};
+
+// A file dialog answered with this path.
+Dialogs::Reply ChooseFile(const wxString& path);
+
+} // namespace WindowSteps
