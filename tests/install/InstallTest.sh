@@ -55,6 +55,17 @@ exec_key() {
   cmake -Dpath="$1" -Dout="$tmp/exec-value" -P "$tmp/exec.cmake"
   cat "$tmp/exec-value"
 }
+# Waits (looking every 50 ms, for at most a minute) until "$@" succeeds.
+wait_for() {
+  local what="$1"
+  shift
+  for _ in $(seq 1200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  echo "waited 60 s for $what"
+  exit 1
+}
 # Read back by GLib's own launcher: each case's program records the path it
 # was started by. (GLib looks for the program before it turns %% into %, so
 # the per cent sign is checked as text below.)
@@ -71,7 +82,7 @@ while IFS= read -r name; do
   desktop-file-validate "$case_dir/case.desktop"
   gio launch "$case_dir/case.desktop" 2>/dev/null ||
     { echo "GLib does not take $(grep '^Exec=' "$case_dir/case.desktop")"; exit 1; }
-  for _ in $(seq 1 100); do [ -s "$case_dir/started" ] && break; sleep 0.05; done
+  wait_for "$(grep '^Exec=' "$case_dir/case.desktop") to start $dir/run" test -s "$case_dir/started"
   [ "$(cat "$case_dir/started" 2>/dev/null)" = "$dir/run" ] ||
     { echo "$(grep '^Exec=' "$case_dir/case.desktop") did not start $dir/run"; exit 1; }
 done <<'NAMES'
@@ -106,17 +117,6 @@ grep -qxF "Exec=\"$spaced/bin/pelorin\"" "$spaced_entry" ||
 # decoration and the client list stays empty.
 openbox --sm-disable &
 wm=$!
-# Waits (looking every 50 ms, for at most a minute) until "$@" succeeds.
-wait_for() {
-  local what="$1"
-  shift
-  for _ in $(seq 1200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  echo "waited 60 s for $what"
-  exit 1
-}
 # It announces itself once it holds the screen.
 wm_running() {
   local check
