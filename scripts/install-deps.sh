@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libgtk-3-dev libxtst-dev libxi-dev libx11-dev
+  libwxgtk3.2-dev libgtk-3-dev libxtst-dev libxi-dev libx11-dev libxdamage-dev
   libpugixml-dev nlohmann-json3-dev libboost-date-time-dev
   libcurl4-openssl-dev libhpdf-dev libcairo2-dev
   xdg-utils xvfb xauth

@@ -17,7 +17,9 @@ stop() {
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
-for _ in $(seq 200); do
+# It writes the display number once it takes connections; the loop only
+# looks every 50 ms, for at most a minute.
+for _ in $(seq 1200); do
   [ -s "$tmp/display" ] && break
   if ! kill -0 "$server" 2>/dev/null; then
     echo "xserver.sh: Xvfb did not start:" >&2
@@ -27,7 +29,7 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 if [ ! -s "$tmp/display" ]; then
-  echo "xserver.sh: Xvfb gave no display within 10 seconds" >&2
+  echo "xserver.sh: Xvfb gave no display within 60 seconds" >&2
   exit 2
 fi
 export DISPLAY=":$(head -n 1 "$tmp/display")"

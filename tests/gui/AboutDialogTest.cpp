@@ -6,6 +6,7 @@
 #include "Common/Platform.h"
 #include "Common/PlotPanel.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 
 #include <functional>
 
-using TestSupport::PumpEvents;
 
 namespace
 {
@@ -67,41 +67,42 @@ struct PictureFrame
     {
         frame->Hide(); // gone from the screen before the next capture
         frame->Destroy();
-        PumpEvents(50);
+        Waits::Gone(frame);
     }
-    // Shows the frame and reads back its panel until the picture passes
-    // expected: another test's window may cover ours for a moment, which can
-    // only make a capture fail, never pass.
+    // Shows the frame and reads back its panel, painted anew each time,
+    // until the picture passes expected: a window the X server has just
+    // mapped shows stale pixels until it has painted itself, and a window
+    // may cover ours for a moment, which can only make a capture fail,
+    // never pass.
     wxImage ShowAndCapture(const std::function<bool(const wxImage&)>& expected)
     {
-        int paints = 0;
-        panel->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) {
-            ++paints;
-            e.Skip();
-        });
         frame->Show();
         wxImage shot;
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            paints = 0;
-            frame->Raise();
-            panel->Refresh();
-            // A window the X server has just mapped shows stale pixels until
-            // it has painted itself.
-            for (int i = 0; i < 100 && paints == 0; ++i)
-                PumpEvents(20);
-            PumpEvents(50);
-            shot = Capture(panel);
-            if (expected(shot))
-                break;
-        }
+        Waits::Until(
+            [&]
+            {
+                frame->Raise();
+                panel->Refresh();
+                if (!Waits::Drawn(*frame))
+                    return true;
+                shot = Capture(panel);
+                return expected(shot);
+            },
+            "the panel to show what it was given");
         return shot;
     }
     wxFrame* frame;
     wxImagePanel* panel;
 };
 
-// Runs check while the dialog is modal, after the given delay.
+// Runs check once the dialog runs its modal loop.
+void WhenModal(std::function<void()> check)
+{
+    wxTheApp->CallAfter(check);
+}
+
+// Runs check while the dialog is modal, after the given delay: for what a
+// dialog must still do after a while, which only the clock can show.
 void WhileModal(int delayMs, std::function<void()> check)
 {
     auto* timer = new wxTimer();
@@ -203,7 +204,7 @@ TEST(TransparentStaticText, IsADynamicClassThatCanBeCompletedLater)
     EXPECT_EQ(label->GetName(), "staticText");
     EXPECT_EQ(label->GetLabel(), "later");
     frame->Destroy();
-    PumpEvents(0);
+    Waits::Gone(frame);
 
     EXPECT_STREQ(wxCLASSINFO(wxImagePanel)->GetClassName(), wxT("wxImagePanel"));
     EXPECT_STREQ(wxCLASSINFO(PlotPanel)->GetClassName(), wxT("PlotPanel"));
@@ -247,7 +248,7 @@ TEST(AboutDialog, IsBuiltFromThePictureAndTheApplicationsTexts)
         EXPECT_GE(notice.height, about.noticeLabel->GetBestSize().GetHeight());
     }
     frame->Destroy();
-    PumpEvents(0);
+    Waits::Gone(frame);
 }
 
 TEST(AboutDialog, SplashHidesOkIsCentredAndClosesItselfAfterASecond)
@@ -257,7 +258,7 @@ TEST(AboutDialog, SplashHidesOkIsCentredAndClosesItselfAfterASecond)
         AboutDialog about(frame, "Pelorin", "Pelorin 1.0.0", "Notice");
         about.splash = true;
         bool checked = false;
-        WhileModal(300, [&]() {
+        WhenModal([&]() {
             checked = true;
             EXPECT_FALSE(about.okButton->IsShown());
             ASSERT_NE(about.timer, nullptr);
@@ -275,7 +276,7 @@ TEST(AboutDialog, SplashHidesOkIsCentredAndClosesItselfAfterASecond)
         EXPECT_EQ(about.timer, nullptr) << "deleted once it has fired";
     }
     frame->Destroy();
-    PumpEvents(0);
+    Waits::Gone(frame);
 }
 
 TEST(AboutDialog, FromTheMenuItKeepsOkAndStaysUntilClosed)
@@ -292,6 +293,7 @@ TEST(AboutDialog, FromTheMenuItKeepsOkAndStaysUntilClosed)
             ASSERT_NE(about.timer, nullptr);
             EXPECT_FALSE(about.timer->IsRunning());
             // For a person to look at.
+            Waits::Shown(about);
             TestSupport::SavePicture(Capture(about.imagePanel), "about_box");
             wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
             click.SetEventObject(about.okButton);
@@ -301,5 +303,5 @@ TEST(AboutDialog, FromTheMenuItKeepsOkAndStaysUntilClosed)
         EXPECT_TRUE(checked);
     }
     frame->Destroy();
-    PumpEvents(0);
+    Waits::Gone(frame);
 }

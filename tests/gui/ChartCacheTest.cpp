@@ -11,6 +11,7 @@
 #include "tests/gui/PlotCanvasSupport.h"
 #include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ protected:
     void TearDown() override
     {
         f->Destroy();
-        PumpEvents(20);
+        Waits::Gone(f);
     }
 
     wxImage Snapshot() const

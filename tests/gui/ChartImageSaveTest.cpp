@@ -7,6 +7,7 @@
 #include "tests/support/FailingFsync.h"
 #include "tests/support/LinkedTargets.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,13 @@ protected:
     {
         m_frame = new MainFrame;
         m_frame->Show();
-        PumpEvents(50);
+        Waits::Shown(*m_frame);
         m_frame->m_LastPath = m_dir.Path();
     }
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     // File > Save Image to path; the overwrite question, when the file is
@@ -53,7 +54,7 @@ protected:
         {
             wxTEST_DIALOG(m_frame->ProcessWindowEvent(event), AnswerFile(path));
         }
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     TempDir m_config;

@@ -11,6 +11,7 @@
 #include "tests/gui/ChartTextChecks.h"
 #include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ protected:
     void TearDown() override
     {
         f->Destroy();
-        PumpEvents(20);
+        Waits::Gone(f);
     }
     MainFrame* f = nullptr;
 };

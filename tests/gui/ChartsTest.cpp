@@ -10,6 +10,7 @@
 #include "Pelorin/MainFrame.h"
 #include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
     void TearDown() override
     {
         f->Destroy();
-        PumpEvents(20);
+        Waits::Gone(f);
     }
 
     void SetView(View view)

@@ -3,10 +3,50 @@
 #pragma once
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+
+// GTK's chooser takes a name in, and adds the chosen filter's extension to
+// a proposed name without one, only as its main loop runs (late on a busy
+// machine, as it looks at the folder first).
+inline void WaitForProposedName(wxFileDialog& dialog)
+{
+    Waits::Queued();
+    if (!dialog.HasFlag(wxFD_SAVE) || dialog.GetFilename().empty() ||
+        !wxFileName(dialog.GetFilename()).GetExt().empty())
+        return;
+    const wxArrayString parts = wxStringTokenize(dialog.GetWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
+    const size_t at = 2 * size_t(std::max(0, dialog.GetFilterIndex())) + 1;
+    const wxString pattern = at < parts.size() ? parts[at] : wxString();
+    // Only a filter of one plain extension ("*.csv") gives one to add.
+    if (!pattern.StartsWith("*.") || pattern.find_first_of(";*?", 2) != wxString::npos)
+        return;
+    Waits::Until([&] { return !wxFileName(dialog.GetFilename()).GetExt().empty(); },
+                 "the file chooser to add the filter's extension to the proposed name");
+}
+
+// Gives the chooser a path and waits until the program, reading the dialog
+// as it does (GTK's widget first, else what the dialog was given), gets
+// that path: GTK's widget takes a path in only as its main loop runs, and
+// until then may still give the name it proposed.
+inline void AnswerChooser(wxFileDialog& dialog, const wxString& path)
+{
+    dialog.SetPath(path);
+    auto chosen = [&]
+    {
+        const wxString shown = dialog.GetPath();
+        return shown.empty() ? dialog.wxFileDialogBase::GetPath() : shown;
+    };
+    Waits::Until([&] { return wxFileName(chosen()).SameAs(wxFileName(path)); },
+                 "the file chooser to give back the path given");
+}
 
 // Answers an open or save dialog with a path (or cancels it).
 class AnswerFile : public wxExpectModalBase<wxFileDialog, AnswerFile>
@@ -24,8 +64,7 @@ public:
 protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
-        // GTK's chooser takes names in only as its main loop runs.
-        TestSupport::PumpEvents(20);
+        WaitForProposedName(*dialog);
         if (m_seen)
         {
             m_seen->title = dialog->GetMessage();
@@ -35,9 +74,7 @@ protected:
         }
         if (m_id != wxID_OK)
             return m_id;
-        dialog->SetPath(m_answer);
-        for (int i = 0; i < 100 && dialog->GetPath().empty(); ++i)
-            TestSupport::PumpEvents(20);
+        AnswerChooser(*dialog, m_answer);
         return m_id;
     }
 

@@ -15,6 +15,7 @@
 #include "Pelorin/OptionsDlg.h"
 #include "tests/gui/WindowPicture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ void CheckWeights(wxWindow& window, wxWindow* top, size_t boxes, std::set<wxWind
 {
     SCOPED_TRACE(window.GetClassInfo()->GetClassName());
     window.Show();
-    PumpEvents(100);
+    Waits::Shown(window);
     const size_t namedCount = named.size();
     const std::set<wxWindow*> bold = BoxesAnd(top, std::move(named));
     EXPECT_EQ(bold.size() - namedCount, boxes);
@@ -181,8 +182,8 @@ TEST(DialogFonts, OnlyBoxTitlesAndTheNamedControlsAreBold)
         for (size_t page = 0; page < options.m_Notebook->GetPageCount(); ++page)
         {
             SCOPED_TRACE(page);
+            // Laid out once the dialog has painted it (below).
             options.m_Notebook->ChangeSelection(page);
-            PumpEvents(50);
             const size_t boxes[] = {2, 2, 1, 2, 1};
             std::set<wxWindow*> named;
             if (page == 0)
@@ -218,7 +219,7 @@ TEST(DialogFonts, OnlyBoxTitlesAndTheNamedControlsAreBold)
         CheckWeights(about, &about, 0, {about.versionLabel});
     }
     parent->Destroy();
-    PumpEvents(20);
+    Waits::Gone(parent);
 }
 
 TEST(DialogFonts, TheControlPanelHasBoldGroupTitlesOnly)
@@ -229,7 +230,7 @@ TEST(DialogFonts, TheControlPanelHasBoldGroupTitlesOnly)
     frame->m_StartMaximised = false;
     CheckWeights(*frame, frame->m_ControlPanel, 3, {});
     frame->Destroy();
-    PumpEvents(20);
+    Waits::Gone(frame);
 }
 
 } // namespace

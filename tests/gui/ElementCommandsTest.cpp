@@ -10,6 +10,7 @@
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ protected:
         m_frame->m_StartMaximised = false;
         m_frame->SetSize(1000, 700);
         m_frame->Show();
-        PumpEvents(100);
+        Waits::Shown(*m_frame);
         m_blankRed = RedPixels(*m_frame);
         for (const char* name : {"three.tle", "one.tle", "geo.tle", "one_unreadable.csv"})
             wxCopyFile(DataDir() + "/tlecmd/" + name, m_dir.File(name));
@@ -130,14 +131,14 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     void Command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(50);
+        Waits::Queued();
     }
 
     // Keys pressed while the chart panel has the focus; false when the
@@ -146,12 +147,14 @@ protected:
     {
         m_frame->Raise();
         m_frame->m_PlotPanel->SetFocus();
-        PumpEvents(100);
-        if (wxWindow::FindFocus() != m_frame->m_PlotPanel)
+        if (!Waits::Until([this] { return wxWindow::FindFocus() == m_frame->m_PlotPanel; },
+                          "the chart panel to have the keyboard focus"))
             return false;
         wxUIActionSimulator keys;
         keys.Char(key, wxMOD_CONTROL);
-        PumpEvents(300);
+        // The keys have reached the window, and what they started (modal
+        // dialogs included) has run.
+        Waits::DisplayCaughtUp();
         return true;
     }
 
@@ -162,7 +165,6 @@ protected:
             .Then(PickWithFilter("iss"))
             .Then(TrackSettingsOK());
         Command(ID_LOAD_TLE);
-        PumpEvents(100);
     }
 
     // The window with the ISS of `file` loaded and its pass drawn, from a
@@ -231,7 +233,6 @@ TEST_F(ElementCommandsTest, CtrlLLoadsPicksConfirmsAndDrawsThePass)
         EXPECT_TRUE(enabled(id)) << id;
     if (!Keys('l'))
         GTEST_SKIP() << "the display gives no keyboard focus";
-    PumpEvents(200);
     ASSERT_TRUE(script.Finished()) << log.Dump();
 
     MainFrame& f = *m_frame;

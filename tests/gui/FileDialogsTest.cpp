@@ -3,6 +3,7 @@
 #include "Common/DialogHelp.h"
 #include "Common/zwxFileCommon.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST(DialogHelpKey, F1QueuesOneHelpCommandToTheParent)
     dialog->GetEventHandler()->ProcessEvent(letter);
     EXPECT_TRUE(letter.GetSkipped()); // goes on to the control
 
-    PumpEvents(20);
+    Waits::Queued();
     EXPECT_EQ(helpCommands, 1);
 
     // Without a parent F1 is consumed and nothing happens.
@@ -302,13 +303,14 @@ TEST(DialogHelpKey, F1QueuesOneHelpCommandToTheParent)
     wxKeyEvent again(wxEVT_CHAR_HOOK);
     again.m_keyCode = WXK_F1;
     EXPECT_TRUE(orphan->GetEventHandler()->ProcessEvent(again));
-    PumpEvents(20);
+    Waits::Queued();
     EXPECT_EQ(helpCommands, 1);
 
     orphan->Destroy();
     dialog->Destroy();
     frame->Destroy();
-    PumpEvents(20);
+    Waits::Gone(orphan);
+    Waits::Gone(frame);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,13 @@ TEST(Harness, QuitRequestClosesTheTopWindowThroughItsCloseHandler)
     wxTheApp->SetTopWindow(frame);
     int before = Platform::QuitRequestCount();
     Platform::RequestQuit();
-    PumpEvents(50);
+    Waits::Queued();
     EXPECT_EQ(Platform::QuitRequestCount(), before + 1);
     EXPECT_TRUE(closed);
     wxTheApp->SetTopWindow(nullptr);
+    if (!closed)
+        frame->Destroy();
+    Waits::Gone(frame);
 }
 
 TEST(Harness, NotificationFallsBackAndCloses)
@@ -59,5 +63,5 @@ TEST(Harness, NotificationFallsBackAndCloses)
         EXPECT_FALSE(n.IsShown());
     }
     frame->Destroy();
-    PumpEvents(20);
+    Waits::Gone(frame);
 }

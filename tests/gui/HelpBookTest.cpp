@@ -6,6 +6,7 @@
 #include "Pelorin/HelpController.h"
 #include "tests/gui/OptionsDlgTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,7 @@ TEST_F(HelpBook, EveryPageIsInTheContentsAndRendersWithoutComplaint)
         EXPECT_FALSE(m_entries[page.first].Lower().Contains("<script"));
     }
     frame->Destroy();
-    PumpEvents();
+    Waits::Gone(frame);
 }
 
 // A few pages drawn into build/test-output for a person to look at.
@@ -292,8 +293,9 @@ TEST_F(HelpBook, TheViewerOpensTheSectionsAndTheContents)
     // No section of the book answers a topic the program does not have.
     EXPECT_FALSE(help.DisplaySection(17));
 
+    wxWindow* viewer = wxGetTopLevelParent(window);
     EXPECT_TRUE(help.Quit());
-    PumpEvents(50);
+    Waits::Gone(viewer);
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
 }
 
@@ -365,11 +367,11 @@ TEST_F(HelpBook, EveryPageShownByTheHelpLayerIsRenderedNotItsSource)
     ASSERT_TRUE(help.DisplaySection(10));
     wxWindow* frame = wxGetTopLevelParent(help.Window());
     frame->SetSize(900, 700);
-    PumpEvents(200);
+    Waits::Settled(*frame);
     OptionsTest::SavePicture(*frame, "help-viewer");
 
     EXPECT_TRUE(help.Quit());
-    PumpEvents(50);
+    Waits::Gone(frame);
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
     wxSystemOptions::SetOption(option, before);
 }

@@ -12,6 +12,7 @@
 #include "tests/gui/DialogAnswers.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +62,13 @@ protected:
             wxFileSystem::AddHandler(new wxArchiveFSHandler);
         m_frame = new MainFrame;
         m_frame->Show();
-        PumpEvents(50);
+        Waits::Shown(*m_frame);
     }
     void TearDown() override
     {
         CloseHelp();
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     void CloseHelp()
@@ -75,7 +76,7 @@ protected:
         if (wxHtmlHelpFrame* help = HelpFrame())
         {
             help->Close(true);
-            PumpEvents(50);
+            Waits::Gone(help);
         }
     }
 
@@ -84,7 +85,7 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetExtraLong(extra);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(50);
+        Waits::Queued();
     }
 
     // The page the help viewer shows, empty when it is not open.
@@ -124,14 +125,13 @@ protected:
     {
         wxGetTopLevelParent(focus)->Raise();
         focus->SetFocus();
-        PumpEvents(200);
-        if (wxWindow::FindFocus() != focus)
+        if (!Waits::Until([focus] { return wxWindow::FindFocus() == focus; },
+                          "the keyboard focus in the window"))
             return false;
         wxUIActionSimulator keys;
         keys.Char(key, modifiers);
-        for (int i = 0; i < 20 && !HelpFrame(); ++i)
-            PumpEvents(50);
-        PumpEvents(100);
+        // The keys have reached the window and what they opened has run.
+        Waits::DisplayCaughtUp();
         return HelpFrame() || wxWindow::FindFocus() == focus;
     }
 
@@ -163,7 +163,7 @@ TEST_F(HelpCommandsTest, F1OnADialogOpensItsTopic)
     wxButton* ok = new wxButton(&dialog, wxID_OK, "OK");
     DialogHelp::BindHelpKey(&dialog);
     dialog.Show();
-    PumpEvents(100);
+    Waits::Shown(dialog);
     if (!Press(WXK_F1, 0, ok))
         GTEST_SKIP() << "the display gives no keyboard focus";
     ASSERT_NE(HelpFrame(), nullptr) << "F1 on the dialog did not reach the help";
@@ -212,7 +212,7 @@ TEST_F(HelpCommandsTest, F1InTheTrackSettingsOpensTheirTopic)
             if (!dialog)
                 return;
             topicWhileOpen = m_frame->m_HelpContextId;
-            PumpEvents(200);
+            Waits::Shown(*dialog);
             wxWindow* focus = wxWindow::FindFocus();
             if (!focus || wxGetTopLevelParent(focus) != dialog)
                 focus = dialog->FindWindow(wxID_CANCEL);
@@ -242,7 +242,7 @@ TEST_F(HelpCommandsTest, KeyHooksRouteF1AndCtrlF1)
         key.m_controlDown = control;
         key.SetEventObject(window);
         window->ProcessWindowEvent(key);
-        PumpEvents(100);
+        Waits::Queued();
     };
     hook(m_frame, true);
     EXPECT_EQ(ShownPage(), "main.htm");

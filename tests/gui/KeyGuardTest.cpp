@@ -23,6 +23,7 @@
 #include "tests/support/KeyReady.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
         Platform::SetOpenerHook({});
     }
 
@@ -118,10 +119,9 @@ protected:
     bool HasKeyboard()
     {
         GtkWindow* const window = GTK_WINDOW(m_frame->GetHandle());
-        wxStopWatch watch;
-        while (!gtk_window_is_active(window) && watch.Time() < 10000)
-            PumpEvents(10);
-        return gtk_window_is_active(window) && WaitUntilKeyReady(*m_frame);
+        return Waits::Until([window] { return gtk_window_is_active(window) != FALSE; },
+                            "the window manager to give the main window the keyboard") &&
+               WaitUntilKeyReady(*m_frame);
     }
 
     // The ISS of iss.tle loaded and its pass drawn, through the menu
@@ -140,7 +140,7 @@ protected:
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     // Once `first` takes answering keys and `filled` says it holds what the
@@ -442,7 +442,8 @@ TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
         for (int run = 0; run < Runs && !conclusive; ++run)
         {
             m_frame->m_MapButton->SetFocus();
-            PumpEvents(20);
+            Waits::Until([&] { return wxWindow::FindFocus() == m_frame->m_MapButton; },
+                         "the keyboard focus on the Map button");
             ASSERT_EQ(wxWindow::FindFocus(), m_frame->m_MapButton);
             m_windows.Clear();
             Dialogs dialogs;
@@ -622,7 +623,8 @@ TEST_F(KeyGuardTest, KeysTypedAtOnceAreAllTakenAndAnEarlyEnterChoosesNothing)
 TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
 {
     m_frame->m_LatDegText->SetFocus();
-    PumpEvents(20);
+    Waits::Until([&] { return wxWindow::FindFocus() == m_frame->m_LatDegText; },
+                 "the keyboard focus in Latitude degrees");
     ASSERT_EQ(wxWindow::FindFocus(), m_frame->m_LatDegText);
     const wxString latitude = m_frame->m_LatDegText->GetValue();
     bool menuShown = false;
@@ -650,7 +652,7 @@ TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
     AwaitKeys(steps);
     steps.When(
         "the menu was closed", [] { return !ShownMenu(); }, [] {});
-    steps.Run([] {}, 10000);
+    steps.Run([] {});
     EXPECT_TRUE(menuShown) << "Alt+F opened no menu";
     EXPECT_FALSE(log.Contains("a number")) << log.Dump();
     EXPECT_EQ(m_frame->m_LatDegText->GetValue(), latitude);

@@ -1,6 +1,6 @@
 #include "tests/gui/KeyTrain.h"
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -130,9 +130,7 @@ void ReceiveSentKeys()
 {
     // The server has sent the train's keys before it answers this; GTK then
     // has them queued and the pumps run them and what they queued.
-    gdk_display_sync(gdk_display_get_default());
-    for (int i = 0; i < 3; ++i)
-        TestSupport::PumpEvents(0);
+    Waits::DisplayCaughtUp();
 }
 
 struct PressFilter

@@ -8,8 +8,10 @@
 #include "Pelorin/MainFrame.h"
 #include "Pelorin/MyLogGui.h"
 #include "tests/gui/ClipboardLock.h"
+#include "tests/gui/WindowManager.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,7 +53,7 @@ public:
     }
     ~ScopedMainApp()
     {
-        PumpEvents(20);
+        Waits::Queued();
         // The application object's destructor may clear the instance.
         delete m_app;
         wxApp::SetInstance(m_previous);
@@ -234,7 +234,7 @@ TEST(MainApp, StartUpShowsTheSplashThenTheWindowAndExitClosesHelp)
     EXPECT_GE(elapsed, 900);
 
     app.m_Frame->Close(true);
-    PumpEvents(50);
+    Waits::Gone(app.m_Frame);
     app.OnExit();
     EXPECT_EQ(app.m_Help, nullptr);
 }
@@ -250,7 +250,8 @@ TEST(MainApp, StartUpWithoutTheGridSaysWhereItGoesInTheStatusField)
     MainApp& app = scoped.App();
     LogCapture log;
     ASSERT_TRUE(app.OnInit());
-    PumpEvents(200);
+    // What the start queued has run once the window has painted.
+    Waits::Shown(*app.m_Frame);
 
     // Before, the missing grid was an error box before anything else.
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
@@ -261,7 +262,7 @@ TEST(MainApp, StartUpWithoutTheGridSaysWhereItGoesInTheStatusField)
     EXPECT_FALSE(app.m_Frame->m_Topo->loaded);
 
     app.m_Frame->Close(true);
-    PumpEvents(50);
+    Waits::Gone(app.m_Frame);
     app.OnExit();
 }
 
@@ -288,7 +289,7 @@ TEST(MainApp, AGridFileThatIsThereButBadIsStillAnErrorAtStart)
         EXPECT_FALSE(frame->m_Topo->loaded);
     }
     frame->Destroy();
-    PumpEvents(20);
+    Waits::Gone(frame);
 }
 
 namespace
@@ -316,37 +317,65 @@ pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& envir
     return pid;
 }
 
-// The exit status, or -1 when the child is still running after the wait.
-int WaitFor(pid_t pid, int milliseconds)
+// Whether the child has ended (it is then reaped: the status is gone).
+bool Ended(pid_t pid)
 {
-    for (int waited = 0; waited <= milliseconds; waited += 50)
-    {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == pid;
 }
 
-// The top-level client windows the window manager lists.
-std::vector<std::string> ClientNames()
+// The titles of the windows the window manager lists, for a failure message.
+std::string ClientTitles()
 {
-    std::vector<std::string> names;
-    const std::string list = RunTool({"xprop", "-root", "_NET_CLIENT_LIST"});
-    size_t at = 0;
-    while ((at = list.find("0x", at)) != std::string::npos)
-    {
-        const size_t end = list.find_first_not_of("0123456789abcdefx", at);
-        const std::string id = list.substr(at, end - at);
-        // A window listed may close before it is asked (the splash does):
-        // xprop then prints nothing, and it is left out.
-        std::string name = RunTool({"xprop", "-id", id, "WM_NAME"});
-        if (!name.empty())
-            names.push_back(std::move(name));
-        at = end;
-    }
-    return names;
+    std::string titles;
+    for (unsigned long window : Waits::Screen::Clients())
+        titles += " \"" + Waits::Screen::Title(window) + "\"";
+    return titles.empty() ? " none" : titles;
+}
+
+// Waits for the program's main window as a user first sees it: the only
+// window listed (the splash, "About Pelorin...", has gone), given the keyboard, maximised when
+// asked, painted and still. 0 when the program ended first or the window
+// did not come.
+unsigned long MainWindowAlone(pid_t pid, bool maximised, wxImage& screen)
+{
+    unsigned long window = 0;
+    bool ended = false;
+    const bool alone = Waits::Until(
+        [&]
+        {
+            ended = Ended(pid);
+            const std::vector<unsigned long> clients = Waits::Screen::Clients();
+            window = !ended && clients.size() == 1 &&
+                             Waits::Screen::Title(clients[0]).rfind("Pelorin", 0) == 0 &&
+                             Waits::Screen::Active() == clients[0] &&
+                             (!maximised || Waits::Screen::Maximised(clients[0]))
+                         ? clients[0]
+                         : 0;
+            return ended || window != 0;
+        },
+        std::string("the main window alone, with the keyboard") +
+            (maximised ? " and maximised" : ""),
+        50);
+    EXPECT_FALSE(ended) << "the program ended by itself";
+    if (!alone)
+        ADD_FAILURE() << "the windows listed:" << ClientTitles();
+    if (ended || !alone)
+        return 0;
+    screen = Waits::Screen::SettledPicture(window, "the main window's picture to settle");
+    return screen.IsOk() ? window : 0;
+}
+
+// Ends the program as a user does, with Alt+F4 (the window manager's key):
+// its exit status, -1 when it did not end (it is then killed).
+int CloseWithAltF4(pid_t pid)
+{
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F4, wxMOD_ALT);
+    const int status = Waits::Exited(pid, "the program to end after Alt+F4");
+    if (status == -1)
+        kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    return status;
 }
 } // namespace
 
@@ -360,38 +389,27 @@ TEST(MainApp, AFreshStartShowsTheWindowAloneAndAltF4EndsIt)
         GTEST_SKIP() << "the program is not built beside the tests";
     if (wxFileName::FileExists(ITURTopo::DefaultPath()))
         GTEST_SKIP() << "a grid file lies beside the program";
-    if (RunTool({"sh", "-c", "command -v openbox && command -v import && command -v xprop"})
-            .empty())
-        GTEST_SKIP() << "openbox, imagemagick's import or xprop is missing";
+    if (RunTool({"sh", "-c", "command -v openbox"}).empty())
+        GTEST_SKIP() << "openbox is missing";
 
     TempDir home;
-    const pid_t wm = Spawn({"openbox", "--sm-disable"}, {});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ScopedWindowManager wm;
     const pid_t pelorin =
         Spawn({program.ToStdString()},
               {"HOME=" + home.Path().ToStdString(), "XDG_CONFIG_HOME", "NO_AT_BRIDGE=1"});
     ASSERT_GT(pelorin, 0);
-    // The splash stays a second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    EXPECT_EQ(WaitFor(pelorin, 0), -1) << "the program ended by itself";
-
-    const wxString shot = OutputDir() + "/fresh-start.png";
-    RunTool({"import", "-window", "root", shot.ToStdString()});
-    CheckPicture(shot);
-    const std::vector<std::string> clients = ClientNames();
-    ASSERT_EQ(clients.size(), 1u) << "a dialog over the window";
-    EXPECT_NE(clients[0].find("Pelorin"), std::string::npos) << clients[0];
-
-    wxUIActionSimulator keys;
-    keys.Char(WXK_F4, wxMOD_ALT);
-    const int status = WaitFor(pelorin, 5000);
-    if (status == -1)
+    wxImage screen;
+    const unsigned long window = MainWindowAlone(pelorin, false, screen);
+    if (!window)
+    {
         kill(pelorin, SIGKILL), waitpid(pelorin, nullptr, 0);
-    EXPECT_EQ(status, 0) << "Alt+F4 did not end the program";
+        FAIL() << "no main window alone";
+    }
+    SavePicture(screen, "fresh-start");
+
+    EXPECT_EQ(CloseWithAltF4(pelorin), 0) << "Alt+F4 did not end the program";
     EXPECT_TRUE(wxFileName::FileExists(home.File(".config/Pelorin/Pelorin.ini")))
         << "the close handler saved the preferences";
-    kill(wm, SIGTERM);
-    waitpid(wm, nullptr, 0);
 }
 
 TEST(HelpController, WithoutABookEachRequestSaysSoOnce)
@@ -488,7 +506,7 @@ wxString IniValue(const wxString& path, const wxString& key)
 
 // One run of the program on the home folder, maximised under the window
 // manager: a picture of the screen, then View > Save Preferences through the
-// keyboard when asked, then Alt+F4.
+// keyboard, then Alt+F4.
 struct ProgramRun
 {
     int titleWidth = 0;
@@ -498,47 +516,48 @@ struct ProgramRun
 ProgramRun RunAndSave(const wxString& program, const TempDir& home, const wxString& shotName)
 {
     ProgramRun run;
+    const wxString ini = home.File(".config/Pelorin/Pelorin.ini");
     const pid_t pelorin = Spawn({program.ToStdString()}, {"HOME=" + home.Path().ToStdString(),
                                                           "XDG_CONFIG_HOME", "NO_AT_BRIDGE=1"});
     EXPECT_GT(pelorin, 0);
     if (pelorin <= 0)
         return run;
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-    EXPECT_EQ(WaitFor(pelorin, 0), -1) << "the program ended by itself";
     // A slow start (a busy machine, the sanitizers) may still be maximising
-    // and scaling the fonts: the title is measured once two pictures agree.
-    const wxString shot = OutputDir() + "/" + shotName + ".png";
-    for (int tries = 0; tries < 20; ++tries)
+    // and scaling the fonts: the title is measured once the window is
+    // maximised and two pictures agree.
+    wxImage screen;
+    if (!MainWindowAlone(pelorin, true, screen))
     {
-        RunTool({"import", "-window", "root", shot.ToStdString()});
-        wxImage screen;
-        const int width = screen.LoadFile(shot, wxBITMAP_TYPE_PNG) ? TitleWidth(screen) : 0;
-        if (width > 0 && width == run.titleWidth)
-            break;
-        run.titleWidth = width;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(pelorin, SIGKILL), waitpid(pelorin, nullptr, 0);
+        return run;
     }
-    CheckPicture(shot);
+    run.titleWidth = TitleWidth(screen);
+    SavePicture(screen, shotName);
 
     // View is the third menu; Save Preferences its sixth item, after the
-    // four views and the default axis scale.
+    // four views and the default axis scale. Once the menu shows, it has
+    // the keyboard and takes the keys in turn.
+    const Waits::FileStamp before = Waits::Stamp(ini);
+    const size_t popups = Waits::Screen::MappedPopups().size();
     wxUIActionSimulator keys;
     keys.Char('v', wxMOD_ALT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Waits::Until([&] { return Waits::Screen::MappedPopups().size() > popups; },
+                 "the View menu to open", 20);
     for (int i = 0; i < 5; ++i)
-    {
         keys.Char(WXK_DOWN);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
     keys.Char(WXK_RETURN);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    run.savedTitleFont = IniValue(home.File(".config/Pelorin/Pelorin.ini"), "Font/Title");
+    // The menu gives the keyboard back as it closes: Alt+F4 then reaches
+    // the window manager.
+    Waits::Until(
+        [&]
+        {
+            return Waits::Stamp(ini) != before &&
+                   Waits::Screen::MappedPopups().size() == popups;
+        },
+        "Save Preferences to write the preferences file and the menu to close", 20);
+    run.savedTitleFont = IniValue(ini, "Font/Title");
 
-    keys.Char(WXK_F4, wxMOD_ALT);
-    const int status = WaitFor(pelorin, 5000);
-    if (status == -1)
-        kill(pelorin, SIGKILL), waitpid(pelorin, nullptr, 0);
-    EXPECT_EQ(status, 0) << "Alt+F4 did not end the program";
+    EXPECT_EQ(CloseWithAltF4(pelorin), 0) << "Alt+F4 did not end the program";
     return run;
 }
 } // namespace
@@ -551,17 +570,16 @@ TEST(MainApp, ChartFontsKeepTheirFaceAfterSavePreferencesAndARestart)
 {
     const wxString program = Platform::ProgramFolder() + "/Pelorin";
     ASSERT_TRUE(wxFileName::FileExists(program)) << "the program is not built beside the tests";
-    ASSERT_FALSE(RunTool({"sh", "-c", "command -v openbox && command -v import"}).empty())
-        << "openbox or imagemagick's import is missing";
+    ASSERT_FALSE(RunTool({"sh", "-c", "command -v openbox"}).empty()) << "openbox is missing";
 
     TempDir home;
-    const pid_t wm = Spawn({"openbox", "--sm-disable"}, {});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-
-    const ProgramRun before = RunAndSave(program, home, "fonts-before-save");
-    const ProgramRun after = RunAndSave(program, home, "fonts-after-restart");
-    kill(wm, SIGTERM);
-    waitpid(wm, nullptr, 0);
+    ProgramRun before;
+    ProgramRun after;
+    {
+        ScopedWindowManager wm;
+        before = RunAndSave(program, home, "fonts-before-save");
+        after = RunAndSave(program, home, "fonts-after-restart");
+    }
 
     ASSERT_FALSE(before.savedTitleFont.empty()) << "Save Preferences wrote no title font";
     ASSERT_FALSE(after.savedTitleFont.empty());

@@ -3,6 +3,7 @@
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ClipboardLock.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -130,12 +131,12 @@ protected:
     {
         m_frame = new MainFrame;
         m_frame->Show();
-        PumpEvents(100);
+        Waits::Shown(*m_frame);
     }
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
     TempDir m_config;
     ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
@@ -247,13 +248,13 @@ TEST_F(MainFrameMenuTest, CtrlCInATextEntryCopiesAndClearsNothing)
     m_frame->m_AltitudeText->ChangeValue("1234");
     m_frame->m_AltitudeText->SetFocus();
     m_frame->m_AltitudeText->SelectAll();
-    PumpEvents(200);
-    if (wxWindow::FindFocus() != m_frame->m_AltitudeText)
+    if (!Waits::Until([this] { return wxWindow::FindFocus() == m_frame->m_AltitudeText; },
+                      "the keyboard focus in the altitude field"))
         GTEST_SKIP() << "the display gives no keyboard focus";
 
     wxUIActionSimulator keys;
     keys.Char('c', wxMOD_CONTROL);
-    PumpEvents(200);
+    Waits::DisplayCaughtUp();
 
     wxString copied;
     if (wxTheClipboard->Open())
@@ -271,8 +272,7 @@ TEST_F(MainFrameMenuTest, PictureOfTheMainWindow)
 {
     m_frame->Raise();
     m_frame->Refresh();
-    m_frame->Update();
-    PumpEvents(300);
+    Waits::Drawn(*m_frame);
     const wxRect rect = m_frame->GetScreenRect();
     wxBitmap picture(rect.GetWidth(), rect.GetHeight());
     {

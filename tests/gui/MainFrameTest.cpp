@@ -4,6 +4,7 @@
 #include "Common/Colours.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
     {
         m_frame = new MainFrame;
         m_frame->Show();
-        PumpEvents(50);
+        Waits::Shown(*m_frame);
         m_frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
             if (e.GetId() == ID_CALC)
                 ++m_calcs;
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     // Moves the focus as the toolkit reports it, to the given control.
@@ -45,7 +46,7 @@ protected:
     {
         wxChildFocusEvent event(control);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     // The event a click on a radio button sends.
@@ -56,14 +57,14 @@ protected:
         event.SetEventObject(radio);
         event.SetInt(1);
         radio->ProcessWindowEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     void Command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     TempDir m_config;
@@ -420,5 +421,5 @@ TEST(MainFrameLocale, AnUnknownLanguageStartsQuietly)
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
     EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Dump();
     frame->Destroy();
-    PumpEvents(20);
+    Waits::Gone(frame);
 }

@@ -6,6 +6,7 @@
 #include "Pelorin/MapDlg.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ protected:
     void TearDown() override
     {
         m_picker->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_picker);
     }
     void WriteHiresMap()
     {
@@ -70,7 +71,7 @@ protected:
     {
         MapDlg& picker = *m_picker;
         return DialogDriver::ShowWith(picker, [&picker, steps] {
-            PumpEvents(30);
+            Waits::Shown(picker);
             steps(picker);
             if (picker.IsModal())
                 picker.EndModal(wxID_CANCEL);

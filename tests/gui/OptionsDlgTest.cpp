@@ -7,6 +7,7 @@
 #include "tests/gui/DialogDriver.h"
 #include "tests/gui/OptionsDlgTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
     void TearDown() override
     {
         m_parent->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_parent);
     }
     // A dialog as the main window writes it: every member set.
     void Fill(OptionsDlg& d)
@@ -350,11 +351,11 @@ TEST_F(OptionsDlgTest, F1AndHelpSendThePageIndexToTheParent)
              {
                  dialog.m_Notebook->SetSelection(OptionsDlg::PageFonts);
                  EXPECT_FALSE(PressKey(dialog, WXK_F1)) << "F1 went on";
-                 PumpEvents(20);
+                 Waits::Queued();
                  dialog.m_Notebook->SetSelection(OptionsDlg::PageColours);
                  Type(dialog.m_TitleText, "from help");
                  Click(dialog.m_HelpButton);
-                 PumpEvents(20);
+                 Waits::Queued();
                  EXPECT_TRUE(dialog.IsModal()) << "Help closed the dialog";
                  EXPECT_TRUE(PressKey(dialog, 'a')) << "other keys go on";
                  Click(dialog.m_CancelButton);

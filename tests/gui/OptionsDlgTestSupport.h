@@ -8,6 +8,7 @@
 #include "Pelorin/OptionsDlg.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +204,7 @@ inline bool Enabled(OptionsDlg& dialog, wxWindow* control)
 inline void SavePicture(wxWindow& window, const wxString& name)
 {
     window.Refresh();
-    window.Update();
-    TestSupport::PumpEvents(100);
+    Waits::Drawn(window);
     auto find = [](const char* symbol) { return dlsym(RTLD_DEFAULT, symbol); };
     using Create = void* (*)(int, int, int);
     using Context = void* (*)(void*);
@@ -228,11 +228,12 @@ inline void SavePicture(wxWindow& window, const wxString& name)
     // A window that has just grown (the options dialog grows to the page
     // shown) is drawn only once GTK has laid it out at its new size: before,
     // gtk_widget_draw refused and the picture stayed black.
+    // (The client area is GTK's widget of its own below a frame's bars.)
     const wxSize client = window.GetClientSize();
-    for (int i = 0; i < 100 && (allocatedWidth(window.GetHandle()) != client.x ||
-                                allocatedHeight(window.GetHandle()) != client.y);
-         ++i)
-        TestSupport::PumpEvents(20);
+    void* area = window.m_wxwindow ? window.m_wxwindow : window.GetHandle();
+    Waits::Until(
+        [&] { return allocatedWidth(area) == client.x && allocatedHeight(area) == client.y; },
+        "GTK to lay the window out at its new size");
     const wxSize size = window.GetSize();
     constexpr int Rgb24 = 1; // CAIRO_FORMAT_RGB24: 32 bits a pixel, blue first in memory
     void* surface = create(Rgb24, size.x, size.y);

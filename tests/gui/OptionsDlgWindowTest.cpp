@@ -12,6 +12,7 @@
 #include "tests/gui/WindowManager.h"
 #include "tests/gui/WindowPicture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
     {
         if (m_frame)
             m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     MainFrame* NewFrame()
@@ -62,7 +63,7 @@ protected:
         frame->m_StartMaximised = false;
         frame->SetSize(1000, 700);
         frame->Show();
-        PumpEvents(100);
+        Waits::Shown(*frame);
         return frame;
     }
 
@@ -70,7 +71,7 @@ protected:
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(50);
+        Waits::Queued();
     }
 
     // Opens the dialog from the View menu; `steps` run inside it, and the
@@ -94,7 +95,7 @@ protected:
         event.SetEventObject(box);
         event.SetInt(value);
         box->GetEventHandler()->ProcessEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     wxImage Chart() const { return m_frame->m_PlotPanel->bitmap->ConvertToImage(); }
@@ -512,7 +513,7 @@ TEST_F(OptionsWindowTest, GradientAndColoursThroughTheChoosersThenSavedAndReadBa
 
     // A restart: a new main window reads the preferences file.
     m_frame->Destroy();
-    PumpEvents(50);
+    Waits::Gone(m_frame);
     m_frame = NewFrame();
     MainFrame& g = *m_frame;
     EXPECT_EQ(g.m_BackgroundType, 2);
@@ -767,7 +768,8 @@ std::vector<std::string> LayoutFaults(OptionsDlg& d, const char* mode)
     for (size_t page = 0; page < d.m_Notebook->GetPageCount(); ++page)
     {
         d.m_Notebook->SetSelection(page);
-        PumpEvents(60);
+        // The dialog grows to the page shown.
+        Waits::Settled(d);
         wxWindow* shown = d.m_Notebook->GetPage(page);
         std::vector<std::string> found;
         ControlsOutside(shown, ScreenClientArea(shown), "its page", found);
@@ -777,7 +779,7 @@ std::vector<std::string> LayoutFaults(OptionsDlg& d, const char* mode)
                              d.m_Notebook->GetPageText(page).utf8_string() + "\": " + fault);
     }
     d.m_Notebook->SetSelection(OptionsDlg::PageObstructions);
-    PumpEvents(60);
+    Waits::Settled(d);
     return faults;
 }
 } // namespace
@@ -788,7 +790,7 @@ std::vector<std::string> LayoutFaults(OptionsDlg& d, const char* mode)
 TEST_F(OptionsWindowTest, EveryControlOfEveryPageLiesInsideTheDialogInBothLimitModes)
 {
     m_frame->SetSize(1024, 768);
-    PumpEvents(100);
+    Waits::Settled(*m_frame);
     std::vector<std::string> faults;
     Options(
         [&](OptionsDlg& d)
@@ -796,7 +798,7 @@ TEST_F(OptionsWindowTest, EveryControlOfEveryPageLiesInsideTheDialogInBothLimitM
             for (const std::string& f : LayoutFaults(d, "as opened"))
                 faults.push_back(f);
             Tick(d.m_ShowAzElLimitsCheck, true);
-            PumpEvents(60);
+            Waits::Settled(d);
             for (const std::string& f : LayoutFaults(d, "Az-El limits"))
                 faults.push_back(f);
             Click(d.m_OKButton);
@@ -809,7 +811,7 @@ TEST_F(OptionsWindowTest, EveryControlOfEveryPageLiesInsideTheDialogInBothLimitM
             for (const std::string& f : LayoutFaults(d, "Az-El limits, opened again"))
                 faults.push_back(f);
             Tick(d.m_ShowXYLimitsCheck, true);
-            PumpEvents(60);
+            Waits::Settled(d);
             for (const std::string& f : LayoutFaults(d, "X-Y limits"))
                 faults.push_back(f);
             SavePicture(d, "options-obstructions-xy-limits-1024x768");
@@ -843,18 +845,17 @@ TEST_F(OptionsWindowTest, TheNoteNamesARefusedKeyAndTheFieldOkCannotTake)
         [&](OptionsDlg& d)
         {
             wxUIActionSimulator keys;
+            // Each key has reached the dialog once the display has caught up.
             auto typeInto = [&](wxTextCtrl* field, const char* typed)
             {
                 field->SetFocus();
-                PumpEvents(50);
-                ASSERT_EQ(wxWindow::FindFocus(), field) << "the display gives no keyboard focus";
+                ASSERT_TRUE(Waits::Until([&] { return wxWindow::FindFocus() == field; },
+                                         "the keyboard focus in the field"))
+                    << "the display gives no keyboard focus";
                 field->SelectAll();
                 for (const char* c = typed; *c; ++c)
-                {
                     keys.Char(*c);
-                    PumpEvents(20);
-                }
-                PumpEvents(50);
+                Waits::DisplayCaughtUp();
             };
             auto note = [&] { return d.m_NoteText->GetLabelText(); };
             EXPECT_EQ(note(), "");
@@ -865,7 +866,7 @@ TEST_F(OptionsWindowTest, TheNoteNamesARefusedKeyAndTheFieldOkCannotTake)
             EXPECT_LE(line.GetRight(), cancel.GetLeft()) << "the note left of Cancel";
 
             d.m_Notebook->SetSelection(OptionsDlg::PageTitleScale);
-            PumpEvents(50);
+            Waits::Settled(d);
             typeInto(d.m_ElUpperText, "95");
             EXPECT_EQ(d.m_ElUpperText->GetValue(), "9");
             EXPECT_EQ(note(), elUpper);
@@ -875,37 +876,36 @@ TEST_F(OptionsWindowTest, TheNoteNamesARefusedKeyAndTheFieldOkCannotTake)
             SaveWindowPicture(d, "options-refusal-note");
             // Tab and the cursor keys change no text: the note stands.
             keys.Char(WXK_TAB);
-            PumpEvents(50);
             keys.Char(WXK_LEFT);
-            PumpEvents(50);
+            Waits::DisplayCaughtUp();
             EXPECT_EQ(note(), elUpper);
             typeInto(d.m_ElLowerText, "5");
             EXPECT_EQ(note(), "") << "a key taken clears it";
 
             d.m_Notebook->SetSelection(OptionsDlg::PageObstructions);
-            PumpEvents(50);
             Tick(d.m_ShowXYLimitsCheck, true);
-            PumpEvents(100);
+            Waits::Settled(d);
             d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
             ASSERT_TRUE(d.m_LimXLowerText->IsEnabled());
             typeInto(d.m_LimXLowerText, "1.234");
             EXPECT_EQ(d.m_LimXLowerText->GetValue(), "1.23");
             EXPECT_EQ(note(), xLower);
             keys.Char(WXK_BACK);
-            PumpEvents(50);
+            Waits::DisplayCaughtUp();
             EXPECT_EQ(note(), "") << "Backspace changes the text";
 
             // An emptied field on another page: OK names it and shows it.
             d.m_Notebook->SetSelection(OptionsDlg::PageTitleScale);
-            PumpEvents(50);
+            Waits::Settled(d);
             typeInto(d.m_AzLeftText, "");
             keys.Char(WXK_BACK);
-            PumpEvents(50);
+            Waits::DisplayCaughtUp();
             ASSERT_EQ(d.m_AzLeftText->GetValue(), "");
             d.m_Notebook->SetSelection(OptionsDlg::PageColours);
-            PumpEvents(50);
+            Waits::Settled(d);
             Click(d.m_OKButton);
-            PumpEvents(100);
+            // The focus moves to the field OK names.
+            Waits::DisplayCaughtUp();
             stillOpen = d.IsModal();
             EXPECT_EQ(note(), azLeft);
             EXPECT_EQ(d.m_Notebook->GetSelection(), int(OptionsDlg::PageTitleScale));

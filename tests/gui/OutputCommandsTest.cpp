@@ -7,6 +7,7 @@
 #include "tests/gui/DialogAnswers.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,10 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +44,7 @@ protected:
     {
         m_frame = new MainFrame;
         m_frame->Show();
-        PumpEvents(50);
+        Waits::Shown(*m_frame);
         m_frame->m_LastPath = m_dir.Path();
         Platform::SetOpenerHook(
             [this](Platform::OpenKind kind, const wxString& target)
@@ -52,14 +57,14 @@ protected:
     {
         Platform::SetOpenerHook({});
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     void Command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     // One time label, enough for a pointing list.
@@ -238,18 +243,10 @@ TEST_F(OutputCommandsTest, ListThatCannotBeOpenedIsReportedOnce)
     EXPECT_EQ(log.AtLevel(wxLOG_Error)[0].text, "Failed to open file in default viewer:\n" + path);
 }
 
-// Runs events until `done` holds, for at most 20 s; whether it held.
-bool PumpUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 1000 && !done(); ++i)
-        PumpEvents(20);
-    return done();
-}
-
 // The real opener, with a stand-in xdg-open first on PATH: it records its
-// arguments, waits until the test lets it go on, and ends with the exit
-// status it is given. The window runs on meanwhile; a failure is reported
-// once, after a save of any kind.
+// arguments and its process id, waits until the test lets it go on, and
+// ends with the exit status it is given. The window runs on meanwhile; a
+// failure is reported once, after a save of any kind.
 TEST_F(OutputCommandsTest, ListGoesToXdgOpenAndItsFailureIsReportedOnce)
 {
     Platform::SetOpenerHook({});
@@ -258,13 +255,14 @@ TEST_F(OutputCommandsTest, ListGoesToXdgOpenAndItsFailureIsReportedOnce)
     const wxString started = bin.File("started");
     const wxString go = bin.File("go");
     const wxString ended = bin.File("ended");
-    // At most 20 s of waiting, so that a broken test never leaves it behind.
+    // It looks for the go every 50 ms, for at most 60 s, so that a broken
+    // test never leaves it behind.
     const std::string script = "#!/bin/sh\n"
                                "dir=\"$(dirname \"$0\")\"\n"
                                "printf '%s|' \"$@\" > \"$dir/args.txt\"\n"
-                               ": > \"$dir/started\"\n"
+                               "echo $$ > \"$dir/pid\" && mv \"$dir/pid\" \"$dir/started\"\n"
                                "n=0\n"
-                               "while [ ! -e \"$dir/go\" ] && [ $n -lt 400 ]; do\n"
+                               "while [ ! -e \"$dir/go\" ] && [ $n -lt 1200 ]; do\n"
                                "  sleep 0.05; n=$((n+1))\n"
                                "done\n"
                                ": > \"$dir/ended\"\n"
@@ -288,23 +286,28 @@ TEST_F(OutputCommandsTest, ListGoesToXdgOpenAndItsFailureIsReportedOnce)
                 m_dir.File(wxString("pointing list $(x) ") + exitCode + "." + kind);
             wxTEST_DIALOG(Command(ID_SAVE_LIST), AnswerFile(list));
             // Back from the command while xdg-open still waits.
-            ASSERT_TRUE(PumpUntil([&] { return wxFileExists(started); }));
+            ASSERT_TRUE(Waits::Until([&] { return wxFileExists(started); },
+                                     "the stand-in xdg-open to start", 20));
+            const pid_t opener = std::atoi(ReadFile(started).c_str());
+            ASSERT_GT(opener, 0);
             EXPECT_EQ(ReadFile(record), std::string(list.utf8_str()) + "|")
                 << "one argument, no shell";
             EXPECT_FALSE(wxFileExists(ended));
             EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
 
             ASSERT_TRUE(WriteFile(go, ""));
-            ASSERT_TRUE(PumpUntil([&] { return wxFileExists(ended); }));
+            // Once the window has collected the ended process, it has
+            // reported what it reports about it (or queued it: Until runs
+            // what is queued before it looks).
+            ASSERT_TRUE(Waits::Until([&] { return kill(opener, 0) != 0 && errno == ESRCH; },
+                                     "the window to collect the ended xdg-open", 20));
+            Waits::Queued();
             if (std::string(exitCode) == "0")
             {
-                PumpEvents(300);
                 EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
             }
             else
             {
-                ASSERT_TRUE(PumpUntil([&] { return log.Count(wxLOG_Error) > 0; }));
-                PumpEvents(100);
                 ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
                 EXPECT_EQ(log.AtLevel(wxLOG_Error)[0].text,
                           "Failed to open file in default viewer:\n" + list);
@@ -384,7 +387,7 @@ TEST_F(OutputCommandsTest, CheckBoxClickSetsItsSwitch)
         click.SetEventObject(c.check);
         click.SetInt(!before);
         c.check->ProcessWindowEvent(click);
-        PumpEvents(20);
+        Waits::Queued();
         EXPECT_EQ(*c.value, !before);
     }
 }

@@ -5,6 +5,7 @@
 #include "Common/PlotPanel.h"
 #include "tests/gui/PlotCanvasSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -597,12 +598,9 @@ TEST(PlotPanel, PaintAsksTheParentOnceForARedrawWhenTheSizeChanged)
         paints = 0;
         requests = 0;
         canvas.panel->Refresh();
-        canvas.panel->Update();
-        for (int i = 0; i < 100 && paints == 0; ++i)
-            TestSupport::PumpEvents(20);
-        TestSupport::PumpEvents(50);
         // A request queued by the last paint is handled before counting.
-        wxTheApp->ProcessPendingEvents();
+        Waits::Drawn(*canvas.frame);
+        Waits::Queued();
     };
     paintNow();
     ASSERT_GE(paints, 1) << "no paint event arrived";

@@ -3,6 +3,7 @@
 #include "Common/NoradSat.h"
 #include "Common/TLEData.h"
 #include "Pelorin/ZOVAzElLabels.h"
+#include "tests/gui/DialogAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +39,14 @@ public:
 protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
-        // GTK's chooser takes names in, and adds the filter's extension,
-        // only as its main loop runs: on a busy machine that takes a while.
-        PumpEvents(20);
-        for (int i = 0; i < 100 && wxFileName(dialog->GetFilename()).GetExt().empty(); ++i)
-            PumpEvents(20);
+        WaitForProposedName(*dialog);
         if (m_seen)
         {
             m_seen->title = dialog->GetMessage();
             m_seen->name = dialog->GetFilename();
             m_seen->wildcard = dialog->GetWildcard();
         }
-        dialog->SetPath(m_answer);
-        for (int i = 0; i < 100 && dialog->GetPath().empty(); ++i)
-            PumpEvents(20);
+        AnswerChooser(*dialog, m_answer);
         return m_id;
     }
 

@@ -8,6 +8,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LinkedTargets.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ protected:
     {
         if (m_frame)
             m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     // A new window as the program builds it, shown unless asked not to.
@@ -63,13 +64,13 @@ protected:
     {
         if (m_frame)
             m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
         m_frame = new MainFrame;
         if (show)
         {
             m_frame->m_StartMaximised = false;
             m_frame->Show();
-            PumpEvents(50);
+            Waits::Shown(*m_frame);
         }
         return *m_frame;
     }
@@ -78,16 +79,17 @@ protected:
     void Exit()
     {
         wxCommandEvent event(wxEVT_MENU, wxID_EXIT);
+        MainFrame* closing = m_frame;
         m_frame->ProcessWindowEvent(event);
         m_frame = nullptr;
-        PumpEvents(50);
+        Waits::Gone(closing);
     }
 
     void Command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     // Failures are notified; without the notification they are logged,
@@ -198,7 +200,7 @@ TEST_F(PreferencesTest, ExitWritesAndTheNextStartReadsBack)
     first.m_FileHistory->AddFileToHistory(folders.File("b.tle"));
     first.m_FileHistory->AddFileToHistory(folders.File("a $HOME.tle"));
     first.SetSize(900, 640);
-    PumpEvents(50);
+    Waits::Settled(first);
     ASSERT_FALSE(first.IsMaximized());
     const wxSize size = first.GetSize();
     Exit();
@@ -243,7 +245,7 @@ TEST_F(PreferencesTest, ExitWritesAndTheNextStartReadsBack)
     EXPECT_EQ(next.m_TrackLineWidth, 5);
 
     next.Show();
-    PumpEvents(50);
+    Waits::Shown(next);
     EXPECT_EQ(next.m_Latitude, -33.8688);
     EXPECT_EQ(next.m_Longitude, 151.2093) << "the first show keeps the site exactly";
     EXPECT_EQ(next.m_SiteName, "Sydney");

@@ -11,6 +11,7 @@
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/KeyReady.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 #include "tests/support/UtcTime.h"
 
 #include <gtest/gtest.h>
@@ -177,9 +178,9 @@ TEST(PromptButtons, AnEnterBeforeTheDialogCanBeReadDoesNothingAlsoAfterAYield)
         const int result = ShowWith(dialog,
                                     [&]
                                     {
-                                        for (int i = 0; i < 2000 && !mapped; ++i)
-                                            TestSupport::PumpEvents(5);
-                                        ASSERT_TRUE(mapped);
+                                        ASSERT_TRUE(Waits::Until(
+                                            [&] { return mapped.has_value(); },
+                                            "the dialog's map to reach the program", 5));
                                         wxTheApp->Yield(true);
                                         dialog.m_TrackHoursField->SetFocus();
                                         GtkWidget* const native = dialog.GetHandle();

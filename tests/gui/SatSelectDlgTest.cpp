@@ -6,6 +6,7 @@
 #include "tests/support/RunTool.h"
 #include "tests/support/KeyReady.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -223,8 +224,9 @@ TEST(SatSelectDlg, CtrlAInTheFilterSelectsItsText)
              {
                  dialog.m_FilterText->SetValue("O");
                  dialog.m_FilterText->SetFocus();
-                 PumpEvents(20);
-                 if (wxWindow::FindFocus() != dialog.m_FilterText)
+                 if (!Waits::Until(
+                         [&] { return wxWindow::FindFocus() == dialog.m_FilterText; },
+                         "the keyboard focus in the filter"))
                  {
                      dialog.EndModal(wxID_CANCEL);
                      GTEST_SKIP() << "no keyboard focus on this display";
@@ -269,7 +271,7 @@ TEST(SatSelectDlg, DoubleClickChoosesTheRowAndKeysReachTheParent)
         EXPECT_EQ(dialog.m_Selected.front().name, "ISS (ZARYA)");
         EXPECT_EQ(dialog.m_Selected.fileName, "/data/sats/several.tle");
     }
-    PumpEvents(10);
+    Waits::Queued();
     EXPECT_EQ(helpCommands, 1);
 
     {
@@ -285,7 +287,7 @@ TEST(SatSelectDlg, DoubleClickChoosesTheRowAndKeysReachTheParent)
         EXPECT_TRUE(dialog.m_Selected.empty());
     }
     parent->Destroy();
-    PumpEvents(10);
+    Waits::Gone(parent);
 }
 
 // The picker opens with the focus in the filter, so what the user types
@@ -310,7 +312,9 @@ TEST(SatSelectDlg, OpensWithTheFocusInTheFilterSoTypingFiltersAndChoosesNothing)
         dialog,
         [&]
         {
-            PumpEvents(300);
+            Waits::Shown(dialog);
+            Waits::Until([&] { return dialog.IsActive(); },
+                         "the window manager to give the picker the keyboard");
             focusAtOpen = wxWindow::FindFocus();
             wxUIActionSimulator keys;
             // "ISS (Z" on the keyboard the display has (a US layout).
@@ -320,22 +324,21 @@ TEST(SatSelectDlg, OpensWithTheFocusInTheFilterSoTypingFiltersAndChoosesNothing)
                 int modifiers;
             } typed[] = {{'i', wxMOD_SHIFT}, {'s', wxMOD_SHIFT}, {'s', wxMOD_SHIFT},
                          {' ', wxMOD_NONE},  {'9', wxMOD_SHIFT}, {'z', wxMOD_SHIFT}};
+            // Each time, the keys have reached the picker once the display
+            // has caught up.
             for (const auto& t : typed)
-            {
                 keys.Char(t.key, t.modifiers);
-                PumpEvents(20);
-            }
-            PumpEvents(200);
+            Waits::DisplayCaughtUp();
             shownAfterTyping = Column(dialog, 0);
             stillOpen = dialog.IsModal() && dialog.m_Selected.empty();
             keys.Char(WXK_TAB, wxMOD_SHIFT);
-            PumpEvents(100);
+            Waits::DisplayCaughtUp();
             focusAfterShiftTab = wxWindow::FindFocus();
             keys.Char(WXK_DOWN);
-            PumpEvents(100);
+            Waits::DisplayCaughtUp();
             ASSERT_TRUE(WaitUntilKeyReady(dialog));
             keys.Char(WXK_RETURN);
-            PumpEvents(200);
+            Waits::DisplayCaughtUp();
         });
     EXPECT_EQ(focusAtOpen, dialog.m_FilterText) << "the focus when the picker opens";
     EXPECT_EQ(dialog.m_Filter, "ISS (Z");
@@ -393,8 +396,8 @@ void Type(wxUIActionSimulator& keys, const char* text)
         const bool upper = (*c >= 'A' && *c <= 'Z') || *c == '(';
         const int key = *c == '(' ? '9' : (upper ? *c - 'A' + 'a' : *c);
         keys.Char(key, upper ? wxMOD_SHIFT : wxMOD_NONE);
-        PumpEvents(20);
     }
+    Waits::DisplayCaughtUp();
 }
 
 } // namespace
@@ -441,11 +444,13 @@ TEST(SatSelectDlg, TheKeyboardChoosesFromTheFilterInAWholeCatalogue)
         const int result = ShowWith(dialog,
                                     [&]
                                     {
-                                        PumpEvents(300);
+                                        Waits::Shown(dialog);
+                                        Waits::Until([&] { return dialog.IsActive(); },
+                                                     "the window manager to give the "
+                                                     "picker the keyboard");
                                         ASSERT_EQ(wxWindow::FindFocus(), dialog.m_FilterText);
                                         wxUIActionSimulator keys;
                                         Type(keys, c.typed);
-                                        PumpEvents(100);
                                         listed = dialog.m_List->GetItemCount();
                                         firstRows = Column(dialog, 0);
                                         firstRows.resize(std::min<size_t>(firstRows.size(), 2));
@@ -454,9 +459,8 @@ TEST(SatSelectDlg, TheKeyboardChoosesFromTheFilterInAWholeCatalogue)
                                             focus = wxWindow::FindFocus();
                                             ASSERT_TRUE(WaitUntilKeyReady(dialog));
                                             keys.Char(key);
-                                            PumpEvents(100);
+                                            Waits::DisplayCaughtUp();
                                         }
-                                        PumpEvents(200);
                                         focusAfter = wxWindow::FindFocus();
                                         openAfterKeys = dialog.IsModal();
                                     });

@@ -12,6 +12,7 @@
 #include "Pelorin/MapDlg.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ template <class Dialog> DialogScript::Step Drive(std::function<void(Dialog&)> st
     return DialogDriver::Drive<Dialog>(
         [steps](Dialog& dialog)
         {
-            PumpEvents(50);
+            Waits::Shown(dialog);
             steps(dialog);
         });
 }
@@ -85,8 +86,8 @@ template <class Dialog> DialogScript::Step Drive(std::function<void(Dialog&)> st
 // A window's own drawing as a PNG in the test output.
 void SaveWindow(wxWindow& window, const std::string& name)
 {
-    window.Update();
-    PumpEvents(100);
+    window.Refresh();
+    Waits::Drawn(window);
     wxClientDC source(&window);
     const wxSize size = window.GetClientSize();
     wxBitmap shot(size);
@@ -134,7 +135,7 @@ protected:
         m_frame->m_StartMaximised = false;
         m_frame->SetSize(1100, 760);
         m_frame->Show();
-        PumpEvents(100);
+        Waits::Shown(*m_frame);
         // F1 in a dialog is recorded here with the topic the command set;
         // the help viewer itself is opened by the last test.
         m_frame->Bind(wxEVT_MENU, &SiteCommandsTest::RecordHelpTopic, this, wxID_HELP_CONTEXT);
@@ -142,7 +143,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
     }
 
     void RecordHelpTopic(wxCommandEvent&) { m_helpTopics.push_back(m_frame->m_HelpContextId); }
@@ -155,12 +156,12 @@ protected:
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(50);
+        Waits::Queued();
     }
     void MapButton()
     {
         DialogDriver::Click(m_frame->m_MapButton);
-        PumpEvents(50);
+        Waits::Queued();
     }
 
     // A grid of the real size with one height everywhere, read from a file
@@ -249,7 +250,7 @@ TEST_F(SiteCommandsTest, MajorCitySydneyMovesTheSiteWithoutAQuestion)
         }
         EXPECT_FALSE(picker.m_OKButton->IsEnabled());
         DialogDriver::PressKey(picker, WXK_F1);
-        PumpEvents(20);
+        Waits::Queued();
         const long row = FindRow(*picker.m_List, "Sydney");
         ASSERT_GE(row, 0);
         picker.m_List->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -260,7 +261,7 @@ TEST_F(SiteCommandsTest, MajorCitySydneyMovesTheSiteWithoutAQuestion)
         ActivateRow(*picker.m_List, row);
     }));
     Command(ID_CITY);
-    PumpEvents(100);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished()) << log.Dump();
     ASSERT_EQ(script.shown.size(), 1u) << "a question was asked";
     EXPECT_EQ(title, "Select City:");
@@ -297,7 +298,7 @@ TEST_F(SiteCommandsTest, CancelledPickerLeavesTheSite)
         DialogDriver::PressKey(picker, WXK_ESCAPE);
     }));
     Command(ID_CITY);
-    PumpEvents(50);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished());
     EXPECT_EQ(m_frame->m_Latitude, lat);
     EXPECT_TRUE(m_frame->m_SiteName.empty());
@@ -319,7 +320,7 @@ TEST_F(SiteCommandsTest, UserSiteFromGpxTakesItsAltitude)
         ActivateRow(*picker.m_List, FindRow(*picker.m_List, "Perth Mint"));
     }));
     Command(ID_USER_SITE);
-    PumpEvents(100);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished()) << log.Dump();
     EXPECT_EQ(fileTitle, "Select User Input File...");
     EXPECT_EQ(title, "Select Location : sites.gpx");
@@ -351,7 +352,7 @@ TEST_F(SiteCommandsTest, WaypointJustBelowSeaLevelShowsZeroMetres)
     script.Then(ChooseFile(path))
         .Then(Drive<CitySelectDlg>([](CitySelectDlg& picker) { ActivateRow(*picker.m_List, 0); }));
     Command(ID_USER_SITE);
-    PumpEvents(100);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished()) << log.Dump();
     MainFrame& f = *m_frame;
     ASSERT_DOUBLE_EQ(f.m_AltitudeM, -0.11);
@@ -410,7 +411,7 @@ TEST_F(SiteCommandsTest, UserSiteBeyond180DegreesTurnsRoundAndKeepsItsName)
         ActivateRow(*picker.m_List, 0);
     }));
     Command(ID_USER_SITE);
-    PumpEvents(100);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished()) << log.Dump();
     MainFrame& f = *m_frame;
     EXPECT_DOUBLE_EQ(f.m_Longitude, -149.5);
@@ -434,7 +435,7 @@ TEST_F(SiteCommandsTest, UserSiteWithoutAltitudeAsksForTheEstimate)
         .Then(Drive<CitySelectDlg>([](CitySelectDlg& picker) { ActivateRow(*picker.m_List, 0); }))
         .Then(Answer(wxID_YES));
     Command(ID_USER_SITE);
-    PumpEvents(100);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished()) << log.Dump();
     ASSERT_EQ(script.shown.size(), 3u);
     EXPECT_EQ(script.shown[2],
@@ -476,7 +477,7 @@ TEST_F(SiteCommandsTest, AmgSydneyOnBothDatums)
             DialogDriver::Click(entry.m_OKButton);
         }));
         Command(ID_AMG_COORD);
-        PumpEvents(50);
+        Waits::Queued();
         ASSERT_TRUE(script.Finished()) << log.Dump();
         EXPECT_EQ(script.shown.size(), 1u);
         EXPECT_EQ(m_helpTopics, std::vector<int>{5});
@@ -501,7 +502,7 @@ TEST_F(SiteCommandsTest, AmgWithoutTheGridReportsIt)
         DialogDriver::Click(entry.m_OKButton);
     }));
     Command(ID_AMG_COORD);
-    PumpEvents(50);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished());
     EXPECT_TRUE(log.Contains(wxLOG_Error, "ITUR Topo Data not loaded!\n" + ITURTopo::DefaultPath()))
         << log.Dump();
@@ -534,13 +535,13 @@ TEST_F(SiteCommandsTest, AmgOutOfRangeStaysOpenWithItsMessage)
             entry.m_EastingText->SetValue(c.easting);
             entry.m_NorthingText->SetValue(c.northing);
             DialogDriver::Click(entry.m_OKButton);
-            PumpEvents(20);
+            Waits::Queued();
             stayedOpen = entry.IsModal();
             point = entry.point;
             entry.EndModal(wxID_CANCEL);
         }));
         Command(ID_AMG_COORD);
-        PumpEvents(50);
+        Waits::Queued();
         ASSERT_TRUE(script.Finished());
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(point, 0);
@@ -626,7 +627,7 @@ TEST_F(SiteCommandsTest, MapClickMovesTheSiteToWholeMinutes)
         DialogDriver::Click(picker.m_OKButton);
     }));
     MapButton();
-    PumpEvents(50);
+    Waits::Queued();
     ASSERT_TRUE(script.Finished()) << log.Dump();
     EXPECT_EQ(bitmap, wxSize(644, 324));
     EXPECT_EQ(image, wxRect(0, 0, 644, 323));
@@ -738,13 +739,12 @@ TEST_F(SiteCommandsTest, F1InEachSiteDialogOpensItsPage)
             }
             closer.Start(50);
             DialogDriver::PressKey(*dialog, WXK_F1);
-            for (int i = 0; i < 60 && page.empty(); ++i)
-                PumpEvents(50);
+            Waits::Until([&] { return !page.empty(); }, "the help viewer to show a page");
             closer.Stop();
             dialog->EndModal(wxID_CANCEL);
         });
         c.open();
-        PumpEvents(50);
+        Waits::Queued();
         EXPECT_EQ(page, c.page);
         EXPECT_EQ(m_frame->m_HelpContextId, 0);
     }

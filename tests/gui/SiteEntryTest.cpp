@@ -6,7 +6,9 @@
 #include "Common/Platform.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/DialogAnswers.h"
+#include "tests/gui/WindowManager.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cmath>
-#include <csignal>
-#include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace TestSupport;
 
@@ -46,39 +42,12 @@ protected:
     }
 };
 
-// Xvfb gives the keyboard focus to no window by itself: a window manager
-// does. One already running keeps the display and this one ends at once.
-class WindowManager
-{
-public:
-    WindowManager()
-    {
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    }
-    ~WindowManager()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-private:
-    pid_t m_pid = -1;
-};
-
 class SiteEntryTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_manager = new WindowManager; }
+    // Xvfb gives the keyboard focus to no window by itself: a window
+    // manager does.
+    static void SetUpTestSuite() { s_manager = new ScopedWindowManager; }
     static void TearDownTestSuite()
     {
         delete s_manager;
@@ -95,7 +64,7 @@ protected:
         Platform::SetOpenerHook({});
         if (m_frame)
             m_frame->Destroy();
-        PumpEvents(20);
+        Waits::Gone(m_frame);
         delete wxLog::SetActiveTarget(m_previousLog);
     }
 
@@ -106,9 +75,10 @@ protected:
         m_frame->SetSize(1000, 700);
         m_frame->Show();
         wxTheApp->SetTopWindow(m_frame);
-        PumpEvents(100);
+        Waits::Shown(*m_frame);
         m_frame->Raise();
-        PumpEvents(100);
+        Waits::Until([this] { return m_frame->IsActive(); },
+                     "the window manager to give the window the keyboard");
         return *m_frame;
     }
 
@@ -117,16 +87,15 @@ protected:
     void TypeInto(wxTextCtrl* entry, const char* keys)
     {
         entry->SetFocus();
-        PumpEvents(50);
-        ASSERT_EQ(wxWindow::FindFocus(), entry) << "the display gives no keyboard focus";
+        ASSERT_TRUE(Waits::Until([entry] { return wxWindow::FindFocus() == entry; },
+                                 "the keyboard focus in the entry"))
+            << "the display gives no keyboard focus";
         entry->SelectAll();
         wxUIActionSimulator keyboard;
         for (const char* key = keys; *key; ++key)
-        {
             keyboard.Char(*key);
-            PumpEvents(20);
-        }
-        PumpEvents(50);
+        // The keys have reached the entry once the display has caught up.
+        Waits::DisplayCaughtUp();
     }
 
     // Tab, as the user leaves the entry.
@@ -134,7 +103,7 @@ protected:
     {
         wxUIActionSimulator keyboard;
         keyboard.Char(WXK_TAB);
-        PumpEvents(150);
+        Waits::DisplayCaughtUp();
     }
 
     wxString Status() const { return m_frame->m_StatusBar->GetStatusText(0); }
@@ -152,12 +121,12 @@ protected:
     {
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->ProcessWindowEvent(event);
-        PumpEvents(50);
+        Waits::Queued();
     }
 
     wxString IniPath() const { return m_config.File("Pelorin/Pelorin.ini"); }
 
-    static WindowManager* s_manager;
+    static ScopedWindowManager* s_manager;
     TempDir m_config;
     ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
     TempDir m_dir;
@@ -165,7 +134,7 @@ protected:
     wxLog* m_previousLog = nullptr;
 };
 
-WindowManager* SiteEntryTest::s_manager = nullptr;
+ScopedWindowManager* SiteEntryTest::s_manager = nullptr;
 
 const wxString Degree = wxString::FromUTF8("\xC2\xB0");
 
@@ -355,7 +324,7 @@ TEST_F(SiteEntryTest, ARefusedKeySaysWhatTheEntryTakesUntilAKeyIsTaken)
     TypeInto(f.m_LatDegText, "1a");
     wxUIActionSimulator keyboard;
     keyboard.Char(WXK_BACK);
-    PumpEvents(50);
+    Waits::DisplayCaughtUp();
     EXPECT_EQ(f.m_LatDegText->GetValue(), "");
     EXPECT_EQ(Status(), "");
 }
@@ -375,7 +344,7 @@ TEST_F(SiteEntryTest, ARefusalStandsThroughTabTheHemisphereAndTheFocusUntilAnEdi
     ASSERT_EQ(f.m_LatDegText->GetValue(), "9");
     wxUIActionSimulator keyboard;
     keyboard.Char(WXK_LEFT);
-    PumpEvents(50);
+    Waits::DisplayCaughtUp();
     EXPECT_EQ(Status(), latDegrees) << "a cursor key";
     LeaveEntry();
     EXPECT_NEAR(f.m_Latitude, 9, 1e-12) << "the site moved";
@@ -385,9 +354,9 @@ TEST_F(SiteEntryTest, ARefusalStandsThroughTabTheHemisphereAndTheFocusUntilAnEdi
     const wxRect south = f.m_SouthRadio->GetScreenRect();
     keyboard.MouseMove(south.GetLeft() + south.GetHeight() / 2,
                        south.GetTop() + south.GetHeight() / 2);
-    PumpEvents(50);
+    Waits::DisplayCaughtUp();
     keyboard.MouseClick();
-    PumpEvents(200);
+    Waits::DisplayCaughtUp();
     EXPECT_TRUE(f.m_SouthRadio->GetValue());
     EXPECT_NEAR(f.m_Latitude, -9, 1e-12);
     EXPECT_EQ(Status(), latDegrees) << "the hemisphere button";
@@ -396,7 +365,8 @@ TEST_F(SiteEntryTest, ARefusalStandsThroughTabTheHemisphereAndTheFocusUntilAnEdi
     TypeInto(f.m_LonDegText, "-");
     EXPECT_EQ(Status(), latDegrees) << "a minus that picks W";
     f.m_AltitudeText->SetFocus();
-    PumpEvents(150);
+    Waits::Until([&] { return wxWindow::FindFocus() == f.m_AltitudeText; },
+                 "the keyboard focus in the altitude entry");
     EXPECT_EQ(Status(), latDegrees) << "the focus moving on";
 
     TypeInto(f.m_AltitudeText, "7");

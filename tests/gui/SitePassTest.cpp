@@ -4,6 +4,7 @@
 #include "Common/DateTimeUtils.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,15 @@ protected:
         f->m_StartMaximised = false;
         f->SetSize(900, 650);
         f->Show();
-        PumpEvents(30);
+        Waits::Shown(*f);
         return f;
     }
     void TearDown() override
     {
         for (MainFrame* f : m_Frames)
             f->Destroy();
-        PumpEvents(20);
+        for (MainFrame* f : m_Frames)
+            Waits::Gone(f);
     }
     std::vector<MainFrame*> m_Frames;
 };
@@ -129,6 +131,6 @@ TEST_F(SitePassTest, EachRecalculationShowsTheFreshWindowsPass)
 
         fresh->Destroy();
         m_Frames.pop_back();
-        PumpEvents(10);
+        Waits::Gone(fresh);
     }
 }

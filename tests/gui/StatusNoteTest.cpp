@@ -6,6 +6,7 @@
 #include "tests/gui/WindowManager.h"
 #include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,10 @@ protected:
     void TearDown() override
     {
         if (m_frame)
+        {
             m_frame->Destroy();
-        PumpEvents(20);
+            Waits::Gone(m_frame);
+        }
         delete wxLog::SetActiveTarget(m_previousLog);
     }
 
@@ -66,10 +69,13 @@ protected:
         m_frame->SetClientSize(width, 700);
         m_frame->Show();
         wxTheApp->SetTopWindow(m_frame);
-        for (int i = 0; i < 100 && m_frame->m_StatusBar->GetStatusText(1).empty(); ++i)
-            PumpEvents(20);
+        Waits::Shown(*m_frame);
+        Waits::Until([this] { return !m_frame->m_StatusBar->GetStatusText(1).empty(); },
+                     "the status bar to name the satellite");
+        // Raised and given the keyboard by the window manager.
         m_frame->Raise();
-        PumpEvents(100);
+        Waits::Until([this] { return m_frame->IsActive(); },
+                     "the window manager to give the window the keyboard");
         return *m_frame;
     }
 
@@ -77,17 +83,15 @@ protected:
     void TypeInto(wxTextCtrl* entry, const char* keys)
     {
         entry->SetFocus();
-        for (int i = 0; i < 100 && wxWindow::FindFocus() != entry; ++i)
-            PumpEvents(20);
+        Waits::Until([entry] { return wxWindow::FindFocus() == entry; },
+                     "the keyboard focus in the entry");
         ASSERT_EQ(wxWindow::FindFocus(), entry) << "the display gives no keyboard focus";
         entry->SelectAll();
         wxUIActionSimulator keyboard;
         for (const char* key = keys; *key; ++key)
-        {
             keyboard.Char(*key);
-            PumpEvents(20);
-        }
-        PumpEvents(50);
+        // The keys have reached the entry once the display has caught up.
+        Waits::DisplayCaughtUp();
     }
 
     // The bar painted as it stands now: its fields' ellipses are set by the
@@ -96,8 +100,7 @@ protected:
     {
         wxStatusBar& bar = *m_frame->m_StatusBar;
         bar.Refresh();
-        bar.Update();
-        PumpEvents(50);
+        Waits::Drawn(bar);
     }
 
     static inline ScopedWindowManager* s_manager = nullptr;
@@ -139,7 +142,7 @@ TEST_P(StatusNoteTest, ARefusedKeyInLatitudeDegreesShowsTheWholeNote)
     // A Tab leaves the note standing, and it keeps its room.
     wxUIActionSimulator keyboard;
     keyboard.Char(WXK_TAB);
-    PumpEvents(100);
+    Waits::DisplayCaughtUp();
     EXPECT_EQ(bar.GetStatusText(0), note);
     EXPECT_EQ(bar.GetStatusWidth(1), 0);
 
@@ -168,8 +171,8 @@ TEST_P(StatusNoteTest, AnotherMessageGivesTheOtherFieldsTheirRoomBack)
     f.m_LatDegText->ChangeValue("");
     wxUIActionSimulator keyboard;
     keyboard.Char(WXK_TAB);
-    for (int i = 0; i < 50 && !bar.GetStatusText(0).StartsWith("Site entry incomplete"); ++i)
-        PumpEvents(20);
+    Waits::Until([&] { return bar.GetStatusText(0).StartsWith("Site entry incomplete"); },
+                 "the status field to say the site entry is incomplete");
     ASSERT_TRUE(bar.GetStatusText(0).StartsWith("Site entry incomplete")) << bar.GetStatusText(0);
     EXPECT_EQ(bar.GetStatusWidth(1), 150);
     EXPECT_EQ(bar.GetStatusWidth(2), 200);

@@ -7,6 +7,7 @@
 #include "Common/TLETrackSetDlg.h"
 #include "tests/gui/DialogDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 #include "tests/support/UtcTime.h"
 #include "tests/unit/TleTestLines.h"
 
@@ -379,8 +380,8 @@ TEST(TLETrackSetDlg, ColourDialogAndKeys)
             });
         EXPECT_EQ(result, wxID_CANCEL);
     }
-    PumpEvents(10);
+    Waits::Queued();
     EXPECT_EQ(helpCommands, 1);
     parent->Destroy();
-    PumpEvents(10);
+    Waits::Gone(parent);
 }

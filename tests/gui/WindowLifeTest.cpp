@@ -6,6 +6,7 @@
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,12 @@ protected:
         f->m_StartMaximised = false;
         f->SetSize(1000, 700);
         f->Show();
-        PumpEvents(50);
+        Waits::Shown(*f);
     }
     void TearDown() override
     {
         f->Destroy();
-        PumpEvents(20);
+        Waits::Gone(f);
     }
 
     // What the element-set commands will do: select the ISS and start its
@@ -72,14 +73,14 @@ protected:
     {
         wxChildFocusEvent event(control);
         f->ProcessWindowEvent(event);
-        PumpEvents(30);
+        Waits::Queued();
     }
 
     void Command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
         f->ProcessWindowEvent(event);
-        PumpEvents(20);
+        Waits::Queued();
     }
 
     // Pixels of the chart close to the colour.
@@ -282,10 +283,9 @@ TEST_F(WindowLifeTest, ResizeRedrawsAtTheNewSizeWithRescaledFonts)
     };
 
     f->SetSize(1200, 860);
-    // The panel's paint asks for the refresh that redraws at the new size.
-    for (int i = 0; i < 40 && f->m_PlotPanel->bitmap->GetSize() != f->m_PlotPanel->GetClientSize();
-         ++i)
-        PumpEvents(50);
+    // The panel's paint at the new size asks for the refresh that redraws.
+    Waits::Settled(*f);
+    Waits::Queued();
     expectChartFollowsPanel();
 
     // Before, a redraw that came before the panel's refresh kept the old
@@ -486,13 +486,14 @@ protected:
     {
         if (f)
             f->Destroy();
-        PumpEvents(50);
+        Waits::Gone(f);
     }
-    // Waits for the window manager to answer a change of state.
+    // Waits for the window manager to answer a change of state, and the
+    // window's own answer to it.
     void Settle()
     {
-        for (int i = 0; i < 10; ++i)
-            PumpEvents(50);
+        Waits::Settled(*f);
+        Waits::Queued();
     }
     void Restore()
     {
@@ -530,9 +531,10 @@ TEST_F(MaximiseTest, WithoutAStoredSizeTheWindowComesBackToItsStartSize)
     EXPECT_EQ(f->m_PlotPanel->bitmap->GetSize(), f->m_PlotPanel->GetClientSize());
     EXPECT_GE(TitleHeight(*f), maximisedTitle * 8 / 10) << "maximised " << maximisedTitle;
     // Closed now, the start size is the one stored.
+    MainFrame* closing = f;
     f->Close(true);
     f = nullptr;
-    PumpEvents(50);
+    Waits::Gone(closing);
     wxFileConfig ini(wxEmptyString, wxEmptyString, m_config.File("Pelorin/Pelorin.ini"),
                      wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(ini.ReadLong("INIT/LAST_X", -1), start.GetWidth());

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "tests/support/RunTool.h"
+#include "tests/support/Waits.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 class ScopedWindowManager
 {
@@ -26,9 +25,12 @@ public:
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 40 && !Running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // It announces itself once it holds the screen: windows mapped
+        // from then on are its to manage. It handles them once it answers:
+        // what reached it before, while it was still starting, can lie
+        // unread until something more arrives.
+        if (Waits::Until([] { return Running(); }, "the window manager to start", 20))
+            Waits::WindowManagerCaughtUp();
     }
     ~ScopedWindowManager()
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ inline void SaveWindowPicture(wxWindow& window, const wxString& name)
     using Draw = void (*)(void* widget, void* cairo);
     static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
     ASSERT_NE(draw, nullptr);
-    TestSupport::PumpEvents(200);
+    Waits::Shown(window);
     wxBitmap picture(window.GetSize(), 24);
     {
         wxMemoryDC memory(picture);

@@ -10,8 +10,10 @@
 #include "Pelorin/ChartLayout.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/ChartTextChecks.h"
+#include "tests/gui/DialogAnswers.h"
 #include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -144,12 +146,9 @@ protected:
                 ADD_FAILURE() << "one file dialog too many: " << files->GetMessage();
                 return wxID_CANCEL;
             }
-            // GTK's chooser takes a name in only as its main loop runs.
-            PumpEvents(20);
-            files->SetPath(m_paths.front());
+            WaitForProposedName(*files);
+            AnswerChooser(*files, m_paths.front());
             m_paths.erase(m_paths.begin());
-            for (int i = 0; i < 100 && files->GetPath().empty(); ++i)
-                PumpEvents(20);
             return wxID_OK;
         }
         if (dynamic_cast<TLETrackSetDlg*>(dialog))
@@ -202,7 +201,7 @@ void Click(wxWindow* control, wxEventType type)
     event.SetEventObject(control);
     event.SetInt(1);
     control->ProcessWindowEvent(event);
-    PumpEvents(30);
+    Waits::Queued();
 }
 
 class WindowScreenshotsTest : public ::testing::TestWithParam<Screen>
@@ -242,7 +241,7 @@ protected:
     {
         if (f)
             f->Destroy();
-        PumpEvents(20);
+        Waits::Gone(f);
         // The file dialogs moved into the folder that is going now.
         wxSetWorkingDirectory(m_cwd);
     }
@@ -274,7 +273,7 @@ bool WindowScreenshotsTest::OpenStation(const wxString& elements)
     EXPECT_LE(f->GetMinSize().GetWidth(), 1024);
     EXPECT_LE(f->GetMinSize().GetHeight(), 768);
     f->Show();
-    PumpEvents(300);
+    Waits::Shown(*f);
     // The screen the window must fit: a window manager maximises it to the
     // display's client area.
     m_screen = wxSize(s.width, s.height);
@@ -289,7 +288,7 @@ bool WindowScreenshotsTest::OpenStation(const wxString& elements)
                   << ": no window manager maximised the window; sized to the display's "
                      "client area\n";
         f->SetSize(wxDisplay(0u).GetClientArea().Intersect(wxRect(m_screen)));
-        PumpEvents(200);
+        Waits::Settled(*f);
     }
 
     LoadAnswers answers({elements, m_files.File("goonhilly-horizon.txt")});
@@ -297,7 +296,7 @@ bool WindowScreenshotsTest::OpenStation(const wxString& elements)
     {
         wxCommandEvent load(wxEVT_MENU, command);
         f->ProcessWindowEvent(load);
-        PumpEvents(50);
+        Waits::Queued();
     }
     EXPECT_TRUE(answers.AllUsed());
     if (!f->m_TrackPresent || f->m_Labels.m_List.empty() || f->m_Horizon.count == 0)
@@ -318,8 +317,7 @@ void WindowScreenshotsTest::ChooseView(wxRadioButton* radio)
 {
     radio->SetValue(true);
     Click(radio, wxEVT_RADIOBUTTON);
-    f->Update();
-    PumpEvents(50);
+    Waits::Drawn(*f);
 }
 
 void WindowScreenshotsTest::SaveChart(const wxString& what)
@@ -377,8 +375,7 @@ TEST_P(WindowScreenshotsTest, BothChartsReadRightInTheWindowOnThisScreen)
         views[v].radio->SetValue(true);
         Click(views[v].radio, wxEVT_RADIOBUTTON);
         ASSERT_EQ(f->m_ZenithView, views[v].zenith);
-        f->Update();
-        PumpEvents(50);
+        Waits::Drawn(*f);
 
         const wxBitmap& b = *f->m_PlotPanel->bitmap;
         EXPECT_EQ(b.GetSize(), f->m_PlotPanel->GetClientSize()) << "the chart is not the panel's";
@@ -460,8 +457,7 @@ TEST_P(WindowScreenshotsTest, CompassWordsStandAtEveryAzimuthOfTheScale)
         f->m_AzLeft = scale.left;
         f->m_AzRight = scale.right;
         f->RedrawPlot();
-        f->Update();
-        PumpEvents(30);
+        Waits::Drawn(*f);
         ASSERT_EQ(f->m_AzLeft, scale.left);
         ASSERT_EQ(f->m_AzRight, scale.right);
         if (scale.left == 0 || scale.left == -90)
@@ -570,7 +566,7 @@ TEST_P(WindowScreenshotsTest, ALongSatelliteNameIsCutAndNoOtherTextChanges)
             LoadAnswers answers({m_files.File(file)}, true);
             wxCommandEvent load(wxEVT_MENU, ID_LOAD_TLE);
             f->ProcessWindowEvent(load);
-            PumpEvents(50);
+            Waits::Queued();
             EXPECT_TRUE(answers.AllUsed());
         }
         ASSERT_TRUE(f->m_TrackPresent);

@@ -1,6 +1,6 @@
 #include "tests/gui/WindowSteps.h"
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -181,13 +181,12 @@ void Steps::Run(const std::function<void()>& start, long limitMs)
     m_watch.Start();
     wxTimer::Start(10);
     start();
-    while (m_next < m_steps.size() && !m_overdue)
-        TestSupport::PumpEvents(5);
+    Waits::Until([this] { return m_next >= m_steps.size() || m_overdue; },
+                 "the steps to be taken", 5);
     wxTimer::Stop();
     EXPECT_EQ(m_next, m_steps.size())
         << "never came: " << (m_next < m_steps.size() ? m_steps[m_next].what : "");
-    for (int i = 0; i < 50 && CloseDialogs(); ++i)
-        TestSupport::PumpEvents(20);
+    Waits::Until([] { return !CloseDialogs(); }, "the windows still open to close", 20);
 }
 
 void Steps::Notify()

@@ -4,6 +4,8 @@
 // answered by title, and steps taken as the windows come and go.
 #pragma once
 
+#include "tests/support/Waits.h"
+
 #include <gtk/gtk.h>
 
 #include <wx/dialog.h>
@@ -64,12 +66,12 @@ private:
 // Steps taken in order, each once its condition holds, from a timer that
 // runs in whichever modal loop the program is in. Run() starts the command
 // (which shows the windows) and returns when every step has been taken, or
-// after `limitMs`, when the windows still open are closed.
+// after `limitMs` (the waits' cap), when the windows still open are closed.
 class Steps : public wxTimer
 {
 public:
     Steps& When(const char* what, std::function<bool()> ready, std::function<void()> act);
-    void Run(const std::function<void()>& start, long limitMs = 30000);
+    void Run(const std::function<void()>& start, long limitMs = Waits::CapMs);
 
 private:
     struct Step

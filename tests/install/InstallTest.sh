@@ -55,6 +55,17 @@ exec_key() {
   cmake -Dpath="$1" -Dout="$tmp/exec-value" -P "$tmp/exec.cmake"
   cat "$tmp/exec-value"
 }
+# Waits (looking every 50 ms, for at most a minute) until "$@" succeeds.
+wait_for() {
+  local what="$1"
+  shift
+  for _ in $(seq 1200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  echo "waited 60 s for $what"
+  exit 1
+}
 # Read back by GLib's own launcher: each case's program records the path it
 # was started by. (GLib looks for the program before it turns %% into %, so
 # the per cent sign is checked as text below.)
@@ -71,7 +82,7 @@ while IFS= read -r name; do
   desktop-file-validate "$case_dir/case.desktop"
   gio launch "$case_dir/case.desktop" 2>/dev/null ||
     { echo "GLib does not take $(grep '^Exec=' "$case_dir/case.desktop")"; exit 1; }
-  for _ in $(seq 1 100); do [ -s "$case_dir/started" ] && break; sleep 0.05; done
+  wait_for "$(grep '^Exec=' "$case_dir/case.desktop") to start $dir/run" test -s "$case_dir/started"
   [ "$(cat "$case_dir/started" 2>/dev/null)" = "$dir/run" ] ||
     { echo "$(grep '^Exec=' "$case_dir/case.desktop") did not start $dir/run"; exit 1; }
 done <<'NAMES'
@@ -106,7 +117,13 @@ grep -qxF "Exec=\"$spaced/bin/pelorin\"" "$spaced_entry" ||
 # decoration and the client list stays empty.
 openbox --sm-disable &
 wm=$!
-sleep 0.7
+# It announces itself once it holds the screen.
+wm_running() {
+  local check
+  check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' || true)"
+  [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '='
+}
+wait_for "the window manager to start" wm_running
 
 mkdir -p "$tmp/home" "$tmp/elsewhere"
 cd "$tmp/elsewhere"
@@ -130,21 +147,32 @@ window_pid() {
 }
 
 # The splash stays a second; the window follows it.
-names=""
-for _ in $(seq 1 40); do
-  sleep 0.25
+main_window_alone() {
   [ -n "$app" ] || app="$(window_pid)"
   if [ -n "$app" ]; then
     kill -0 "$app" 2>/dev/null || { echo "the installed program ended by itself"; exit 1; }
   fi
   names="$(window_names)"
   count="$(printf '%s' "$names" | grep -c WM_NAME || true)"
-  if [ "$count" = 1 ] && printf '%s' "$names" | grep -q '"Pelorin'; then
-    sleep 1
-    break
-  fi
-done
+  [ "$count" = 1 ] && printf '%s' "$names" | grep -q '"Pelorin'
+}
+names=""
+wait_for "the main window alone" main_window_alone
+# Drawn and still: two pictures of the window in a row alike, and not of
+# one colour (a window not yet drawn shows what was there).
 mkdir -p "$output"
+picture_settled() {
+  local id
+  id="$(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | head -n 1 || true)"
+  [ -n "$id" ] && import -window "$id" "$tmp/shot-now.ppm" 2>/dev/null || return 1
+  [ "$(identify -format '%k' "$tmp/shot-now.ppm" 2>/dev/null || echo 0)" -gt 1 ] || return 1
+  if [ -s "$tmp/shot-before.ppm" ] && cmp -s "$tmp/shot-before.ppm" "$tmp/shot-now.ppm"; then
+    return 0
+  fi
+  mv "$tmp/shot-now.ppm" "$tmp/shot-before.ppm"
+  return 1
+}
+wait_for "the window to settle" picture_settled
 import -window root "$output/installed-start.png" || true
 # A picture of one colour shows nothing: the window was not drawn.
 colours="$(identify -format '%k' "$output/installed-start.png" 2>/dev/null || echo 0)"

@@ -6,31 +6,27 @@
 #pragma once
 
 #include "Common/KeyGuard.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
-#include <wx/stopwatch.h>
 #include <wx/window.h>
 
 namespace TestSupport
 {
 
-// True once the top-level window holding `widget` takes answering keys,
-// false when it has not within `limitMs` (it was never shown).
-inline bool WaitUntilKeyReady(WXWidget widget, long limitMs = 10000)
+// True once the top-level window holding `widget` takes answering keys;
+// false, the wait failed, when it has not within the waits' cap (it was
+// never shown). The guard's clock opens it: the wait looks every 5 ms.
+inline bool WaitUntilKeyReady(WXWidget widget)
 {
-    wxStopWatch watch;
-    while (!KeyGuard::TakesAnsweringKeys(widget))
-    {
-        if (watch.Time() > limitMs)
-            return false;
-        PumpEvents(5);
-    }
-    return true;
+    return Waits::Until([widget] { return KeyGuard::TakesAnsweringKeys(widget); },
+                        "the window to take answering keys (its map seen, the key guard's "
+                        "hold time passed)",
+                        5);
 }
 
-inline bool WaitUntilKeyReady(const wxWindow& window, long limitMs = 10000)
+inline bool WaitUntilKeyReady(const wxWindow& window)
 {
-    return WaitUntilKeyReady(window.GetHandle(), limitMs);
+    return WaitUntilKeyReady(window.GetHandle());
 }
 
 } // namespace TestSupport

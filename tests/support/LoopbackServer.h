@@ -21,8 +21,8 @@ namespace TestSupport
 
 // A one-connection HTTP server on 127.0.0.1 that the test starts itself. It
 // answers with a status and a body (sent in two writes, split where asked),
-// or stalls without answering. It gives up after a few seconds whatever
-// happens and stops when destroyed.
+// or stalls without answering. It gives up after a minute whatever happens
+// and stops when destroyed.
 class LoopbackServer
 {
 public:
@@ -82,7 +82,8 @@ private:
 
     void Serve()
     {
-        const int limitMs = 5000;
+        // Every wait ends with what the client does; this is only the cap.
+        const int limitMs = 60000;
         if (!WaitReadable(m_listen, limitMs))
             return;
         int fd = accept(m_listen, nullptr, nullptr);
@@ -113,6 +114,8 @@ private:
             Send(fd, m_body.substr(0, split));
             if (split < m_body.size())
             {
+                // A pause between the two parts, as a network makes: the
+                // client reads the body in two pieces whatever its length.
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
                 Send(fd, m_body.substr(split));
             }

@@ -45,7 +45,8 @@ private:
     wxLog* m_previous;
 };
 
-// Runs pending events for at least the given time (GUI tests).
+// Runs pending events for at least the given time (GUI tests). A test
+// waits for what it checks instead, through tests/support/Waits.h.
 void PumpEvents(int milliseconds = 0);
 
 // A fresh empty folder removed with its contents at destruction.

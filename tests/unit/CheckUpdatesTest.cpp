@@ -2,6 +2,7 @@
 #include "Common/EasyCurl.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,7 @@ TEST_F(CheckUpdatesNet, RequestAsksForTheListWithTheUserAgent)
     EXPECT_EQ(curl.Get(server.Url(), text), 0);
     EXPECT_EQ(text, "Pelorin, 1.6\r\n");
     EXPECT_EQ(curl.responseCode, 200);
-    for (int i = 0; i < 100 && server.Request().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Waits::Until([&] { return !server.Request().empty(); }, "the server to finish the exchange");
     std::string request = server.Request();
     EXPECT_EQ(request.rfind("GET /soft/versions.txt HTTP/1.1\r\n", 0), 0u) << request;
     EXPECT_NE(request.find("User-Agent: Mozilla/5.0\r\n"), std::string::npos) << request;
