@@ -2,6 +2,10 @@
 // beside them: each holds this lock (across processes) while it does.
 #pragma once
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/string.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -9,8 +13,7 @@
 class ClipboardLock
 {
 public:
-    ClipboardLock()
-        : m_fd(::open("/tmp/pelorin-test-clipboard.lock", O_CREAT | O_RDWR, 0666))
+    ClipboardLock() : m_fd(::open("/tmp/pelorin-test-clipboard.lock", O_CREAT | O_RDWR, 0666))
     {
         if (m_fd >= 0)
             ::flock(m_fd, LOCK_EX);
@@ -29,3 +32,17 @@ public:
 private:
     int m_fd;
 };
+
+// The clipboard's text, or "" when it holds none.
+inline wxString ClipboardText()
+{
+    wxString text;
+    if (wxTheClipboard->Open())
+    {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
+}

@@ -76,19 +76,6 @@ void PutOnClipboard(const wxString& text)
     wxTheClipboard->Close();
 }
 
-wxString ClipboardText()
-{
-    wxString text;
-    if (wxTheClipboard->Open())
-    {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
-}
-
 // Expects the error box and answers it, checking its buttons on the way.
 class ErrorBoxExpectation : public wxExpectModalBase<wxMessageDialog>
 {

@@ -5,6 +5,7 @@
 // box is the toolkit's own GTK dialog, shown for real and read through GTK.
 #include "Common/MapList.h"
 #include "Pelorin/MyLogGui.h"
+#include "tests/gui/ClipboardLock.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
@@ -133,19 +134,6 @@ private:
     wxRect m_last;
     int m_looks = 0;
 };
-
-wxString ClipboardText()
-{
-    wxString text;
-    if (wxTheClipboard->Open())
-    {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
-}
 
 bool Inside(const wxRect& inner, const wxRect& outer)
 {

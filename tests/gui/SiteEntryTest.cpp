@@ -6,6 +6,7 @@
 #include "Common/Platform.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/DialogAnswers.h"
+#include "tests/gui/StatusLog.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Waits.h"
@@ -27,21 +28,6 @@ using namespace TestSupport;
 
 namespace
 {
-// The status field as the program's own log target fills it; any other
-// record is a fault here (it would wait for a dialog at the next idle time).
-class StatusLog : public wxLogGui
-{
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message,
-                     const wxLogRecordInfo& info) override
-    {
-        if (level == wxLOG_Status)
-            wxLogGui::DoLogRecord(level, message, info);
-        else
-            ADD_FAILURE() << "logged: " << message;
-    }
-};
-
 class SiteEntryTest : public ::testing::Test
 {
 protected:

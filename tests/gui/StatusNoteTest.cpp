@@ -3,6 +3,7 @@
 // stands it takes the room of the satellite's, the file's and the chart
 // size's fields, which come back with the next key that is taken.
 #include "Pelorin/MainFrame.h"
+#include "tests/gui/StatusLog.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/StationScene.h"
 #include "tests/support/TestSupport.h"
@@ -21,20 +22,6 @@ using namespace TestSupport;
 
 namespace
 {
-
-// The status field as the program's own log target fills it.
-class StatusLog : public wxLogGui
-{
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message,
-                     const wxLogRecordInfo& info) override
-    {
-        if (level == wxLOG_Status)
-            wxLogGui::DoLogRecord(level, message, info);
-        else
-            ADD_FAILURE() << "logged: " << message;
-    }
-};
 
 class StatusNoteTest : public ::testing::TestWithParam<int>
 {
