@@ -109,17 +109,7 @@ TEST_F(ChartImageSaveTest, LinksThatLoopAndFifosAreRefusedAndNothingIsWritten)
 
 TEST_F(ChartImageSaveTest, AFailedFlushIsAFailedSave)
 {
-    const struct
-    {
-        const char* what;
-        FsyncMode mode;
-        bool saved, oldKept;
-    } cases[] = {
-        {"EIO for the file", FsyncMode::FailFile, false, true},
-        {"EIO for the folder", FsyncMode::FailFolder, false, false},
-        {"EINVAL for the folder", FsyncMode::FolderInvalid, true, false},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : kFlushCases)
     {
         SCOPED_TRACE(c.what);
         const wxString folder = m_dir.File(wxString::Format("case-%d", int(c.mode)));

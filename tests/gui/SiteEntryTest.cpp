@@ -6,6 +6,7 @@
 #include "Common/Platform.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/DialogAnswers.h"
+#include "tests/gui/EntryKeys.h"
 #include "tests/gui/StatusLog.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/TestSupport.h"
@@ -66,22 +67,6 @@ protected:
         Waits::Until([this] { return m_frame->IsActive(); },
                      "the window manager to give the window the keyboard");
         return *m_frame;
-    }
-
-    // The keys typed into the entry over its whole text, as a user does
-    // after a click into it and Ctrl+A.
-    void TypeInto(wxTextCtrl* entry, const char* keys)
-    {
-        entry->SetFocus();
-        ASSERT_TRUE(Waits::Until([entry] { return wxWindow::FindFocus() == entry; },
-                                 "the keyboard focus in the entry"))
-            << "the display gives no keyboard focus";
-        entry->SelectAll();
-        wxUIActionSimulator keyboard;
-        for (const char* key = keys; *key; ++key)
-            keyboard.Char(*key);
-        // The keys have reached the entry once the display has caught up.
-        Waits::DisplayCaughtUp();
     }
 
     // Tab, as the user leaves the entry.

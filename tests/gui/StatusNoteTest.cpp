@@ -3,6 +3,7 @@
 // stands it takes the room of the satellite's, the file's and the chart
 // size's fields, which come back with the next key that is taken.
 #include "Pelorin/MainFrame.h"
+#include "tests/gui/EntryKeys.h"
 #include "tests/gui/StatusLog.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/StationScene.h"
@@ -64,21 +65,6 @@ protected:
         Waits::Until([this] { return m_frame->IsActive(); },
                      "the window manager to give the window the keyboard");
         return *m_frame;
-    }
-
-    // Keys typed into the entry over its whole text.
-    void TypeInto(wxTextCtrl* entry, const char* keys)
-    {
-        entry->SetFocus();
-        Waits::Until([entry] { return wxWindow::FindFocus() == entry; },
-                     "the keyboard focus in the entry");
-        ASSERT_EQ(wxWindow::FindFocus(), entry) << "the display gives no keyboard focus";
-        entry->SelectAll();
-        wxUIActionSimulator keyboard;
-        for (const char* key = keys; *key; ++key)
-            keyboard.Char(*key);
-        // The keys have reached the entry once the display has caught up.
-        Waits::DisplayCaughtUp();
     }
 
     // The bar painted as it stands now: its fields' ellipses are set by the

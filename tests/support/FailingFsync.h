@@ -22,6 +22,20 @@ enum class FsyncMode
     FolderInvalid // EINVAL for a folder
 };
 
+// Each way a flush can fail, with whether the save then counts as done and
+// whether the old file is still there.
+struct FlushCase
+{
+    const char* what;
+    FsyncMode mode;
+    bool saved, oldKept;
+};
+inline constexpr FlushCase kFlushCases[] = {
+    {"EIO for the file", FsyncMode::FailFile, false, true},
+    {"EIO for the folder", FsyncMode::FailFolder, false, false},
+    {"EINVAL for the folder", FsyncMode::FolderInvalid, true, false},
+};
+
 inline FsyncMode g_fsyncMode = FsyncMode::Pass;
 // Told of each call (the descriptor) while set.
 inline std::function<void(int)> g_fsyncSeen;

@@ -360,17 +360,7 @@ TEST(StagedSave, AFailedFlushIsAFailedSave)
 {
     TempDir dir;
     Writers writers(dir);
-    const struct
-    {
-        const char* what;
-        FsyncMode mode;
-        bool saved, oldKept;
-    } cases[] = {
-        {"EIO for the file", FsyncMode::FailFile, false, true},
-        {"EIO for the folder", FsyncMode::FailFolder, false, false},
-        {"EINVAL for the folder", FsyncMode::FolderInvalid, true, false},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : kFlushCases)
         for (const auto& writer : writers.All())
         {
             SCOPED_TRACE(std::string(writer.name) + ", " + c.what);
