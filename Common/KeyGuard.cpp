@@ -27,6 +27,8 @@ struct WindowState
 {
     bool mapped = false;  // its map has reached the program since it was shown
     bool holding = false; // answering keys are held back until `since` + HoldTime
+    // The hold's time has not begun: the program has not been idle since.
+    bool catchingUp = false;
     Clock::time_point since;
 };
 
@@ -36,6 +38,8 @@ struct GuardState
     std::set<guint16> heldBack;
     // A window of ours closed and no window of ours has got the keyboard since.
     bool closing = false;
+    // The idle call that starts the holds' time, while one is due.
+    guint idleSource = 0;
 };
 
 GuardState& Guard()
@@ -173,17 +177,45 @@ void ForgetKeysUp()
         code = IsDown(down, *code) ? std::next(code) : HeldBack().erase(code);
 }
 
+// The program is idle: what it had to do for the windows just shown or given
+// back (their layout, a chart redrawn, their first paint) is done, and the
+// holds' time begins now. Keys that waited in the queue meanwhile were
+// judged before this, on a machine too busy to show the window in time.
+gboolean CaughtUp(gpointer)
+{
+    Guard().idleSource = 0;
+    const Clock::time_point now = Clock::now();
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+    {
+        WindowState* const state = StateOf(static_cast<GtkWidget*>(item->data));
+        if (state && state->catchingUp)
+        {
+            state->catchingUp = false;
+            state->since = now;
+        }
+    }
+    g_list_free(windows);
+    return G_SOURCE_REMOVE;
+}
+
+// The idle call runs after the toolkit's own work of higher priority,
+// pending events and redraws included.
 void HoldFromNow(WindowState& state)
 {
     state.holding = true;
+    state.catchingUp = true;
     state.since = Clock::now();
+    if (!Guard().idleSource)
+        Guard().idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, CaughtUp, nullptr, nullptr);
 }
 
 bool Takes(GtkWidget* window)
 {
     const WindowState* const state = StateOf(window);
     return state && state->mapped &&
-           (!state->holding || Clock::now() - state->since >= KeyGuard::HoldTime);
+           (!state->holding ||
+            (!state->catchingUp && Clock::now() - state->since >= KeyGuard::HoldTime));
 }
 
 gint JudgeKey(GtkWidget* grabWidget, GdkEventKey* event, gpointer)

@@ -7,7 +7,9 @@
 // it. So an answering key does nothing in a top-level window (a dialog, a
 // message box, a file chooser, a picker, the help window) when it was
 // pressed before the window's map reached the program or less than HoldTime
-// after, and a key already down when the window was shown does nothing there
+// after the program was next idle (so on a busy machine the time counts from
+// when the window could be drawn), and a key already down when the window
+// was shown does nothing there
 // until it has been released and pressed again; the release of a key held
 // back is dropped too. The program's main window (the one with the menu bar)
 // takes keys at once from its first map, but like every window it is held

@@ -465,7 +465,7 @@ TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
                 [&] { mapFocused = wxWindow::FindFocus() == m_frame->m_MapButton; });
             steps.Run([&] { Command(ID_OPTIONS); });
             ASSERT_GE(presses.Presses().size(), 2u);
-            conclusive = InTheHold(presses.Presses()[1], m_windows.GoneAt(Options));
+            conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterGone(Options));
             if (!conclusive)
                 continue;
             EXPECT_TRUE(dialogs.unexpected.empty()) << "the second key opened another window";

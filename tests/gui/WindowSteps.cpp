@@ -122,6 +122,8 @@ WindowLog::~WindowLog()
 {
     g_signal_remove_emission_hook(m_mapSignal, m_mapHook);
     g_signal_remove_emission_hook(m_unmapSignal, m_unmapHook);
+    if (m_idleSource)
+        g_source_remove(m_idleSource);
 }
 
 std::optional<Clock::time_point> WindowLog::MappedAt(const wxString& title) const
@@ -130,16 +132,17 @@ std::optional<Clock::time_point> WindowLog::MappedAt(const wxString& title) cons
     return found == m_mapped.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::optional<Clock::time_point> WindowLog::GoneAt(const wxString& title) const
+std::optional<Clock::time_point> WindowLog::IdleAfterGone(const wxString& title) const
 {
-    const auto found = m_gone.find(title);
-    return found == m_gone.end() ? std::nullopt : std::optional(found->second);
+    const auto found = m_idleAfterGone.find(title);
+    return found == m_idleAfterGone.end() ? std::nullopt : std::optional(found->second);
 }
 
 void WindowLog::Clear()
 {
     m_mapped.clear();
-    m_gone.clear();
+    m_idleAfterGone.clear();
+    m_goneBeforeIdle.clear();
 }
 
 const std::atomic<bool>& WindowLog::Gate(const wxString& title)
@@ -162,11 +165,25 @@ gboolean WindowLog::Unmapped(GSignalInvocationHint*, guint, const GValue* params
     {
         WindowLog& log = Self(data);
         const wxString title = TitleOf(window);
-        log.m_gone[title] = Clock::now();
         if (const auto gate = log.m_gates.find(title); gate != log.m_gates.end())
             *gate->second = true;
+        log.m_goneBeforeIdle.push_back(title);
+        // The key guard's own idle call has the same priority.
+        if (!log.m_idleSource)
+            log.m_idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Idle, &log, nullptr);
     }
     return TRUE;
+}
+
+gboolean WindowLog::Idle(gpointer data)
+{
+    WindowLog& log = Self(data);
+    log.m_idleSource = 0;
+    const Clock::time_point now = Clock::now();
+    for (const wxString& title : log.m_goneBeforeIdle)
+        log.m_idleAfterGone[title] = now;
+    log.m_goneBeforeIdle.clear();
+    return G_SOURCE_REMOVE;
 }
 
 Steps& Steps::When(const char* what, std::function<bool()> ready, std::function<void()> act)

@@ -37,8 +37,9 @@ wxDialog* ShownWxDialog(const wxString& title);
 // one behind; true when there was one.
 bool CloseDialogs();
 
-// When the maps of the top-level windows reached the program and when they
-// went, by title, and a gate per title that opens when that window goes.
+// When the maps of the top-level windows reached the program, when the
+// program was next idle after they went, by title, and a gate per title
+// that opens when that window goes.
 class WindowLog
 {
 public:
@@ -48,7 +49,10 @@ public:
     WindowLog& operator=(const WindowLog&) = delete;
 
     std::optional<Clock::time_point> MappedAt(const wxString& title) const;
-    std::optional<Clock::time_point> GoneAt(const wxString& title) const;
+    // When the program was next idle after that window went: the key guard
+    // starts its hold from there, once the program has done what the close
+    // asked of it.
+    std::optional<Clock::time_point> IdleAfterGone(const wxString& title) const;
     void Clear();
     // Opens when the window of this title goes from now on.
     const std::atomic<bool>& Gate(const wxString& title);
@@ -56,10 +60,13 @@ public:
 private:
     static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
     static gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
+    static gboolean Idle(gpointer data);
 
     guint m_mapSignal = 0, m_unmapSignal = 0;
     gulong m_mapHook = 0, m_unmapHook = 0;
-    std::map<wxString, Clock::time_point> m_mapped, m_gone;
+    std::map<wxString, Clock::time_point> m_mapped, m_idleAfterGone;
+    std::vector<wxString> m_goneBeforeIdle;
+    guint m_idleSource = 0;
     std::map<wxString, std::unique_ptr<std::atomic<bool>>> m_gates;
 };
 
