@@ -84,16 +84,9 @@ bool InTheHold(Clock::time_point key, std::optional<Clock::time_point> moment)
     return !moment || key < *moment + KeyGuard::HoldTime;
 }
 
-class KeyGuardTest : public ::testing::Test
+class KeyGuardTest : public WithWindowManager<>
 {
 protected:
-    static void SetUpTestSuite() { s_manager = new ScopedWindowManager; }
-    static void TearDownTestSuite()
-    {
-        delete s_manager;
-        s_manager = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_FALSE(RunTool({"sh", "-c", "command -v openbox"}).empty()) << "openbox is missing";
@@ -182,14 +175,11 @@ protected:
         };
     }
 
-    static ScopedWindowManager* s_manager;
     TempDir m_dir;
     MainFrame* m_frame = nullptr;
     WindowLog m_windows;
     std::unique_ptr<KeyTrain> m_train;
 };
-
-ScopedWindowManager* KeyGuardTest::s_manager = nullptr;
 
 const Milliseconds Gaps[] = {Milliseconds(100), Milliseconds(250)};
 constexpr int Runs = 3; // a run the machine delivered too late for is run again

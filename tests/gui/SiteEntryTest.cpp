@@ -29,18 +29,11 @@ using namespace TestSupport;
 
 namespace
 {
-class SiteEntryTest : public ::testing::Test
+// Xvfb gives the keyboard focus to no window by itself: a window manager
+// does.
+class SiteEntryTest : public WithWindowManager<>
 {
 protected:
-    // Xvfb gives the keyboard focus to no window by itself: a window
-    // manager does.
-    static void SetUpTestSuite() { s_manager = new ScopedWindowManager; }
-    static void TearDownTestSuite()
-    {
-        delete s_manager;
-        s_manager = nullptr;
-    }
-
     void SetUp() override
     {
         m_previousLog = wxLog::SetActiveTarget(new StatusLog);
@@ -97,15 +90,12 @@ protected:
 
     wxString IniPath() const { return m_config.File("Pelorin/Pelorin.ini"); }
 
-    static ScopedWindowManager* s_manager;
     TempDir m_config;
     ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
     TempDir m_dir;
     MainFrame* m_frame = nullptr;
     wxLog* m_previousLog = nullptr;
 };
-
-ScopedWindowManager* SiteEntryTest::s_manager = nullptr;
 
 const wxString Degree = wxString::FromUTF8("\xC2\xB0");
 

@@ -24,16 +24,9 @@ using namespace TestSupport;
 namespace
 {
 
-class StatusNoteTest : public ::testing::TestWithParam<int>
+class StatusNoteTest : public WithWindowManager<::testing::TestWithParam<int>>
 {
 protected:
-    static void SetUpTestSuite() { s_manager = new ScopedWindowManager; }
-    static void TearDownTestSuite()
-    {
-        delete s_manager;
-        s_manager = nullptr;
-    }
-
     void SetUp() override { m_previousLog = wxLog::SetActiveTarget(new StatusLog); }
     void TearDown() override
     {
@@ -76,7 +69,6 @@ protected:
         Waits::Drawn(bar);
     }
 
-    static inline ScopedWindowManager* s_manager = nullptr;
     TempDir m_config;
     ScopedEnv m_xdg{"XDG_CONFIG_HOME", m_config.Path().utf8_str()};
     MainFrame* m_frame = nullptr;

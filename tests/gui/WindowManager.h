@@ -6,6 +6,8 @@
 #include "tests/support/RunTool.h"
 #include "tests/support/Waits.h"
 
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,4 +61,21 @@ public:
 
 private:
     pid_t m_pid = -1;
+};
+
+// A test suite whose windows need a window manager: one for the whole suite,
+// started before its first test and ended after its last.
+template <class Base = ::testing::Test>
+class WithWindowManager : public Base
+{
+protected:
+    static void SetUpTestSuite() { s_manager = new ScopedWindowManager; }
+    static void TearDownTestSuite()
+    {
+        delete s_manager;
+        s_manager = nullptr;
+    }
+
+private:
+    static inline ScopedWindowManager* s_manager = nullptr;
 };
