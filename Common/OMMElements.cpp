@@ -3,9 +3,6 @@
 #include "Common/Platform.h"
 #include "Common/TLEElements.h"
 
-#include <boost/date_time/gregorian/gregorian.hpp>
-#include <boost/date_time/posix_time/posix_time.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -150,60 +147,6 @@ std::string CatalogText(int n)
     return std::string();
 }
 
-// The epoch as publishers write it, YYYY-MM-DDTHH:MM:SS with an optional
-// fraction, read directly: the date library's parser costs more than the
-// rest of writing the lines. Anything else (other separators, a date only,
-// hours past 23, a bad day) is left to the library, which decides.
-bool ReadPlainEpoch(const wxString& text, int& yearOut, int& dayOfYear, std::int64_t& milliseconds)
-{
-    const std::size_t n = text.length();
-    if (n < 19 || n > 30)
-        return false;
-    const wchar_t* t = text.wc_str();
-    auto digit = [t](std::size_t i) { return t[i] >= L'0' && t[i] <= L'9'; };
-    auto number = [t](std::size_t i, std::size_t count) {
-        int v = 0;
-        for (std::size_t k = 0; k < count; ++k)
-            v = v * 10 + static_cast<int>(t[i + k] - L'0');
-        return v;
-    };
-    static const std::size_t digits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
-    for (std::size_t i : digits)
-        if (!digit(i))
-            return false;
-    if (t[4] != L'-' || t[7] != L'-' || t[10] != L'T' || t[13] != L':' || t[16] != L':')
-        return false;
-    int fraction = 0; // microseconds; digits past them are dropped
-    if (n > 19)
-    {
-        if (t[19] != L'.' || n == 20)
-            return false;
-        int scale = 100000;
-        for (std::size_t i = 20; i < n; ++i)
-        {
-            if (!digit(i))
-                return false;
-            fraction += static_cast<int>(t[i] - L'0') * scale;
-            scale /= 10;
-        }
-    }
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    const int hours = number(11, 2), minutes = number(14, 2), seconds = number(17, 2);
-    if (year < 1400 || month < 1 || month > 12 || day < 1 || hours > 23 || minutes > 59 ||
-        seconds > 59)
-        return false;
-    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    static const int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int extra = leap && month > 2 ? 1 : 0;
-    if (day > length[month - 1] + (leap && month == 2 ? 1 : 0))
-        return false;
-    yearOut = year;
-    dayOfYear = before[month - 1] + extra + day;
-    milliseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000) + fraction / 1000;
-    return true;
-}
-
 bool IsLeap(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -223,33 +166,80 @@ bool Digits(const wchar_t* t, std::size_t i, std::size_t count, int& value)
     return true;
 }
 
+// The time of day of the fields as written, in milliseconds (the fraction
+// in microseconds, fractionZero when every digit written of it is 0).
+// Two forms at the day's end stand for the next day's start, nextDay then
+// true: hour 24 with nothing after it but zeros, and a leap second, 60 at
+// 23:59 (no table of leap seconds is kept, so any date may have one), plus
+// its fraction. Every other field must lie in its range: a time the date
+// library would roll over (25:00, 12:60, 12:30:60) is no time.
+bool TimeOfDay(int hours, int minutes, int seconds, int fraction, bool fractionZero,
+               std::int64_t& milliseconds, bool& nextDay)
+{
+    nextDay = false;
+    if (hours == 24 && minutes == 0 && seconds == 0 && fractionZero)
+    {
+        nextDay = true;
+        milliseconds = 0;
+        return true;
+    }
+    if (hours == 23 && minutes == 59 && seconds == 60)
+    {
+        nextDay = true;
+        milliseconds = fraction / 1000;
+        return true;
+    }
+    if (hours > 23 || minutes > 59 || seconds > 59)
+        return false;
+    milliseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000) + fraction / 1000;
+    return true;
+}
+
+// The day after dayOfYear of year.
+void NextDay(int& year, int& dayOfYear)
+{
+    if (++dayOfYear > (IsLeap(year) ? 366 : 365))
+    {
+        ++year;
+        dayOfYear = 1;
+    }
+}
+
+// Digits from position k to the end, at most ten, as microseconds (digits
+// past them dropped); zero when every digit is 0.
+bool FractionDigits(const wchar_t* t, std::size_t k, std::size_t n, int& fraction, bool& zero)
+{
+    fraction = 0;
+    zero = true;
+    if (n > k + 10)
+        return false;
+    int scale = 100000;
+    for (; k < n; ++k)
+    {
+        if (t[k] < L'0' || t[k] > L'9')
+            return false;
+        fraction += static_cast<int>(t[k] - L'0') * scale;
+        zero = zero && t[k] == L'0';
+        scale /= 10;
+    }
+    return true;
+}
+
 // "HH:MM:SS" with an optional fraction of one to ten digits, from
 // position i to the end.
-bool ReadTimeOfDay(const wchar_t* t, std::size_t i, std::size_t n, std::int64_t& milliseconds)
+bool ReadTimeOfDay(const wchar_t* t, std::size_t i, std::size_t n, std::int64_t& milliseconds,
+                   bool& nextDay)
 {
     int hours = 0, minutes = 0, seconds = 0;
     if (n < i + 8 || !Digits(t, i, 2, hours) || t[i + 2] != L':' || !Digits(t, i + 3, 2, minutes) ||
         t[i + 5] != L':' || !Digits(t, i + 6, 2, seconds))
         return false;
-    if (hours > 23 || minutes > 59 || seconds > 59)
+    int fraction = 0;
+    bool zero = true;
+    const std::size_t k = i + 8;
+    if (k < n && (t[k] != L'.' || n == k + 1 || !FractionDigits(t, k + 1, n, fraction, zero)))
         return false;
-    int fraction = 0; // microseconds; digits past them are dropped
-    std::size_t k = i + 8;
-    if (k < n)
-    {
-        if (t[k] != L'.' || n == k + 1 || n > k + 11)
-            return false;
-        int scale = 100000;
-        for (++k; k < n; ++k)
-        {
-            if (t[k] < L'0' || t[k] > L'9')
-                return false;
-            fraction += static_cast<int>(t[k] - L'0') * scale;
-            scale /= 10;
-        }
-    }
-    milliseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000) + fraction / 1000;
-    return true;
+    return TimeOfDay(hours, minutes, seconds, fraction, zero, milliseconds, nextDay);
 }
 
 // The CCSDS day-of-year forms, "2009-087T12:00:00.000" and "2009-087":
@@ -265,7 +255,12 @@ bool ReadDayOfYearEpoch(const wxString& text, int& year, int& dayOfYear, std::in
     milliseconds = 0;
     if (n == 8)
         return true;
-    return t[8] == L'T' && ReadTimeOfDay(t, 9, n, milliseconds);
+    bool nextDay = false;
+    if (t[8] != L'T' || !ReadTimeOfDay(t, 9, n, milliseconds, nextDay))
+        return false;
+    if (nextDay)
+        NextDay(year, dayOfYear);
+    return true;
 }
 
 // A date only, "2024-01-15" (the separators may also be '/', '.', ',' or a
@@ -289,23 +284,28 @@ bool ReadDateOnly(const wxString& text, int& year, int& dayOfYear)
     return true;
 }
 
-// What is left to the date library must have the calendar form's shape,
-// each field no wider than it may be: "2024-1-5T7:08:09.5", "...:09." and
-// the like.
-// Wider fields and other characters overflow or confuse its converters.
-bool LibraryEpochShape(const wxString& text)
+// The calendar form, "2024-01-15T12:34:56.789012": the month, day, hour,
+// minute and second of one or two digits, the minutes and seconds each
+// optional after the one before ("2024-1-5T7", "...T07:08"), and after the
+// seconds a point and up to ten digits of fraction (none too). Read here
+// rather than by the date library, which takes each field past its range
+// and rolls the time over into another day, month or year.
+bool ReadCalendarEpoch(const wxString& text, int& yearOut, int& dayOfYear,
+                       std::int64_t& milliseconds)
 {
     const wchar_t* t = text.wc_str();
     const std::size_t n = text.length();
     std::size_t i = 0;
-    auto field = [&](std::size_t minimum, std::size_t maximum) {
+    auto field = [&](std::size_t minimum, std::size_t maximum, int& value) {
+        value = 0;
         std::size_t count = 0;
-        while (i < n && t[i] >= L'0' && t[i] <= L'9' && count < maximum + 1)
+        while (i < n && t[i] >= L'0' && t[i] <= L'9' && count < maximum)
         {
+            value = value * 10 + static_cast<int>(t[i] - L'0');
             ++i;
             ++count;
         }
-        return count >= minimum && count <= maximum;
+        return count >= minimum;
     };
     auto expect = [&](wchar_t c) {
         if (i >= n || t[i] != c)
@@ -313,16 +313,32 @@ bool LibraryEpochShape(const wxString& text)
         ++i;
         return true;
     };
-    if (!field(4, 4) || !expect(L'-') || !field(1, 2) || !expect(L'-') || !field(1, 2) ||
-        !expect(L'T') || !field(1, 2))
+    int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
+    if (!field(4, 4, year) || !expect(L'-') || !field(1, 2, month) || !expect(L'-') ||
+        !field(1, 2, day) || !expect(L'T') || !field(1, 2, hours))
         return false;
-    if (i < n && (!expect(L':') || !field(1, 2)))
+    if (i < n && (!expect(L':') || !field(1, 2, minutes)))
         return false;
-    if (i < n && (!expect(L':') || !field(1, 2)))
+    if (i < n && (!expect(L':') || !field(1, 2, seconds)))
         return false;
-    if (i < n && (!expect(L'.') || !field(0, 10)))
+    int fraction = 0;
+    bool zero = true;
+    if (i < n && (!expect(L'.') || !FractionDigits(t, i, n, fraction, zero)))
         return false;
-    return i == n;
+    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static const int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // The years the date library reads.
+    if (year < 1400 || month < 1 || month > 12 || day < 1 ||
+        day > length[month - 1] + (IsLeap(year) && month == 2 ? 1 : 0))
+        return false;
+    bool nextDay = false;
+    if (!TimeOfDay(hours, minutes, seconds, fraction, zero, milliseconds, nextDay))
+        return false;
+    yearOut = year;
+    dayOfYear = before[month - 1] + (IsLeap(year) && month > 2 ? 1 : 0) + day;
+    if (nextDay)
+        NextDay(yearOut, dayOfYear);
+    return true;
 }
 
 const wchar_t* const kBlanks = L" \t\r\n\v\f";
@@ -462,7 +478,7 @@ bool OMMElements::ReadEpoch(const wxString& epochText, int& year, int& dayOfYear
         return false;
     const wxString text(epochText.wc_str() + start, length);
     std::int64_t ms = 0;
-    if (ReadPlainEpoch(text, year, dayOfYear, ms) || ReadDayOfYearEpoch(text, year, dayOfYear, ms))
+    if (ReadCalendarEpoch(text, year, dayOfYear, ms) || ReadDayOfYearEpoch(text, year, dayOfYear, ms))
     {
         milliseconds = ms;
         return true;
@@ -472,23 +488,7 @@ bool OMMElements::ReadEpoch(const wxString& epochText, int& year, int& dayOfYear
         milliseconds = 0;
         return true;
     }
-    if (!LibraryEpochShape(text))
-        return false;
-    try
-    {
-        namespace pt = boost::posix_time;
-        const pt::ptime epoch = pt::from_iso_extended_string(Platform::EncodeWindows1252(text));
-        if (epoch.is_special())
-            return false;
-        year = epoch.date().year();
-        dayOfYear = epoch.date().day_of_year();
-        milliseconds = epoch.time_of_day().total_milliseconds();
-        return true;
-    }
-    catch (...)
-    {
-        return false; // the library throws on a bad month, day or time
-    }
+    return false;
 }
 
 bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2)
@@ -575,8 +575,9 @@ bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2, 
 
         LineText l1;
         l1.Ascii("1 ", 2).Ascii(catalog).Part(classification, 0, 1).Char(' ');
-        const wxString epochYear = TrimmedPart(r.EPOCH, 2, 2);
-        l1.Part(launchYear, 0, 2).Part(launch, 0, 6).Char(' ').Part(epochYear, 0, 2);
+        // The year of the time read, which an epoch at the year's last
+        // moment (24:00, or a leap second) moves on from the text's.
+        l1.Part(launchYear, 0, 2).Part(launch, 0, 6).Char(' ').Integer(year % 100, 2, true);
         l1.Integer(dayOfYear, 3, true).Char('.').Integer(fraction, 8, true).Char(' ');
         l1.Char(dotSign).Char('.').Integer(dotDigits, 8, true).Char(' ');
         l1.Ascii(ddotField).Char(' ').Ascii(bstarField).Char(' ');

@@ -46,10 +46,16 @@ public:
                       wxString& field);
 
     // The EPOCH forms read: "2008-09-20T12:25:40.104192" (a fraction of any
-    // length up to ten digits, or none), "2024-01-15" (a date only), and the
-    // day-of-year forms "2009-087T12:00:00.000" and "2009-087". White space
-    // around the text is not part of it. True with the day of year (1-366)
-    // and the time of day in milliseconds.
+    // length up to ten digits, or none; the minutes and seconds may be left
+    // out and the fields after the year written with one digit, as in
+    // "2024-1-5T7"), "2024-01-15" (a date only), and the day-of-year forms
+    // "2009-087T12:00:00.000" and "2009-087". White space around the text is
+    // not part of it. Every field must lie in its range, but for two forms
+    // of the day's end, read as the next day's start: hour 24 with zero
+    // minutes, seconds and fraction ("T24", "T24:00:00.000"), and a leap
+    // second at 23:59:60, whose fraction carries over. True with the year
+    // and day of year (1-366) of the time so read, and its time of day in
+    // milliseconds.
     static bool ReadEpoch(const wxString& text, int& year, int& dayOfYear,
                           long long& milliseconds);
 

@@ -146,11 +146,13 @@ struct FieldSpan
 
 using K = FieldKind;
 
-// Columns 3-33 of line 1, the same in both layouts.
+// Columns 3-33 of line 1, the same in both layouts. The epoch's year may
+// leave its tens digit blank (" 8" is 2008), never its units digit: two
+// blanks are no year.
 const FieldSpan kLine1Head[] = {
     {3, 7, K::Catalog},   {8, 8, K::Letter},    {9, 9, K::Blank},   {10, 17, K::Designator},
-    {18, 18, K::Blank},   {19, 23, K::Padded},  {24, 24, K::Point}, {25, 32, K::Fraction},
-    {33, 33, K::Blank},
+    {18, 18, K::Blank},   {19, 20, K::Padded},  {21, 23, K::Digits}, {24, 24, K::Point},
+    {25, 32, K::Fraction}, {33, 33, K::Blank},
 };
 const FieldSpan kLine1Elements[] = {
     {34, 34, K::Sign},   {35, 35, K::Point},  {36, 43, K::Digits}, {44, 44, K::Blank},
@@ -278,10 +280,10 @@ int BadColumn(const wchar_t* w, int from, int to, FieldKind kind)
 constexpr int kYearColumn = 19;
 constexpr int kDayColumn = 21;
 
-// Whether the epoch's day of year (its digits, blanks before them as
-// padding) lies in its year: 1 to 365, or 366 in a leap year. The year is
-// 1957 to 2056, whose leap years are those divisible by 4. A day 000 or
-// 367 to 999 would otherwise fall in a neighbouring year.
+// Whether the epoch's day of year (three digits) lies in its year: 1 to
+// 365, or 366 in a leap year. The year is 1957 to 2056, whose leap years
+// are those divisible by 4. A day 000 or 367 to 999 would otherwise fall in
+// a neighbouring year.
 bool DayInYear(const wchar_t* w)
 {
     auto value = [w](int from, int count) {

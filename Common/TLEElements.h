@@ -65,7 +65,8 @@ bool TLELineValid(const wxString& line);
 // The field check of a line that TLELineValid accepts: each field holds
 // only what the format allows there (digits, a point where the field has
 // one, a sign only in the signed fields, blanks only as padding before a
-// number, after the epoch's fraction and in the blank columns; catalogue
+// number (the epoch's year: only its tens digit), after the epoch's
+// fraction and in the blank columns; catalogue
 // numbers in the forms DecodeCatalogNumber reads; a letter or blank as the
 // classification; a left-justified or blank designator; a digit, 'H' or a
 // blank as the ephemeris type). ephemerisType is column 63 of the set's

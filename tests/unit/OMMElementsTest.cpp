@@ -192,9 +192,12 @@ TEST(OMMToTLE, EpochForms)
     }
 }
 
-// Plain epochs are read without the date library; the library stays the
-// judge, over dates across leap years and the range ends, times at their
-// limits and fractions of every length.
+// Epochs are read without the date library; the library stays the judge,
+// over dates across leap years and the range ends, times at their limits
+// and fractions of every length, where every field is in its range and for
+// the two forms of a day's end (hour 24 with zeros after it, a leap
+// second), which it moves to the next day as the reader does. A field past
+// its range, which the library rolls over, is refused.
 TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
 {
     const char* const dates[] = {"1400-01-01", "1900-02-28", "1900-02-29", "1900-03-01",
@@ -202,7 +205,7 @@ TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
                                  "2024-04-31", "2024-12-31", "2100-03-01", "9999-12-31",
                                  "2024-00-10", "2024-01-00", "2024-01-32"};
     const char* const times[] = {"00:00:00", "12:25:40", "23:59:59", "24:00:00", "12:60:00",
-                                 "12:00:60", "99:99:99"};
+                                 "12:00:60", "23:59:60", "24:00:01", "99:99:99"};
     const char* const fractions[] = {"", ".", ".5", ".104192", ".9999999", ".0000009", ".1234567891",
                                      ".12a", "Z"};
     for (const char* date : dates)
@@ -211,17 +214,25 @@ TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
             {
                 const std::string text = std::string(date) + "T" + time + fraction;
                 SCOPED_TRACE(text);
+                const std::string clock = time, digits = fraction;
+                const bool inRange = std::stoi(clock.substr(0, 2)) <= 23 &&
+                                     std::stoi(clock.substr(3, 2)) <= 59 &&
+                                     std::stoi(clock.substr(6, 2)) <= 59;
+                const bool dayEnd =
+                    (clock == "24:00:00" && digits.find_first_not_of(".0") == std::string::npos) ||
+                    clock == "23:59:60";
                 bool expectOk = false;
                 std::string expected;
                 try
                 {
                     const boost::posix_time::ptime t = boost::posix_time::from_iso_extended_string(text);
                     // epochs outside the two-digit year's reach are refused
-                    if (!t.is_special() && t.date().year() >= 1957 && t.date().year() <= 2056)
+                    if ((inRange || dayEnd) && !t.is_special() && t.date().year() >= 1957 &&
+                        t.date().year() <= 2056)
                     {
                         const long long ms = t.time_of_day().total_milliseconds();
-                        expected = Platform::FormatCStd("%03d.%08lld", int(t.date().day_of_year()),
-                                                        ms * 1000 / 864);
+                        expected = Platform::FormatCStd("%02d%03d.%08lld", int(t.date().year() % 100),
+                                                        int(t.date().day_of_year()), ms * 1000 / 864);
                         expectOk = true;
                     }
                 }
@@ -234,7 +245,7 @@ TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
                 ASSERT_EQ(OMMElements::ToTLE(r, line1, line2), expectOk);
                 if (expectOk)
                 {
-                    EXPECT_EQ(Columns(line1, 21, 32), expected);
+                    EXPECT_EQ(Columns(line1, 19, 32), expected);
                 }
             }
 }

@@ -1,6 +1,7 @@
 // The epoch's day of year lies in its year: 1 to 365, or 366 in a leap
 // year, in every reader that takes TLE lines. Before, day 000 and 367 to 999
 // passed the field check: day 999 of 2008 became an epoch in September 2010.
+// The year has its units digit.
 #include "Common/TLEElements.h"
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
@@ -23,6 +24,7 @@ struct DayCase
 {
     const char* yearAndDay; // columns 19-23
     double midnight;        // Julian date of that day's start (0 for a refused day)
+    int column = 21;        // the column the field check names for a refused day
 };
 
 // Julian dates of the calendar days (0h UTC), from the calendar.
@@ -38,6 +40,13 @@ const DayCase kDays[] = {
     {"57366", 0},         // 1957
     {"08367", 0},
     {"08999", 0},
+    // The year's tens digit may be a blank, its units digit may not: before,
+    // two blanks were year 2000.
+    {" 8264", 2454729.5}, // 2008-09-20
+    {"  264", 0, 20},
+    {"   64", 0, 20},
+    {"8 264", 0, 20},
+    {" 8 64", 0, 21}, // no blank inside the day
 };
 
 class DayOfYear : public ElementFileTests::Fixture
@@ -88,7 +97,7 @@ TEST_F(DayOfYear, TheFieldCheckNamesTheDaysColumn)
     {
         SCOPED_TRACE(c.yearAndDay);
         const wxString line1 = TleTest::WithColumns(kLine1, 19, c.yearAndDay);
-        EXPECT_EQ(TLEBadFieldColumn(line1, line1[62]), c.midnight == 0 ? 21 : 0);
+        EXPECT_EQ(TLEBadFieldColumn(line1, line1[62]), c.midnight == 0 ? c.column : 0);
     }
 }
 

@@ -79,7 +79,7 @@ std::string RefusedIn(char kind)
 {
     switch (kind)
     {
-    case '_': return "0";
+    case '_': return "0+-"; // a digit, and the signs of the signed fields beside
     case 'C': return "O"; // letter O: Alpha-5 leaves it out
     case 'L': return "1";
     case 'D': return std::string("~\x01", 2);
