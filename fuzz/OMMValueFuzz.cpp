@@ -1,7 +1,8 @@
 // An OMM record of fuzzed values written as TLE lines by OMMElements::ToTLE
 // and decoded back by ParseTLE: whenever the lines pass the text reader's
 // checks (length, checksum, fields), every decoded value is the record's
-// within the format's precision. A record whose every value fits the
+// within the format's precision (the epoch as a calendar reading of this
+// target's own gives it). A record whose every value fits the
 // format is written, and its lines pass those checks.
 //
 // The input is lines of KEY=value (the OMM keys, in any order; others are
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 
 namespace
@@ -96,6 +98,112 @@ OMMElements Record(const std::string& bytes)
     return r;
 }
 
+// The civil calendar, proleptic Gregorian, as a count of days from
+// 1970-01-01 (H. Hinnant's days_from_civil and civil_from_days).
+long long DaysFromCivil(long long y, int m, int d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long long z, long long& y, int& m, int& d)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+// The epoch read from its text by a reading of this target's own: the
+// forms by pattern, the date checked by a round trip through the day count,
+// the time of day added as seconds, so that 24:00:00 and a leap second at
+// 23:59:60 fall into the next day by the arithmetic itself. True with the
+// Julian date (the fraction of the second to the millisecond) and the year
+// of that moment.
+bool ExpectedEpoch(const wxString& epoch, double& jd, long long& yearOut)
+{
+    const wxScopedCharBuffer utf8 = epoch.utf8_str();
+    std::string text(utf8.data(), utf8.length());
+    const char* const blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    if (text.size() > 30) // no form is longer
+        return false;
+    static const std::regex calendar(
+        R"(^(\d{4})-(\d{1,2})-(\d{1,2})T(\d{1,2})(?::(\d{1,2})(?::(\d{1,2})(?:\.(\d{0,10}))?)?)?$)");
+    static const std::regex ordinal(R"(^(\d{4})-(\d{3})(?:T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,10}))?)?$)");
+    static const std::regex dateOnly(R"(^(\d{4})[-/., ](\d{2})[-/., ](\d{2})$)");
+    auto number = [](const std::ssub_match& m) { return m.matched ? std::stoi(m.str()) : 0; };
+    std::smatch m;
+    long long day = 0;
+    int hours = 0, minutes = 0, seconds = 0;
+    std::string fraction;
+    if (std::regex_match(text, m, calendar) || std::regex_match(text, m, dateOnly))
+    {
+        const int year = number(m[1]), month = number(m[2]), dom = number(m[3]);
+        if (m.size() > 4)
+        {
+            if (year < 1400) // the date library's years
+                return false;
+            hours = number(m[4]);
+            minutes = number(m[5]);
+            seconds = number(m[6]);
+            fraction = m[7].str();
+        }
+        if (month < 1 || month > 12 || dom < 1 || dom > 31)
+            return false;
+        day = DaysFromCivil(year, month, dom);
+        long long y = 0;
+        int mm = 0, dd = 0;
+        CivilFromDays(day, y, mm, dd);
+        if (y != year || mm != month || dd != dom)
+            return false; // 30 February and the like
+    }
+    else if (std::regex_match(text, m, ordinal))
+    {
+        const int year = number(m[1]), ordinalDay = number(m[2]);
+        day = DaysFromCivil(year, 1, 1) + ordinalDay - 1;
+        long long y = 0;
+        int mm = 0, dd = 0;
+        CivilFromDays(day, y, mm, dd);
+        if (ordinalDay < 1 || y != year)
+            return false;
+        hours = number(m[3]);
+        minutes = number(m[4]);
+        seconds = number(m[5]);
+        fraction = m[6].str();
+    }
+    else
+        return false;
+    const bool zeros = fraction.find_first_not_of('0') == std::string::npos;
+    const bool inRange = hours <= 23 && minutes <= 59 && seconds <= 59;
+    const bool midnight = hours == 24 && minutes == 0 && seconds == 0 && zeros;
+    const bool leapSecond = hours == 23 && minutes == 59 && seconds == 60;
+    if (!inRange && !midnight && !leapSecond)
+        return false;
+    const long long millis =
+        fraction.empty() ? 0 : std::stoll((fraction + "000").substr(0, 3));
+    const long long clock = (hours * 3600 + minutes * 60 + seconds) * 1000LL + millis;
+    const long long days = day + clock / 86400000;
+    long long y = 0;
+    int mm = 0, dd = 0;
+    CivilFromDays(days, y, mm, dd);
+    yearOut = y;
+    jd = 2440587.5 + static_cast<double>(days) + static_cast<double>(clock % 86400000) / 86400000.0;
+    return true;
+}
+
 // "1998-067A": four digits, a hyphen, three digits and one to three
 // upper-case letters, or nothing but white space.
 bool DesignatorFits(const wxString& id)
@@ -121,11 +229,11 @@ bool DesignatorFits(const wxString& id)
 // of the last digit.
 bool Fits(const OMMElements& r)
 {
-    int year = 0, day = 0;
-    long long ms = 0;
+    double jd = 0;
+    long long year = 0;
     const wxString& c = r.CLASSIFICATION_TYPE;
     const bool letter = c.empty() || (c[0] >= 'A' && c[0] <= 'Z') || (c[0] >= 'a' && c[0] <= 'z');
-    return OMMElements::ReadEpoch(r.EPOCH, year, day, ms) && year >= 1957 && year <= 2056 &&
+    return ExpectedEpoch(r.EPOCH, jd, year) && year >= 1957 && year <= 2056 &&
            r.NORAD_CAT_ID >= 0 && r.NORAD_CAT_ID <= 45435423 && r.MEAN_MOTION >= 0 &&
            r.MEAN_MOTION < 99.99999999 && r.ECCENTRICITY >= 0 && r.ECCENTRICITY < 0.9999999 &&
            r.INCLINATION >= 0 && r.INCLINATION <= 180 && std::isfinite(r.RA_OF_ASC_NODE) &&
@@ -182,12 +290,13 @@ void CheckValues(const OMMElements& r, const wxString& line1, const wxString& li
         r.CLASSIFICATION_TYPE.empty() ? ' ' : static_cast<char>(r.CLASSIFICATION_TYPE[0].GetValue());
     same("CLASSIFICATION_TYPE", classification, el.classification, 0);
 
-    int year = 0, day = 0;
-    long long ms = 0;
-    if (!OMMElements::ReadEpoch(r.EPOCH, year, day, ms))
-        Fail("EPOCH written but not read", 0, 0, line1, line2);
-    const int y = year - 1900;
-    const double jd = 2415019.5 + 365.0 * y + (y - 1) / 4 + day + static_cast<double>(ms) / 86400000.0;
+    double jd = 0;
+    long long year = 0;
+    if (!ExpectedEpoch(r.EPOCH, jd, year))
+        Fail("EPOCH written that the calendar does not read", 0, 0, line1, line2);
+    if (year < 1957 || year > 2056)
+        Fail("EPOCH written outside the two-digit year", static_cast<double>(year), 0, line1, line2);
+    // the line holds the epoch to the millisecond, then to 1e-8 of a day
     same("EPOCH (days)", jd, el.epoch, 1.9e-3 / 86400.0);
 
     // Angles to the field's four decimals (the inclination as it is, the
