@@ -131,8 +131,11 @@ void CivilFromDays(long long z, long long& y, int& m, int& d)
 // of that moment.
 bool ExpectedEpoch(const wxString& epoch, double& jd, long long& yearOut)
 {
-    const wxScopedCharBuffer utf8 = epoch.utf8_str();
-    std::string text(utf8.data(), utf8.length());
+    // Characters beyond ASCII belong to no form: each stands as DEL (the
+    // text may hold code points that no encoding writes).
+    std::string text;
+    for (wxString::const_iterator it = epoch.begin(); it != epoch.end(); ++it)
+        text += (*it).GetValue() < 0x80 ? static_cast<char>((*it).GetValue()) : '\x7f';
     const char* const blanks = " \t\r\n\v\f";
     const std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos)
