@@ -19,12 +19,10 @@ namespace
 // The most links a chain may hold, as the system's own path walk allows.
 constexpr int MaxLinks = 40;
 
-// The file a save of path writes: where its chain of symbolic links ends,
-// each relative link taken against the folder of the link that holds it.
-// A name that is not there (a new file, or a link to a file not made yet)
-// is the target itself. False for a chain that loops and for a target that
-// is there but cannot be a file of ours (a FIFO, a device, a socket):
-// replacing those would undo what the user set up.
+// StagedFile::LinkTarget in the file system's bytes. A name that is not
+// there (a new file, or a link to a file not made yet) is the target itself.
+// A target that is there but cannot be a file of ours (a FIFO, a device, a
+// socket) is refused: replacing it would undo what the user set up.
 bool ResolveTarget(const std::string& path, std::string& target)
 {
     target = path;
@@ -63,12 +61,11 @@ StagedFile::StagedFile(const wxString& target)
     wxLogNull quiet;
     // A folder where the file should be is left to the rename, which then
     // fails: the caller reports it as a failed write.
-    std::string resolved;
-    if (target.empty() || !ResolveTarget(std::string(target.fn_str()), resolved))
+    if (!LinkTarget(target, m_Target) || m_Target.empty())
+    {
+        m_Target.clear();
         return;
-    m_Target = FileName(resolved);
-    if (m_Target.empty())
-        return;
+    }
     wxFileName name(m_Target);
     // A bare file name is in the working folder: without a folder in the
     // prefix the toolkit would make the file in the system's temporary
@@ -166,4 +163,14 @@ bool StagedFile::CloseFile(wxFFile& file)
 bool StagedFile::TargetWritable(const wxString& path)
 {
     return !wxFileName::FileExists(path) || wxFileName::IsFileWritable(path);
+}
+
+bool StagedFile::LinkTarget(const wxString& path, wxString& target)
+{
+    target.clear();
+    std::string resolved;
+    if (path.empty() || !ResolveTarget(std::string(path.fn_str()), resolved))
+        return false;
+    target = FileName(resolved);
+    return true;
 }

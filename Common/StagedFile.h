@@ -48,6 +48,12 @@ public:
     // though the new one would arrive by renaming.
     static bool TargetWritable(const wxString& path);
 
+    // The file a save of path writes: where path's chain of symbolic links
+    // ends, each relative link taken against the folder of the link that
+    // holds it; path itself when it is no link or is not there. False for
+    // links that loop and for a FIFO, a device or a socket at their end.
+    static bool LinkTarget(const wxString& path, wxString& target);
+
 private:
     wxString m_Target; // where the links end
     wxString m_Temp;

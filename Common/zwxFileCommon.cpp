@@ -4,6 +4,7 @@
 #include "Common/Log.h"
 #include "Common/MessageText.h"
 #include "Common/Platform.h"
+#include "Common/StagedFile.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
@@ -295,12 +296,22 @@ bool qzFileCommon::NumberedFileName(wxFileName& file)
 bool qzFileCommon::CanWriteFile(wxFileName file)
 {
     const char* const function = "qzFileCommon::CanWriteFile";
-    const wxString full = file.GetFullPath();
+    wxString full = file.GetFullPath();
     if (!file.IsOk() || (!file.HasName() && !file.HasExt() && file.GetDirCount() == 0 &&
                          !file.IsAbsolute()))
     {
         PZ_LOG_ERROR(kSource, function)("Error - invalid filename:\n%s\n", full);
         return false;
+    }
+    // The save writes where the name's links end, beside that file: a link
+    // in a folder that may not be written, to a file in one that may, can be
+    // saved, and the messages name the file and folder the save would write.
+    // Links that the save refuses (a loop, a FIFO) are left to its message.
+    wxString target;
+    if (StagedFile::LinkTarget(full, target) && !target.empty() && target != full)
+    {
+        file.Assign(target);
+        full = target;
     }
     if (!file.DirExists())
     {

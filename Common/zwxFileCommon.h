@@ -63,6 +63,8 @@ public:
     // i = 1 ... 9999. True when the name (changed or not) is free.
     static bool NumberedFileName(wxFileName& file);
     // True when the file can be written; otherwise one error is logged.
+    // A name reached through symbolic links is checked where a save writes
+    // it (StagedFile): the file the links end at, and that file's folder.
     static bool CanWriteFile(wxFileName file);
 
     // ---- The standard file messages (error level) ---------------------------

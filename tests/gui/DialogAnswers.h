@@ -12,6 +12,8 @@
 #include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 // GTK's chooser takes a name in, and adds the chosen filter's extension to
 // a proposed name without one, only as its main loop runs (late on a busy
@@ -60,6 +62,15 @@ public:
         : m_answer(answer), m_seen(seen), m_id(id)
     {
     }
+    // A copy that runs after once the dialog is answered, before the program
+    // goes on (a copy, as Optional() gives: wxTEST_DIALOG keeps the temporary
+    // that the last call returns).
+    AnswerFile Then(std::function<void()> after) const
+    {
+        AnswerFile then(*this);
+        then.m_after = std::move(after);
+        return then;
+    }
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override
@@ -72,9 +83,10 @@ protected:
             m_seen->wildcard = dialog->GetWildcard();
             m_seen->folder = dialog->GetDirectory();
         }
-        if (m_id != wxID_OK)
-            return m_id;
-        AnswerChooser(*dialog, m_answer);
+        if (m_id == wxID_OK)
+            AnswerChooser(*dialog, m_answer);
+        if (m_after)
+            m_after();
         return m_id;
     }
 
@@ -82,6 +94,7 @@ private:
     wxString m_answer;
     Seen* m_seen;
     int m_id;
+    std::function<void()> m_after;
 };
 
 // Answers a message box with a button id.

@@ -1,13 +1,17 @@
 // The main window's output and display commands through its real menus:
 // the chart image (name, type, overwrite question, failed writes), the
-// pointing list and how it is opened, the four views, the display check
-// boxes and the horizon profile.
+// pointing list and how it is opened, every save through a link in a folder
+// the user may not write, the four views, the display check boxes and the
+// horizon profile.
 #include "Common/Platform.h"
 #include "Pelorin/MainFrame.h"
 #include "tests/gui/DialogAnswers.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LinkedTargets.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support/Waits.h"
+#include "tests/unit/TleTestLines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +23,12 @@
 #include <wx/radiobut.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -324,6 +330,117 @@ TEST_F(OutputCommandsTest, ListWithoutLabelsOrCancelledOpensNothing)
     OneLabel();
     wxTEST_DIALOG(Command(ID_SAVE_LIST), AnswerFile("", nullptr, wxID_CANCEL));
     EXPECT_TRUE(m_opened.empty());
+}
+
+// ---- Saves through links -----------------------------------------------------------
+
+// Every save of the window, each with the start of what it writes.
+struct SaveKind
+{
+    const char* name;
+    int command;
+    const char* startsWith;
+};
+const SaveKind kSaveKinds[] = {
+    {"sets.tle", ID_SAVE_TLE, "TEST SAT 88888\n1 88888U"},
+    {"list.csv", ID_SAVE_LIST, "\xEF\xBB\xBF\"ZOV"},
+    {"list.html", ID_SAVE_LIST, "<!DOCTYPE HTML"},
+    {"list.pdf", ID_SAVE_LIST, "%PDF-"},
+    {"chart.png", ID_SAVE_IMAGE, "\x89PNG"},
+};
+
+class LinkedSaveTest : public OutputCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        OutputCommandsTest::SetUp();
+        // The unprivileged user must reach the folders below.
+        ASSERT_EQ(chmod(m_dir.Path().fn_str(), 0755), 0);
+        OneLabel();
+        m_frame->m_TLE.name = "TEST SAT 88888";
+        m_frame->m_TLE.line1 = TleTest::kLine1_88888;
+        m_frame->m_TLE.line2 = TleTest::kLine2_88888;
+        m_frame->m_TLELoaded = true;
+    }
+
+    // The command's save to path, the dialog opened in path's folder and
+    // the overwrite question, when asked, answered Yes. From the answered
+    // dialog until the command returns the process is the user "nobody":
+    // the write check and the save are that user's; the toolkit's work for
+    // the dialog, in root's settings and recent files, and what it queued
+    // are root's.
+    void SaveUnprivileged(int command, const wxString& path, bool asked)
+    {
+        m_frame->m_LastPath = wxFileName(path).GetPath();
+        m_frame->m_SatPath = m_frame->m_LastPath;
+        std::optional<AsNobody> nobody;
+        const auto unprivileged = [&nobody] { nobody.emplace(); };
+        wxCommandEvent event(wxEVT_MENU, command);
+        if (asked)
+        {
+            wxTEST_DIALOG(m_frame->ProcessWindowEvent(event), AnswerFile(path).Then(unprivileged),
+                          AnswerMessage(wxID_YES));
+        }
+        else
+        {
+            wxTEST_DIALOG(m_frame->ProcessWindowEvent(event), AnswerFile(path).Then(unprivileged));
+        }
+        const bool wasNobody = nobody && nobody->Ok();
+        nobody.reset();
+        Waits::Queued();
+        ASSERT_TRUE(wasNobody) << "the process could not become the unprivileged user";
+    }
+};
+
+// Before, the write check looked at the folder of the link, not at the one
+// the save writes in: "Error - no write permission on this folder" and
+// nothing written.
+TEST_F(LinkedSaveTest, ALinkInAReadOnlyFolderToAWritableOneIsSavedAndKept)
+{
+    for (const SaveKind& kind : kSaveKinds)
+    {
+        const std::vector<LinkedTarget> targets = MakeLinkedTargets(m_dir, kind.name, "old");
+        ASSERT_FALSE(targets.empty()) << "the links could not be made";
+        const LockedFolder locked(m_dir, kind.name, LockedFolder::Links);
+        ASSERT_TRUE(locked.Ok()) << "the folders could not be locked";
+        for (const LinkedTarget& t : targets)
+        {
+            SCOPED_TRACE(std::string(kind.name) + " through " + t.kind);
+            LogCapture log;
+            SaveUnprivileged(kind.command, t.path, t.targetExisted);
+            EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
+            EXPECT_EQ(LinksChanged(t), "");
+            EXPECT_EQ(Head(t.target, strlen(kind.startsWith)), kind.startsWith);
+        }
+    }
+}
+
+// Before, the check passed (the link's own folder may be written) and the
+// save failed later with another message.
+TEST_F(LinkedSaveTest, ALinkToAFileInAReadOnlyFolderIsRefusedAndNothingIsWritten)
+{
+    for (const SaveKind& kind : kSaveKinds)
+    {
+        const std::vector<LinkedTarget> targets = MakeLinkedTargets(m_dir, kind.name, "old");
+        ASSERT_FALSE(targets.empty()) << "the links could not be made";
+        const LockedFolder locked(m_dir, kind.name, LockedFolder::Targets);
+        ASSERT_TRUE(locked.Ok()) << "the folders could not be locked";
+        for (const LinkedTarget& t : targets)
+        {
+            SCOPED_TRACE(std::string(kind.name) + " through " + t.kind);
+            const std::vector<std::string> before = Listing(m_dir.Path().utf8_string());
+            LogCapture log;
+            m_opened.clear();
+            SaveUnprivileged(kind.command, t.path, t.targetExisted);
+            ASSERT_EQ(log.Count(wxLOG_Error), 1) << log.Dump();
+            EXPECT_TRUE(NamesFile(log.AtLevel(wxLOG_Error)[0].text,
+                                  "Error - no write permission on this folder:\n", t.target))
+                << log.Dump();
+            EXPECT_EQ(Listing(m_dir.Path().utf8_string()), before) << "something was written";
+            EXPECT_TRUE(m_opened.empty()) << "a list that was not saved was opened";
+        }
+    }
 }
 
 // ---- Views and check boxes ----------------------------------------------------------

@@ -10,11 +10,13 @@
 #include <wx/filename.h>
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +125,75 @@ inline std::vector<LinkedTarget> MakeRefusedTargets(const TempDir& dir, const wx
     for (LinkedTarget& t : made)
         t.targetExisted = !t.target.empty();
     return ok ? made : std::vector<LinkedTarget>();
+}
+
+// For as long as it lives, one folder of the links MakeLinkedTargets made
+// for name is root's and read-only: that of the links (a file of the user's
+// linked into a folder he may not change) or that of their targets (a link
+// to a file of his in such a folder). The other folder, and the targets that
+// are there, belong to the user "nobody" (to the user who runs the tests,
+// when not root). The test's own folder must let that user through.
+class LockedFolder
+{
+public:
+    enum Which
+    {
+        Links,
+        Targets
+    };
+    LockedFolder(const TempDir& dir, const wxString& name, Which locked)
+        : m_links(dir.File(name + ".links/links")), m_real(dir.File(name + ".links/real"))
+    {
+        const passwd* nobody = getpwnam("nobody");
+        const uid_t uid = geteuid() == 0 && nobody ? nobody->pw_uid : geteuid();
+        const gid_t gid = geteuid() == 0 && nobody ? nobody->pw_gid : getegid();
+        m_locked = locked == Links ? m_links : m_real;
+        const wxString open = locked == Links ? m_real : m_links;
+        m_ok = (geteuid() != 0 || nobody) && ::chown(open.fn_str(), uid, gid) == 0 &&
+               ::chmod(open.fn_str(), 0755) == 0 && ::chmod(m_locked.fn_str(), 0555) == 0;
+        DIR* real = ::opendir(m_real.fn_str());
+        m_ok = m_ok && real;
+        while (real && m_ok)
+        {
+            const dirent* entry = ::readdir(real);
+            if (!entry)
+                break;
+            const std::string file = std::string(m_real.fn_str()) + "/" + entry->d_name;
+            struct stat info;
+            if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                m_ok = ::chown(file.c_str(), uid, gid) == 0;
+        }
+        if (real)
+            ::closedir(real);
+    }
+    ~LockedFolder() { ::chmod(m_locked.fn_str(), 0755); }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+
+    bool Ok() const { return m_ok; }
+
+private:
+    wxString m_links, m_real, m_locked;
+    bool m_ok = false;
+};
+
+// The file a message names, after its text's prefix and up to its end or a
+// line break, is path: the same folder (however its name is spelt) and name.
+inline bool NamesFile(const wxString& message, const wxString& prefix, const wxString& path)
+{
+    wxString named;
+    if (!message.StartsWith(prefix, &named))
+        return false;
+    named = named.BeforeFirst('\n');
+    auto place = [](const wxString& file)
+    {
+        char folder[PATH_MAX];
+        const wxFileName name(file);
+        if (!::realpath(name.GetPath().fn_str(), folder))
+            return std::string();
+        return std::string(folder) + "/" + std::string(name.GetFullName().fn_str());
+    };
+    return !place(named).empty() && place(named) == place(path);
 }
 
 // What changed of the links: empty when each is still a link with its text.

@@ -2,6 +2,7 @@
 // standard file messages of qzFileCommon.
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
+#include "tests/support/LinkedTargets.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Unprivileged.h"
 
@@ -12,6 +13,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 using namespace TestSupport;
 
@@ -176,6 +179,61 @@ TEST(CanWriteFile, ChecksFolderAndPermissions)
     EXPECT_EQ(failed & 4, 0) << "a writable folder was refused";
     EXPECT_NE(failed, -1) << "the unprivileged child could not run";
     chmod(dir.File("locked").fn_str(), 0755);
+}
+
+// Before, the check looked at the folder of the name given, not at the one
+// the save writes in: a link in a folder the user may not write, to a file
+// in one he may, was refused, and a link to a file in a folder he may not
+// write passed, to fail later.
+TEST(CanWriteFile, LooksAtTheFolderAndFileTheLinksEndAt)
+{
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().fn_str(), 0755), 0);
+    const std::vector<LinkedTarget> saved = MakeLinkedTargets(dir, "saved.tle", "old");
+    const std::vector<LinkedTarget> refused = MakeLinkedTargets(dir, "refused.tle", "old");
+    ASSERT_FALSE(saved.empty() || refused.empty()) << "the links could not be made";
+    const LockedFolder linksLocked(dir, "saved.tle", LockedFolder::Links);
+    const LockedFolder targetsLocked(dir, "refused.tle", LockedFolder::Targets);
+    ASSERT_TRUE(linksLocked.Ok() && targetsLocked.Ok()) << "the folders could not be locked";
+    // Bit i of each: the check of case i gave the wrong answer or message.
+    const int wronglyRefused = RunUnprivileged(
+        [&saved]
+        {
+            int bits = 0;
+            for (std::size_t i = 0; i < saved.size(); ++i)
+            {
+                LogCapture log;
+                if (!qzFileCommon::CanWriteFile(wxFileName(saved[i].path)) ||
+                    !log.Entries().empty())
+                    bits |= 1 << i;
+            }
+            return bits;
+        });
+    const int wronglyPassed = RunUnprivileged(
+        [&refused]
+        {
+            int bits = 0;
+            for (std::size_t i = 0; i < refused.size(); ++i)
+            {
+                LogCapture log;
+                // The message names the folder that may not be written.
+                if (qzFileCommon::CanWriteFile(wxFileName(refused[i].path)) ||
+                    log.Count(wxLOG_Error) != 1 ||
+                    !NamesFile(log.AtLevel(wxLOG_Error)[0].text,
+                               "Error - no write permission on this folder:\n", refused[i].target))
+                    bits |= 1 << i;
+            }
+            return bits;
+        });
+    ASSERT_NE(wronglyRefused, -1) << "the unprivileged child could not run";
+    ASSERT_NE(wronglyPassed, -1) << "the unprivileged child could not run";
+    for (std::size_t i = 0; i < saved.size(); ++i)
+    {
+        EXPECT_EQ(wronglyRefused & (1 << i), 0)
+            << saved[i].kind << " in a read-only folder, to a writable one, was refused";
+        EXPECT_EQ(wronglyPassed & (1 << i), 0)
+            << refused[i].kind << " to a read-only folder was not refused with its message";
+    }
 }
 
 TEST(FileMessages, UseTheStandardTexts)
