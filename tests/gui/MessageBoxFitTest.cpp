@@ -38,7 +38,7 @@ using namespace TestSupport;
 
 namespace
 {
-const char* const SmallScreen = "PELORIN_TEST_SMALL_SCREEN";
+const char* const OnItsScreen = "PELORIN_TEST_ON_ITS_SCREEN";
 
 // This case again, in a process of its own under an X server of the size
 // given ("1024x768"); its output when it failed, else empty.
@@ -49,7 +49,7 @@ std::string RunOnAScreen(const std::string& screen, const std::string& test)
         return "the test program cannot be found";
     const std::string spec = screen + "x24";
     ScopedEnv size("PELORIN_XSERVER_SCREEN", spec.c_str());
-    ScopedEnv inner(SmallScreen, "1");
+    ScopedEnv inner(OnItsScreen, "1");
     int status = 0;
     const std::string out =
         RunTool({"bash", (DataDir() + "/../../scripts/xserver.sh").utf8_string(), self,
@@ -68,7 +68,7 @@ bool OnAScreenOf(const wxSize& size)
         return true;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    if (std::getenv(SmallScreen))
+    if (std::getenv(OnItsScreen))
         ADD_FAILURE() << "run on a screen of " << wxDisplay(0u).GetGeometry().GetSize().x << "x"
                       << wxDisplay(0u).GetGeometry().GetSize().y;
     else
@@ -228,7 +228,7 @@ bool Inside(const wxRect& inner, const wxRect& outer)
 // pixels wide: half of its OK button lay off a 1,280-pixel screen.
 TEST(MessageBoxFit, ARefusedLineOfTenMegabytesGivesABoxInsideTheWorkAreaAt1024x768)
 {
-    if (!std::getenv(SmallScreen))
+    if (!std::getenv(OnItsScreen))
     {
         const std::string failed = RunOnAScreen(
             "1024x768",
