@@ -661,6 +661,81 @@ TEST_F(ChartTextLayoutTest, TextsThatCannotStandSideBySideTakeRowsOfTheirOwn)
     }
 }
 
+TEST_F(ChartTextLayoutTest, TextsTooLargeForTheirRoomTakeTheLargestTypeThatFits)
+{
+    // Type of 24 pixels with a floor of 8, where neither fits at 24 but a
+    // type between does: that type is the one planned and drawn, not the
+    // floor.
+    PlotPanel& p = *f->m_PlotPanel;
+    p.SetSize(0, 0, 2000, 400);
+    p.ResetBitmap();
+    p.ResetScale();
+    const int full = 24;
+    const int floor = 8;
+    const wxFont font(wxFontInfo(wxSize(0, full)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    auto at = [&font](int height)
+    {
+        wxFont sized = font;
+        sized.SetPixelSize(wxSize(0, height));
+        return sized;
+    };
+    auto widthAt = [&p](const wxFont& sized, const wxString& text)
+    {
+        p.SetFont(sized);
+        return p.TextExtent(text).GetWidth();
+    };
+
+    // A title wider than its room: made smaller until it fits.
+    const wxString title = "ISS (ZARYA) - Goonhilly Satellite Earth Station GHY";
+    const int room = widthAt(at(full), title) * 2 / 3;
+    ASSERT_GT(widthAt(at(floor), title), 0);
+    const wxFont fitted = ChartText::FitFont(p, font, {title}, room, floor);
+    const int fittedHeight = p.PixelHeight(fitted);
+    EXPECT_GT(fittedHeight, floor);
+    EXPECT_LT(fittedHeight, full);
+    EXPECT_LE(widthAt(fitted, title), room);
+
+    // The texts below the plot with room for three lines of 14 pixels'
+    // type above the bottom line, and no more.
+    ChartText::FootTexts texts;
+    texts.blockFont = font;
+    texts.lines = {"Time (UTC): 2008-09-20 12:25:40 - 2008-09-20 15:25:40",
+                   "Satellite: DRAGON CRS-31", "Pelorin version 1.5"};
+    texts.namePrefixes = ChartText::InfoNamePrefixes();
+    texts.legendSample = "MN = Magnetic North (epoch 2018) ";
+    texts.magneticLine = "MN = Magnetic North (epoch 2025)";
+    texts.trueLine = "TN = True North                 ";
+    texts.blockLeft = 10;
+    texts.bottom = 390;
+    p.SetFont(at(14));
+    const int top = texts.bottom - 3 * p.CharHeight() - 1;
+    const ChartText::Refused above = [top](const wxRect& box) { return box.GetTop() < top; };
+    const ChartText::FootPlan plan = ChartText::PlanFoot(p, texts, floor, above);
+    ASSERT_TRUE(plan.fits);
+    EXPECT_EQ(plan.arrangement, ChartText::FootArrangement::InPlace);
+    const int planned = p.PixelHeight(plan.blockFont);
+    EXPECT_GT(planned, floor);
+    EXPECT_LT(planned, full);
+    // It is the largest: no larger type fits, even as the floor. (Pixel
+    // heights the toolkit has no font for come out a pixel smaller.)
+    for (int larger = planned + 1; larger <= full; ++larger)
+    {
+        ChartText::FootTexts bigger = texts;
+        bigger.blockFont = at(larger);
+        const ChartText::FootPlan tried = ChartText::PlanFoot(p, bigger, larger, above);
+        EXPECT_TRUE(!tried.fits || p.PixelHeight(tried.blockFont) <= planned)
+            << p.PixelHeight(tried.blockFont) << " fits, planned " << planned;
+    }
+
+    // Drawn at that type.
+    const ChartText::FootBoxes boxes = ChartText::DrawFoot(p, texts, plan, above);
+    ASSERT_EQ(boxes.block.size(), texts.lines.size());
+    EXPECT_EQ(boxes.block[0].GetWidth(), widthAt(at(planned), texts.lines[0]));
+    EXPECT_GT(boxes.block[0].GetWidth(), widthAt(at(floor), texts.lines[0]));
+    for (const wxRect& box : boxes.block)
+        EXPECT_GE(box.GetTop(), top);
+}
+
 TEST_F(ChartTextLayoutTest, LongNamesAndOtherAzimuthScalesAtAnySize)
 {
     // Before: a name wider than the information block shrank the block and

@@ -3,18 +3,25 @@
 // without a space) must give a box that lies inside the work area, its
 // buttons included, and Copy must copy the message as it was logged. The
 // box is the toolkit's own GTK dialog, shown for real and read through GTK.
+// The width its long runs are broken at is that of the screen it is on.
 #include "Common/MapList.h"
+#include "Common/MessageText.h"
 #include "Pelorin/MyLogGui.h"
 #include "tests/gui/ClipboardLock.h"
 #include "tests/gui/WindowManager.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/tokenzr.h>
 #include <wx/timer.h>
 
 #include <gtk/gtk.h>
@@ -22,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -30,17 +38,18 @@ using namespace TestSupport;
 
 namespace
 {
-const char* const SmallScreen = "PELORIN_TEST_SMALL_SCREEN";
+const char* const OnItsScreen = "PELORIN_TEST_ON_ITS_SCREEN";
 
-// This case again, in a process of its own under an X server of 1024 x 768;
-// its output when it failed, else empty.
-std::string RunOnASmallScreen(const std::string& test)
+// This case again, in a process of its own under an X server of the size
+// given ("1024x768"); its output when it failed, else empty.
+std::string RunOnAScreen(const std::string& screen, const std::string& test)
 {
     char self[PATH_MAX] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
         return "the test program cannot be found";
-    ScopedEnv screen("PELORIN_XSERVER_SCREEN", "1024x768x24");
-    ScopedEnv inner(SmallScreen, "1");
+    const std::string spec = screen + "x24";
+    ScopedEnv size("PELORIN_XSERVER_SCREEN", spec.c_str());
+    ScopedEnv inner(OnItsScreen, "1");
     int status = 0;
     const std::string out =
         RunTool({"bash", (DataDir() + "/../../scripts/xserver.sh").utf8_string(), self,
@@ -51,6 +60,80 @@ std::string RunOnASmallScreen(const std::string& test)
     return passed ? std::string() : out.empty() ? std::string("no output") : out;
 }
 
+// Whether the running case is on a screen of that size; when it is not,
+// the case is run again on one (and its result is this case's).
+bool OnAScreenOf(const wxSize& size)
+{
+    if (wxDisplay(0u).GetGeometry().GetSize() == size)
+        return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    if (std::getenv(OnItsScreen))
+        ADD_FAILURE() << "run on a screen of " << wxDisplay(0u).GetGeometry().GetSize().x << "x"
+                      << wxDisplay(0u).GetGeometry().GetSize().y;
+    else
+        EXPECT_EQ(RunOnAScreen(std::to_string(size.x) + "x" + std::to_string(size.y), name), "");
+    return false;
+}
+
+// The lines a long run of a box's text is broken into on this screen, as
+// wide as the box's font measures them: none wider than `most`, and the
+// widest within a character of it.
+void ExpectLinesOfAtMost(int most)
+{
+    EXPECT_EQ(MessageText::MaxLineWidth(nullptr), most);
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(30, 30), wxSize(300, 200));
+    parent->Show();
+    Waits::Shown(*parent);
+    EXPECT_EQ(MessageText::MaxLineWidth(parent), most);
+    parent->Destroy();
+    Waits::Gone(parent);
+
+    const wxString run = "/srv/station/" + wxString('W', 150) + wxString('i', 150) + ".maplist";
+    const wxString broken = MessageText::ForBox("Cannot open:\n" + run, nullptr);
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+    const int widest = dc.GetTextExtent("W").GetWidth();
+    wxStringTokenizer lines(broken, "\n");
+    lines.GetNextToken();
+    int longest = 0;
+    int count = 0;
+    while (lines.HasMoreTokens())
+    {
+        const wxString line = lines.GetNextToken();
+        const int width = dc.GetTextExtent(line).GetWidth();
+        EXPECT_LE(width, most) << line.utf8_string();
+        longest = std::max(longest, width);
+        ++count;
+    }
+    EXPECT_GT(count, 1);
+    EXPECT_GT(longest, most - widest);
+}
+} // namespace
+
+// A box's lines take at most half the work area and at most 640 pixels:
+// on a wide screen the 640 pixels bind...
+TEST(MessageBoxFit, LinesOfABoxTakeAtMost640PixelsAt1920x1080)
+{
+    if (!OnAScreenOf(wxSize(1920, 1080)))
+        return;
+    const int half = wxDisplay(0u).GetClientArea().GetWidth() / 2;
+    ASSERT_GT(half, 640);
+    ExpectLinesOfAtMost(640);
+}
+
+// ...on a small one half the work area.
+TEST(MessageBoxFit, LinesOfABoxTakeAtMostHalfTheWorkAreaAt1024x768)
+{
+    if (!OnAScreenOf(wxSize(1024, 768)))
+        return;
+    const int half = wxDisplay(0u).GetClientArea().GetWidth() / 2;
+    ASSERT_LT(half, 640);
+    ExpectLinesOfAtMost(half);
+}
+
+namespace
+{
 GtkWidget* ShownMessageBox()
 {
     GtkWidget* found = nullptr;
@@ -145,9 +228,10 @@ bool Inside(const wxRect& inner, const wxRect& outer)
 // pixels wide: half of its OK button lay off a 1,280-pixel screen.
 TEST(MessageBoxFit, ARefusedLineOfTenMegabytesGivesABoxInsideTheWorkAreaAt1024x768)
 {
-    if (!std::getenv(SmallScreen))
+    if (!std::getenv(OnItsScreen))
     {
-        const std::string failed = RunOnASmallScreen(
+        const std::string failed = RunOnAScreen(
+            "1024x768",
             "MessageBoxFit.ARefusedLineOfTenMegabytesGivesABoxInsideTheWorkAreaAt1024x768");
         EXPECT_EQ(failed, "");
         return;

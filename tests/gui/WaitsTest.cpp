@@ -25,7 +25,7 @@ namespace
 
 // A frame whose panel counts its paints and paints the colour `colourFor`
 // gives for the paint's number (from 1), then asks for another paint while
-// `again` says so.
+// `again` says so. `painted` hears of each paint once it is done.
 struct PaintedFrame
 {
     explicit PaintedFrame(const wxString& title)
@@ -41,6 +41,8 @@ struct PaintedFrame
                         dc.Clear();
                         if (again(paints))
                             panel->CallAfter([this] { panel->Refresh(); });
+                        if (painted)
+                            panel->CallAfter([this, n = paints] { painted(n); });
                     });
     }
     ~PaintedFrame()
@@ -52,6 +54,7 @@ struct PaintedFrame
     wxPanel* panel;
     std::function<wxColour(int)> colourFor = [](int) { return *wxRED; };
     std::function<bool(int)> again = [](int) { return false; };
+    std::function<void(int)> painted;
     int paints = 0;
 };
 
@@ -112,6 +115,42 @@ TEST(Waits, AfterTheWindowManagerHasCaughtUpAMaximisedWindowKnowsIt)
     f.frame->Maximize(false);
     ASSERT_TRUE(Waits::Settled(*f.frame));
     EXPECT_FALSE(f.frame->IsMaximized());
+}
+
+// A window that goes on changing after the first look: each resize, once
+// painted at its new size, asks the window manager for the next place and
+// size, 8 times. Settled returns only after the last of them, and the
+// window has the size last asked for; a wait that took one look returned
+// at the second or third.
+TEST(Waits, SettledReturnsOnceTheWindowHasStoppedChanging)
+{
+    ScopedWindowManager wm;
+    // Before the frame: its last paints, while it closes, still see them.
+    const int steps = 8;
+    int asked = 0;
+    wxSize last;
+    std::function<void()> resize;
+    PaintedFrame f("resized");
+    f.frame->Show();
+    ASSERT_TRUE(Waits::Shown(*f.frame));
+    resize = [&]
+    {
+        ++asked;
+        last = wxSize(220 + 20 * asked, 160 + 12 * asked);
+        f.frame->SetSize(wxRect(wxPoint(60 + 9 * asked, 50 + 7 * asked), last));
+    };
+    // A paint at the size last asked for asks for the next one.
+    f.painted = [&](int)
+    {
+        if (asked < steps && f.panel->GetSize() == f.frame->GetClientSize() &&
+            f.frame->GetSize() == last)
+            resize();
+    };
+    resize();
+    ASSERT_TRUE(Waits::Settled(*f.frame));
+    EXPECT_EQ(asked, steps) << "returned while the window still changed";
+    EXPECT_EQ(f.frame->GetSize(), last);
+    EXPECT_EQ(f.panel->GetSize(), f.frame->GetClientSize());
 }
 
 // The picture of a window whose first paints differ from its last: the

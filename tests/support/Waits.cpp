@@ -352,12 +352,16 @@ bool Settled(wxWindow& window)
                                 frame && frame->IsIconized(),
                                 frame && frame->IsFullScreen()};
     };
+    // The state holds what the program asked for at once; the toolkit sends
+    // a move or resize to the X server when it next lays out a frame, so a
+    // frame comes first: only what was sent can the window manager have
+    // answered, and only an answer handled can be painted and lead to more.
     bool failed = false;
     Until(
         [&]
         {
             const std::vector<int> before = state();
-            failed = !WindowManagerCaughtUp() || !Drawn(window);
+            failed = !Drawn(window) || !WindowManagerCaughtUp() || !Drawn(window);
             return failed || state() == before;
         },
         "the window " + Describe(window) + " to keep its place, size and state", 0);
