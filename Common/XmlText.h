@@ -23,9 +23,15 @@ namespace XmlText
 // into scratch; it lives as long as both are unchanged.
 const char* Content(const pugi::xml_node& element, std::string& scratch, bool& holdsElement);
 
-// The content as the place readers take it: an element that holds a child
-// element gives its first piece only, as these readers have always read
-// such a text.
+// The content as the place readers take a text (a name, a description, a
+// mode): an element that holds a child element gives its first piece only,
+// as these readers have always read such a text.
 const char* PlaceText(const pugi::xml_node& element, std::string& scratch);
+
+// The content as the place readers take a number (coordinates, an
+// elevation, a colour): null when a child element stands among the
+// pieces. Such a number is refused: "5<b>1</b>.64" is no reading of 51.64,
+// nor of 5.
+const char* PlaceNumber(const pugi::xml_node& element, std::string& scratch);
 
 } // namespace XmlText
