@@ -13,14 +13,18 @@ namespace XmlText
 {
 
 // The element's text content: each of its text and CDATA pieces in
-// document order. Comments and processing instructions are not part of
-// it, nor are pieces of white space only (the parser's default options
-// drop those: "Syd<!--a--> <!--b-->ney" is "Sydney"). A document parsed with
-// parse_embed_pcdata keeps an element's first piece in the element's own
-// value, which comes first. holdsElement tells whether a child element
-// stands among the pieces; its own text is not part of the content.
-// The result points into the document when the text is one piece, else
-// into scratch; it lives as long as both are unchanged.
+// document order. Comments and processing instructions are not part of it
+// because the parser's options leave them out: the readers parse with the
+// default options, which keep neither in the document (they only split the
+// text around them into pieces); a document parsed with parse_comments or
+// parse_pi holds them as nodes of their own, and those are passed over
+// here. Pieces of white space only are left out by the same options
+// (without parse_ws_pcdata: "Syd<!--a--> <!--b-->ney" is "Sydney"). A
+// document parsed with parse_embed_pcdata keeps an element's first piece
+// in the element's own value, which comes first. holdsElement tells
+// whether a child element stands among the pieces; its own text is not
+// part of the content. The result points into the document when the text
+// is one piece, else into scratch; it lives as long as both are unchanged.
 const char* Content(const pugi::xml_node& element, std::string& scratch, bool& holdsElement);
 
 // The content as the place readers take a text (a name, a description, a
