@@ -1,35 +1,14 @@
 #include "Common/CityList.h"
 
 #include "Common/MapList.h"
+#include "Common/NameOrder.h"
 #include "Common/zwxFileCommon.h"
 
 #include <cmath>
-#include <cwctype>
-
-namespace
-{
-
-wxUniChar LowerChar(wxUniChar c)
-{
-    return static_cast<wxUniChar>(std::towlower(static_cast<wint_t>(c.GetValue())));
-}
-
-} // namespace
 
 int CityList::CompareNoCase(const wxString& a, const wxString& b)
 {
-    wxString::const_iterator i = a.begin();
-    wxString::const_iterator j = b.begin();
-    for (; i != a.end() && j != b.end(); ++i, ++j)
-    {
-        const wxUniChar::value_type x = LowerChar(*i).GetValue();
-        const wxUniChar::value_type y = LowerChar(*j).GetValue();
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (i == a.end())
-        return j == b.end() ? 0 : -1;
-    return 1;
+    return NameOrder::Compare(a, b);
 }
 
 bool CityList::CompareCity(const CityPoint& a, const CityPoint& b)

@@ -37,8 +37,7 @@ public:
     // True when a's city sorts before b's: character by character,
     // lower-cased, by code.
     static bool CompareCity(const CityPoint& a, const CityPoint& b);
-    // -1, 0 or 1 as a sorts before, with or after b, lower-cased by
-    // character. Works on wide characters: a conversion through the C
-    // library's locale would empty names such as "Côte d'Ivoire" under LANG=C.
+    // -1, 0 or 1 as a sorts before, with or after b, in the name order of
+    // NameOrder.h: the same under every locale.
     static int CompareNoCase(const wxString& a, const wxString& b);
 };

@@ -67,8 +67,8 @@ bool MapList::AddGPXWaypoint(const pugi::xml_node& element, int type)
     point.colour = lineColour;
     std::string scratch;
     const pugi::xml_node elevation = element.child("ele");
-    const char* elevationText = elevation ? XmlText::PlaceText(elevation, scratch) : "";
-    if (*elevationText != 0 && !ReadElevation(elevationText, point.alt))
+    const char* elevationText = elevation ? XmlText::PlaceNumber(elevation, scratch) : "";
+    if (!elevationText || (*elevationText != 0 && !ReadElevation(elevationText, point.alt)))
     {
         PZ_LOG_ERROR(kSource, "MapList::AddGPXWaypoint")
         ("Invalid GPX Point element. at char #: %i", Offset(element));

@@ -43,18 +43,27 @@ int Offset(const pugi::xml_node& node)
     return static_cast<int>(node.offset_debug());
 }
 
-// An element's whole text as the place readers take it (XmlText::PlaceText),
-// held for as long as the object lives.
+// An element's whole text as the place readers take it, held for as long
+// as the object lives: a text (XmlText::PlaceText) or a number
+// (XmlText::PlaceNumber), which is refused when it holds a child element.
 class ElementText
 {
 public:
-    explicit ElementText(const pugi::xml_node& element)
-        : m_text(XmlText::PlaceText(element, m_scratch))
+    enum Kind
+    {
+        Text,
+        Number
+    };
+    explicit ElementText(const pugi::xml_node& element, Kind kind = Text)
+        : m_text(kind == Number ? XmlText::PlaceNumber(element, m_scratch)
+                                : XmlText::PlaceText(element, m_scratch))
     {
     }
     ElementText(const ElementText&) = delete;
     ElementText& operator=(const ElementText&) = delete;
-    const char* c_str() const { return m_text; }
+    // False for a number that holds a child element.
+    bool Readable() const { return m_text != nullptr; }
+    const char* c_str() const { return m_text ? m_text : ""; }
 
 private:
     std::string m_scratch; // before m_text: it may point into it
@@ -324,7 +333,14 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& coordinates, int kind)
 
     // Any white space separates tuples (writers use blanks, tabs and line
     // breaks alike); commas and white space are trimmed off both ends.
-    const ElementText content(coordinates);
+    const ElementText content(coordinates, ElementText::Number);
+    auto bad = [&]() {
+        PZ_LOG_ERROR(kSource, function)
+        ("Invalid KML coordinates format from char # %i.", Offset(coordinates));
+        return false;
+    };
+    if (!content.Readable())
+        return bad();
     const char* text = content.c_str();
     std::size_t first = 0;
     std::size_t last = std::strlen(text);
@@ -342,11 +358,6 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& coordinates, int kind)
     const char* p = tuples.c_str();
     const char* const end = p + tuples.size();
 
-    auto bad = [&]() {
-        PZ_LOG_ERROR(kSource, function)
-        ("Invalid KML coordinates format from char # %i.", Offset(coordinates));
-        return false;
-    };
     auto number = [&p, end](double& value) {
         const DecimalNumber::Leading read = DecimalNumber::ReadLeading(p, end - p);
         if (read.form != DecimalNumber::Form::Number)
@@ -416,8 +427,14 @@ bool MapList::LoadKMLExtendedData(const pugi::xml_node& extendedData)
         if (!Utf8(data.attribute("name").value()).IsSameAs("ELEVATION", false))
             continue;
         const pugi::xml_node valueElement = data.child("value");
-        const ElementText content(valueElement);
+        const ElementText content(valueElement, ElementText::Number);
         const char* value = content.c_str();
+        if (!content.Readable())
+        {
+            PZ_LOG_ERROR(kSource, function)
+            ("Invalid KML ELEVATION value at char # %i.", Offset(valueElement));
+            return false;
+        }
         if (*value != 0)
         {
             // A number in another form than decimal is refused, not read
@@ -472,10 +489,10 @@ bool MapList::LoadKMLTrack(const pugi::xml_node& track, bool joined)
         point.altMode = altMode;
         point.colour = lineColour;
         point.name = when[count++];
-        const ElementText content(coord);
+        const ElementText content(coord, ElementText::Number);
         const char* p = content.c_str();
         double values[3] = {0, 0, 0};
-        bool readable = true;
+        bool readable = content.Readable();
         for (int i = 0; i < 3 && *p != 0; ++i)
         {
             const DecimalNumber::Leading read = DecimalNumber::ReadLeading(p, std::strlen(p));
@@ -572,7 +589,13 @@ bool MapList::DecodeKMLColorElement(const pugi::xml_node& element, wxColour& col
     const pugi::xml_node color = element.child("color");
     if (!color)
         return true;
-    const ElementText content(color);
+    const ElementText content(color, ElementText::Number);
+    if (!content.Readable())
+    {
+        PZ_LOG_ERROR(kSource, "MapList::DecodeKMLColorElement")
+        ("Invalid KML Style Color element. at char #: %i", Offset(color));
+        return false;
+    }
     const char* value = content.c_str();
     // Plain ASCII (what writers write) is read where it stands: a file may
     // hold a style for each of many thousands of placemarks.

@@ -1,6 +1,7 @@
 #include "Common/SatSelectDlg.h"
 
 #include "Common/DialogHelp.h"
+#include "Common/NameOrder.h"
 #include "Common/Platform.h"
 
 #include <wx/button.h>
@@ -21,12 +22,30 @@ namespace
 const int ID_SAT_LIST = wxNewId();
 const int ID_SAT_FILTER = wxNewId();
 
-// The narrow form the keys are compared in; empty when a character has no
-// byte in the code page.
+// The narrow form the designation keys are compared in; empty when a
+// character has no byte in the code page.
 std::string NarrowKey(const wxString& key)
 {
     const wxScopedCharBuffer bytes = key.mb_str(Platform::Windows1252Conv());
     return std::string(bytes.data() ? bytes.data() : "", bytes.length());
+}
+
+// Keys made once per record; rows of equal keys keep the order they had
+// (departure: the toolkit's sort left them in an order of its own).
+template <class Key, class MakeKey>
+void SortByKeys(std::vector<long>& rows, std::vector<Key>& keys,
+                const std::vector<const TLEData*>& records, MakeKey makeKey)
+{
+    if (keys.size() != records.size())
+    {
+        keys.clear();
+        keys.reserve(records.size());
+        for (const TLEData* record : records)
+            keys.push_back(makeKey(*record));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&keys](long a, long b) {
+        return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]) < 0;
+    });
 }
 
 const TLEData* RecordAt(wxIntPtr item, wxIntPtr sortData)
@@ -220,7 +239,7 @@ void SatSelectDlg::FillList()
     if (m_Source && !m_Source->empty())
     {
         m_Records.reserve(m_Source->size());
-        const wxString upper = m_Filter.Upper();
+        const wxString upper = NameOrder::Uppered(m_Filter);
         long index = 0;
         for (const TLEData& record : *m_Source)
         {
@@ -280,19 +299,13 @@ void SatSelectDlg::OnColClick(wxListEvent& event)
 
 void SatSelectDlg::SortRows(int column)
 {
-    std::vector<std::string>& keys = column == 0 ? m_NameKeys : m_DesignationKeys;
-    if (keys.size() != m_Records.size())
-    {
-        keys.clear();
-        keys.reserve(m_Records.size());
-        for (const TLEData* record : m_Records)
-            keys.push_back(NarrowKey(column == 0 ? NameKey(*record) : DesignationKey(*record)));
-    }
-    // departure: rows of equal keys keep the order they had; the toolkit's
-    // sort left them in an order of its own.
-    std::stable_sort(m_Rows.begin(), m_Rows.end(), [&keys](long a, long b) {
-        return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]) < 0;
-    });
+    // A wide string compares its characters as the code points they are.
+    if (column == 0)
+        SortByKeys(m_Rows, m_NameKeys, m_Records,
+                   [](const TLEData& record) { return NameKey(record).ToStdWstring(); });
+    else
+        SortByKeys(m_Rows, m_DesignationKeys, m_Records,
+                   [](const TLEData& record) { return NarrowKey(DesignationKey(record)); });
     // Sorted rows show other records: like the toolkit's sort, no row stays
     // selected or current.
     if (m_List->GetItemCount() > 0)
@@ -407,12 +420,12 @@ void SatSelectDlg::OnCharHook(wxKeyEvent& event)
 
 bool SatSelectDlg::NameMatches(const wxString& name, const wxString& filter)
 {
-    return filter.empty() || name.Contains(filter.Upper());
+    return filter.empty() || name.Contains(NameOrder::Uppered(filter));
 }
 
 wxString SatSelectDlg::NameKey(const TLEData& record)
 {
-    return record.name.Lower();
+    return NameOrder::Lowered(record.name);
 }
 
 wxString SatSelectDlg::DesignationKey(const TLEData& record)
@@ -429,7 +442,9 @@ int SatSelectDlg::CompareKeys(const wxString& a, const wxString& b)
 
 int wxCALLBACK SatSelectDlg::CompareByName(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData)
 {
-    return CompareRecords(item1, item2, sortData, NameKey);
+    const TLEData* a = RecordAt(item1, sortData);
+    const TLEData* b = RecordAt(item2, sortData);
+    return NameOrder::Compare(a ? a->name : wxString(), b ? b->name : wxString());
 }
 
 int wxCALLBACK SatSelectDlg::CompareByDesignation(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData)

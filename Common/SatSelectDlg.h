@@ -61,10 +61,12 @@ public:
 
     // The filter compares what the user typed, upper-cased, with the name as
     // stored (case-sensitive), so "iss" finds "ISS (ZARYA)" but not "Iss".
+    // The capitals are those of NameOrder.h, the same under every locale.
     static bool NameMatches(const wxString& name, const wxString& filter);
 
-    // Sort keys: the name in lower case, and the designation as
-    // TLEList::GetDesignation gives it ("1998-067A").
+    // Sort keys: the name in lower case (NameOrder.h), compared by code
+    // point, and the designation as TLEList::GetDesignation gives it
+    // ("1998-067A"), compared by CompareKeys.
     static wxString NameKey(const TLEData& record);
     static wxString DesignationKey(const TLEData& record);
 
@@ -83,7 +85,8 @@ private:
     // The record index of each row, in the order shown.
     std::vector<long> m_Rows;
     // Sort keys by record index, made at the first sort of their column.
-    std::vector<std::string> m_NameKeys, m_DesignationKeys;
+    std::vector<std::wstring> m_NameKeys;
+    std::vector<std::string> m_DesignationKeys;
     // While the columns are fitted, row 0 shows the widest text of each column.
     bool m_Measuring = false;
     long m_WidestRecord[2] = {-1, -1};

@@ -2,6 +2,7 @@
 
 #include "Common/DecimalNumber.h"
 #include "Common/Log.h"
+#include "Common/NameOrder.h"
 #include "Common/NoradSat.h"
 #include "Common/OMMElements.h"
 #include "Common/Platform.h"
@@ -22,7 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -176,9 +176,9 @@ void MoveRecord(OMMElements& from, OMMElements& to)
     to.CLASSIFICATION_TYPE.swap(classification);
 }
 
-// CmpNoCase compares character by character through towlower, an embedded
-// NUL counting as the lowest character and a prefix coming first: the same
-// as comparing the lowered texts.
+// The order of TLEList::CompareNames (NameOrder::Compare): the lowered
+// texts compared by code point, an embedded NUL the lowest character and a
+// prefix first.
 void SortByName(TLEList& list)
 {
     if (list.size() < 2)
@@ -199,8 +199,9 @@ void SortByName(TLEList& list)
     lowered.reserve(total);
     std::vector<Key> keys;
     keys.reserve(list.size());
+    // compared as the code points they are, as NameOrder::Compare does
     auto lower = [](wchar_t c) {
-        return static_cast<wint_t>(std::towlower(static_cast<wint_t>(c)));
+        return NameOrder::Lower(static_cast<wxUniChar::value_type>(c));
     };
     for (auto it = list.begin(); it != list.end(); ++it)
     {
@@ -216,8 +217,8 @@ void SortByName(TLEList& list)
         const std::size_t n = std::min(a.length, b.length);
         for (std::size_t i = 0; i < n; ++i)
         {
-            const wint_t x = static_cast<wint_t>(text[a.start + i]);
-            const wint_t y = static_cast<wint_t>(text[b.start + i]);
+            const auto x = static_cast<wxUniChar::value_type>(text[a.start + i]);
+            const auto y = static_cast<wxUniChar::value_type>(text[b.start + i]);
             if (x != y)
                 return x < y;
         }
@@ -230,8 +231,8 @@ void SortByName(TLEList& list)
         const std::size_t m = std::min(nameA.length(), nameB.length());
         for (std::size_t i = kKeyLength; i < m; ++i)
         {
-            const wint_t x = lower(wa[i]);
-            const wint_t y = lower(wb[i]);
+            const wxUniChar::value_type x = lower(wa[i]);
+            const wxUniChar::value_type y = lower(wb[i]);
             if (x != y)
                 return x < y;
         }
@@ -299,7 +300,7 @@ void TLEList::Add(TLEData record)
 
 bool TLEList::CompareNames(const TLEData& a, const TLEData& b)
 {
-    return a.name.CmpNoCase(b.name) < 0;
+    return NameOrder::Compare(a.name, b.name) < 0;
 }
 
 wxString TLEList::GetDesignation(const TLEData& record)

@@ -40,7 +40,8 @@ public:
     void Clear();
     void Add(TLEData record);
 
-    // Names compared without regard to letter case.
+    // Names compared without regard to letter case, the same under every
+    // locale (NameOrder.h).
     static bool CompareNames(const TLEData& a, const TLEData& b);
     // "1998-067A" from the designator columns of line 1 (pivot year 50).
     static wxString GetDesignation(const TLEData& record);

@@ -106,8 +106,9 @@ private:
     T*& m_slot;
 };
 
-// Sorts as list.sort(TLEList::CompareNames) does (stable, CmpNoCase
-// order), but lowers each name once rather than at every comparison.
+// Sorts as list.sort(TLEList::CompareNames) does (stable, in the name
+// order of NameOrder.h), but lowers each name's start once rather than at
+// every comparison.
 void SortByName(TLEList& list);
 
 } // namespace TLEListShared

@@ -44,4 +44,11 @@ const char* PlaceText(const pugi::xml_node& element, std::string& scratch)
     return holdsElement ? element.child_value() : text;
 }
 
+const char* PlaceNumber(const pugi::xml_node& element, std::string& scratch)
+{
+    bool holdsElement = false;
+    const char* text = Content(element, scratch, holdsElement);
+    return holdsElement ? nullptr : text;
+}
+
 } // namespace XmlText

@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <clocale>
 #include <vector>
 
 using namespace DialogDriver;
@@ -165,6 +166,44 @@ TEST(SatSelectDlg, SortsByColumnAndRowsKeepPointingAtTheirRecords)
     EXPECT_EQ(chosen.name, "OBJECT 51");
     EXPECT_EQ(chosen.line1, Record("OBJECT 51", 99003, "51001A").line1);
     EXPECT_EQ(dialog.m_Selected.fileName, source.fileName);
+}
+
+// Before, the name column was lowered by the locale and compared in the
+// Windows-1252 bytes: under LANG=C İzmir sorted after Zürich, and a name
+// with a letter beyond the code page (Ω) counted as empty and came first;
+// the filter "ä" found "ärhus" but not "Ärhus".
+TEST(SatSelectDlg, NamesSortAndFilterAlikeUnderEveryLocale)
+{
+    TLEList source;
+    const char* names[] = {"Zürich", "Ωmega", "İzmir", "ärhus", "Ibiza", "Ärhus", "ßad", "Øresund"};
+    for (int i = 0; i < 8; ++i)
+        source.Add(Record(names[i], 90001 + i, "24001A"));
+    for (const char* locale : {"C", "C.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << "locale is not installed";
+        SatSelectDlg dialog(nullptr, -1, "Select Satellite:");
+        dialog.m_Source = &source;
+        std::vector<std::string> sorted, filtered;
+        ShowWith(dialog,
+                 [&]
+                 {
+                     ClickHeader(dialog, 0);
+                     for (long row = 0; row < dialog.m_List->GetItemCount(); ++row)
+                         sorted.push_back(dialog.m_List->GetItemText(row, 0).utf8_string());
+                     dialog.m_FilterText->SetValue(wxString::FromUTF8("ä"));
+                     for (long row = 0; row < dialog.m_List->GetItemCount(); ++row)
+                         filtered.push_back(dialog.m_List->GetItemText(row, 0).utf8_string());
+                     dialog.EndModal(wxID_CANCEL);
+                 });
+        std::setlocale(LC_ALL, previous.c_str());
+        // by the lowered code points: i, z, ß U+00DF, ä U+00E4, ø U+00F8, ω U+03C9
+        EXPECT_EQ(sorted, (std::vector<std::string>{"Ibiza", "İzmir", "Zürich", "ßad", "ärhus",
+                                                    "Ärhus", "Øresund", "Ωmega"}));
+        // the filter in capitals, the names as stored
+        EXPECT_EQ(filtered, (std::vector<std::string>{"Ärhus"}));
+    }
 }
 
 TEST(SatSelectDlg, CtrlASelectsEveryRowOnlyWithoutSingleSelection)

@@ -144,8 +144,9 @@ TEST_F(XmlPlaceText, AGpxElevationAndNameAreEveryPieceOfTheirText)
         {"<![CDATA[5]]>8", "<![CDATA[Syd]]>ney", 58, "Sydney"},
         {"<!-- m -->58<?unit m?>", "<!-- a -->Sydney<!-- b -->", 58, "Sydney"},
         {"5<?x?>8.5", "Syd<!--a--> <!--b-->ney", 58.5, "Sydney"},
-        // An element inside is read as before: its first piece.
-        {"5<b/>8", "Syd<b>x</b>ney", 5, "Syd"},
+        // A name with an element inside is read as before: its first piece.
+        {"58", "Syd<b>x</b>ney", 58, "Syd"},
+        {"58", "<b>x</b>Sydney", 58, "Sydney"},
     };
     for (const auto& c : cases)
     {
@@ -199,6 +200,98 @@ TEST_F(XmlPlaceText, KmlCoordinatesNamesAndElevationsAreEveryPieceOfTheirText)
         EXPECT_DOUBLE_EQ(point.alt, c.alt);
         EXPECT_EQ(point.name, c.name);
     }
+}
+
+// Before, a number with an element inside was read from its first piece:
+// <ele>5<b>1</b>.64</ele> gave 5 m, KML coordinates 151.2,5<b>1</b>.64 a
+// latitude of 5, a colour ff<b/>0000ff a colour made of "ff".
+TEST_F(XmlPlaceText, ANumberHoldingAnElementIsRefusedWithItsReadersMessage)
+{
+    const std::string first = "<Placemark><name>First</name><Point><coordinates>150,-30"
+                               "</coordinates></Point></Placemark>";
+    auto kml = [&](const std::string& body) {
+        return "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+               "xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><Document>" +
+               first + body + "</Document></kml>\n";
+    };
+    const struct
+    {
+        const char* file;
+        std::string text;
+        const char* message; // with the offset of the element named next
+        const char* element;
+        const char* error;
+    } cases[] = {
+        {"place.gpx",
+         "<gpx><wpt lat=\"-30\" lon=\"150\"><name>First</name></wpt>"
+         "<wpt lat=\"-33.8688\" lon=\"151.2093\"><ele>5<b>1</b>.64</ele><name>Sydney</name></wpt></gpx>",
+         "Invalid GPX Point element. at char #: %i", "<wpt lat=\"-33", "Error in GPX file:\n"},
+        {"place.gpx",
+         "<gpx><wpt lat=\"-30\" lon=\"150\"><name>First</name></wpt>"
+         "<wpt lat=\"-33.8688\" lon=\"151.2093\"><ele>58<x/></ele><name>Sydney</name></wpt></gpx>",
+         "Invalid GPX Point element. at char #: %i", "<wpt lat=\"-33", "Error in GPX file:\n"},
+        {"place.kml",
+         kml("<Placemark><name>Sydney</name><Point><coordinates>151.2,5<b>1</b>.64,25"
+             "</coordinates></Point></Placemark>"),
+         "Invalid KML coordinates format from char # %i.", "<coordinates>151.2,5",
+         "Error in KML file:\n"},
+        {"place.kml",
+         kml("<Placemark><name>Sydney</name><LineString><coordinates><b/>151.2,-33.8 151.3,-33.9"
+             "</coordinates></LineString></Placemark>"),
+         "Invalid KML coordinates format from char # %i.", "<coordinates><b/>",
+         "Error in KML file:\n"},
+        {"place.kml",
+         kml("<Placemark><gx:Track><when>2024-01-15T12:00:00Z</when>"
+             "<gx:coord>151.2 -3<b/>3.8 25</gx:coord></gx:Track></Placemark>"),
+         "Invalid KML coordinates format from char # %i.", "<gx:coord>", "Error in KML file:\n"},
+        {"place.kml",
+         kml("<Placemark><name>Sydney</name><ExtendedData><Data name=\"ELEVATION\"><value>5<b>1</b>.64"
+             "</value></Data></ExtendedData><Point><coordinates>151.2,-33.8</coordinates></Point>"
+             "</Placemark>"),
+         "Invalid KML ELEVATION value at char # %i.", "<value>", "Error in KML file:\n"},
+        {"place.kml",
+         kml("<Style id=\"s\"><LineStyle><color>ff<b/>0000ff</color></LineStyle></Style>"),
+         "Invalid KML Style Color element. at char #: %i", "<color>", "Error in KML file:\n"},
+        {"place.kml",
+         kml("<Placemark><Style><PolyStyle><color>7f00ff00<b/></color></PolyStyle></Style>"
+             "<Point><coordinates>151.2,-33.8</coordinates></Point></Placemark>"),
+         "Invalid KML Style Color element. at char #: %i", "<color>", "Error in KML file:\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string::size_type at = c.text.find(c.element);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_FALSE(Load(c.file, c.text));
+        // pugixml's offset of an element is that of its name, after the '<'
+        EXPECT_TRUE(Logged(wxLOG_Error, wxString::Format(c.message, static_cast<int>(at) + 1)))
+            << log.Dump();
+        EXPECT_TRUE(Logged(wxLOG_Error, c.error + path)) << log.Dump();
+        // the places before it stay, as after any failure of these readers
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list.front().name, "First");
+        EXPECT_DOUBLE_EQ(list.front().lat, -30);
+        for (const MapPoint& point : list)
+            EXPECT_NE(point.name, "Sydney");
+    }
+}
+
+TEST_F(XmlPlaceText, ATextHoldingAnElementKeepsItsFirstPiece)
+{
+    ASSERT_TRUE(Load("place.kml",
+                     Kml("<name>Syd<b>x</b>ney</name><Point><altitudeMode>absolute<b/>x"
+                         "</altitudeMode><coordinates>151.2093,-33.8688,58</coordinates></Point>")))
+        << log.Dump();
+    ASSERT_EQ(Shape(), "MB");
+    EXPECT_EQ(Points()[0].name, "Syd");
+    EXPECT_DOUBLE_EQ(Points()[0].alt, 58);
+    ASSERT_TRUE(Load("track.kml",
+                     Kml("<gx:Track><when>2024-01-15T<b/>12:00:00Z</when>"
+                         "<gx:coord>151.2093 -33.8688 58</gx:coord></gx:Track>")))
+        << log.Dump();
+    ASSERT_EQ(Shape(), "LB");
+    EXPECT_EQ(Points()[0].name, "2024-01-15T");
+    EXPECT_DOUBLE_EQ(Points()[0].lat, -33.8688);
 }
 
 TEST_F(XmlPlaceText, KmlTrackTimesAndPositionsAreEveryPieceOfTheirText)
