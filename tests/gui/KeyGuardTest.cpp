@@ -6,7 +6,11 @@
 // once a dialog has gone) stays as it was; a deliberate key still answers,
 // keys typed at once are all taken, and Alt with a letter in a site entry
 // opens the menu. Before, the second Return of a pair pressed OVERWRITE in
-// "File already exists" before the question was even drawn.
+// "File already exists" before the question was even drawn. The same after
+// a menu command that opens no window, in the main window; when the program
+// was busy right after a window was shown; and, with the keyboard given by
+// hand, when a window closes and the main window keeps the keyboard, or
+// gets it back only late.
 //
 // A key counts as "too early" only when the program received it within the
 // guard's hold time; when a loaded machine delivered it later than that, the
