@@ -783,6 +783,7 @@ enum class Way
     Arrows,   // Alt+V, Down to the item, Return
     Mnemonic, // Alt+F, then the item's letter
     Click,    // a click on View, then one on the item
+    Escape,   // Alt+V, then Escape: no command at all
 };
 
 struct Choice
@@ -831,6 +832,9 @@ protected:
                 case Way::Mnemonic:
                     m_train->Chord("Alt_L", "f");
                     break;
+                case Way::Escape:
+                    m_train->Chord("Alt_L", "v");
+                    break;
                 case Way::Click:
                 {
                     const auto [x, y] = ScreenMiddle(m_frame->m_ViewMenu->m_owner);
@@ -855,6 +859,9 @@ protected:
                     break;
                 case Way::Mnemonic:
                     m_train->Tap("c");
+                    break;
+                case Way::Escape:
+                    m_train->Tap("Escape");
                     break;
                 case Way::Click:
                 {
@@ -882,13 +889,14 @@ const Choice Choices[] = {
     {"View > Default Axis Scale by arrows and Return", Way::Arrows, ID_DEFAULT_AXES},
     {"File > Clear TLE Data by its letter", Way::Mnemonic, ID_CLEAR_TLE, false},
     {"View > Save Preferences by a click", Way::Click, ID_SAVE_PREFERENCES},
+    {"the View menu closed by Escape", Way::Escape, ID_DEFAULT_AXES},
 };
 
-// A menu command that opens no window, then Return 100 or 250 ms after its
-// last key: the key does nothing in the main window, where "Map..." opens
-// no map and "Show Time Labels" stays ticked; a Return 600 ms after the
-// menu closed presses the focused control. Before, the second key pressed
-// it at once.
+// A menu command that opens no window, or a menu closed by Escape, then
+// Return 100 or 250 ms after its last key: the key does nothing in the main
+// window, where "Map..." opens no map and "Show Time Labels" stays ticked; a
+// Return 600 ms after the menu closed presses the focused control. Before,
+// the second key pressed it at once.
 TEST_F(KeyGuardMenuTest, AReturnSoonAfterAMenuCommandDoesNothingInTheMainWindow)
 {
     for (const Choice& choice : Choices)
