@@ -15,8 +15,8 @@
 // GTK 3 but present throughout it, and a GDK window filter would have to
 // decode raw X input events, a handler connected to each window at its map
 // would not see the keys that reach a window before it. The windows' maps,
-// closes and focus changes come from emission hooks, which likewise hold for
-// every widget of the process.
+// closes and focus changes, and the menus' closes, come from emission hooks,
+// which likewise hold for every widget of the process.
 
 namespace
 {
@@ -40,6 +40,8 @@ struct GuardState
     bool closing = false;
     // The idle call that starts the holds' time, while one is due.
     guint idleSource = 0;
+    // A menu closed and the program has not been idle since.
+    bool menuClosed = false;
 };
 
 GuardState& Guard()
@@ -184,6 +186,7 @@ void ForgetKeysUp()
 gboolean CaughtUp(gpointer)
 {
     Guard().idleSource = 0;
+    Guard().menuClosed = false;
     const Clock::time_point now = Clock::now();
     GList* const windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next)
@@ -201,13 +204,18 @@ gboolean CaughtUp(gpointer)
 
 // The idle call runs after the toolkit's own work of higher priority,
 // pending events and redraws included.
+void CatchUpWhenIdle()
+{
+    if (!Guard().idleSource)
+        Guard().idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, CaughtUp, nullptr, nullptr);
+}
+
 void HoldFromNow(WindowState& state)
 {
     state.holding = true;
     state.catchingUp = true;
     state.since = Clock::now();
-    if (!Guard().idleSource)
-        Guard().idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, CaughtUp, nullptr, nullptr);
+    CatchUpWhenIdle();
 }
 
 bool Takes(GtkWidget* window)
@@ -268,6 +276,22 @@ gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer)
     return TRUE;
 }
 
+// Every window of ours that is shown, but `except`, takes no answering key
+// for a moment, and the answering keys down now are held back.
+void HoldShownWindows(GtkWidget* except)
+{
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+    {
+        auto* const window = static_cast<GtkWidget*>(item->data);
+        WindowState* const state = window != except ? StateOf(window) : nullptr;
+        if (state && state->mapped)
+            HoldFromNow(*state);
+    }
+    g_list_free(windows);
+    HoldKeysDown();
+}
+
 // "unmap": the window is hidden, closed or destroyed. The keyboard goes back
 // to another window of ours, which takes no answering key for a moment: from
 // now, and again once it has got the keyboard.
@@ -278,16 +302,24 @@ gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer)
         return TRUE;
     MakeState(closed).mapped = false;
     Guard().closing = true;
-    GList* const windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next)
+    HoldShownWindows(closed);
+    return TRUE;
+}
+
+// "deactivate" of a menu or a menu bar: a menu has closed, whether by a
+// command chosen (by key, mnemonic or click), by Escape or by a click
+// elsewhere. Its pop-up window has gone before the command runs, and the
+// keyboard is back in the window below, which got no focus change for it:
+// every window takes no answering key for a moment, as when a window closes.
+// The menu bar's own deactivate follows its menu's in the same moment.
+gboolean MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpointer)
+{
+    if (!Guard().menuClosed)
     {
-        auto* const window = static_cast<GtkWidget*>(item->data);
-        WindowState* const state = window != closed ? StateOf(window) : nullptr;
-        if (state && state->mapped)
-            HoldFromNow(*state);
+        Guard().menuClosed = true;
+        CatchUpWhenIdle();
+        HoldShownWindows(nullptr);
     }
-    g_list_free(windows);
-    HoldKeysDown();
     return TRUE;
 }
 
@@ -330,6 +362,10 @@ void KeyGuard::Install()
     AddHook("unmap", Unmapped);
     AddHook("focus-in-event", FocusedIn);
     g_type_class_unref(windowClass);
+    gpointer menuClass = g_type_class_ref(GTK_TYPE_MENU_SHELL);
+    g_signal_add_emission_hook(g_signal_lookup("deactivate", GTK_TYPE_MENU_SHELL), 0, MenuClosed,
+                               nullptr, nullptr);
+    g_type_class_unref(menuClass);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_key_snooper_install(JudgeKey, nullptr);
     G_GNUC_END_IGNORE_DEPRECATIONS

@@ -14,8 +14,12 @@
 // back is dropped too. The program's main window (the one with the menu bar)
 // takes keys at once from its first map, but like every window it is held
 // for HoldTime when it gets the keyboard back from a window that closed.
-// Pop-ups (menus, drop-down and completion lists, tooltips), modifier keys
-// and every other key are never held back.
+// When a menu closes (of the menu bar or a pop-up menu, the toolkit's own
+// too; by a command chosen, Escape or a click elsewhere), every window is
+// held so, counted from when the program is next idle, after the command's
+// own work, and a key down at the close is held back until released. Keys
+// in pop-ups (menus, drop-down and completion lists, tooltips), modifier
+// keys and every other key are never held back.
 //
 // The moments and the keys are taken on the program's own monotonic clock as
 // the program receives them; X server times are never used.

@@ -6,7 +6,11 @@
 // once a dialog has gone) stays as it was; a deliberate key still answers,
 // keys typed at once are all taken, and Alt with a letter in a site entry
 // opens the menu. Before, the second Return of a pair pressed OVERWRITE in
-// "File already exists" before the question was even drawn.
+// "File already exists" before the question was even drawn. The same after
+// a menu command that opens no window, in the main window; when the program
+// was busy right after a window was shown; and, with the keyboard given by
+// hand, when a window closes and the main window keeps the keyboard, or
+// gets it back only late.
 //
 // A key counts as "too early" only when the program received it within the
 // guard's hold time; when a loaded machine delivered it later than that, the
@@ -28,10 +32,15 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+
+#include <X11/Xatom.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <sys/stat.h>
@@ -39,6 +48,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
 
 using namespace TestSupport;
 using namespace WindowSteps;
@@ -137,11 +148,11 @@ protected:
     }
 
     // Once `first` takes answering keys and `filled` says it holds what the
-    // user typed into it, Return answers it and `second` follows `gap` after,
-    // never before `first` has gone. The keys are received before the step
-    // after.
+    // user typed into it, `key` (Return unless given) answers it and
+    // `second` follows `gap` after, never before `first` has gone. The keys
+    // are received before the step after.
     void PressTwice(Steps& steps, const wxString& first, std::function<bool(GtkWidget*)> filled,
-                    const std::string& second, Milliseconds gap)
+                    const std::string& second, Milliseconds gap, const std::string& key = "Return")
     {
         steps.When(
             "the first window takes keys",
@@ -150,10 +161,10 @@ protected:
                 GtkWidget* const window = ShownWindow(first);
                 return window && KeyGuard::TakesAnsweringKeys(window) && filled(window);
             },
-            [this, first, second, gap]
+            [this, first, second, gap, key]
             {
                 m_train = std::make_unique<KeyTrain>();
-                m_train->Tap("Return").Tap(second, gap, &m_windows.Gate(first));
+                m_train->Tap(key).Tap(second, gap, &m_windows.Gate(first));
                 m_train->Start();
             });
         AwaitKeys(steps);
@@ -185,27 +196,35 @@ const Milliseconds Gaps[] = {Milliseconds(100), Milliseconds(250)};
 constexpr int Runs = 3; // a run the machine delivered too late for is run again
 
 // Each save asks "File already exists" over a file that exists: the second
-// key of a pair leaves the question open and the file as it was; a Return
-// 600 ms after the question was shown answers it (OVERWRITE).
+// key of a pair (Return, the keypad's Enter, ISO_Enter, or Space on the
+// question's button) leaves the question open and the file as it was; a
+// Return 600 ms after the question was shown answers it (OVERWRITE).
 TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
 {
     LoadIss();
+    // Xvfb's keyboard has no ISO_Enter of its own.
+    ASSERT_TRUE(KeyOnKeyboard("ISO_Enter")) << "no keycode could be given to ISO_Enter";
     struct Case
     {
         const char* what;
         int command;
         const char* chooser;
         const char* file;
+        const char* key; // the first of the pair
         const char* second;
     };
     const Case cases[] = {
-        {"Save TLE Data", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "Return"},
-        {"Save TLE Data, then Space", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "space"},
+        {"Save TLE Data", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "Return", "Return"},
+        {"Save TLE Data, then Space", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "Return", "space"},
+        {"Save TLE Data by the keypad's Enter", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "KP_Enter",
+         "KP_Enter"},
+        {"Save TLE Data by ISO_Enter", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "ISO_Enter",
+         "ISO_Enter"},
         {"Save Pointing List", ID_SAVE_LIST, "Select AzEl Output File Name...", "keep.csv",
-         "Return"},
-        {"Save Image", ID_SAVE_IMAGE, "Save AzEl Plot Image As...", "keep.png", "Return"},
+         "Return", "Return"},
+        {"Save Image", ID_SAVE_IMAGE, "Save AzEl Plot Image As...", "keep.png", "Return", "Return"},
         // The sort tool proposes the name of the file it read: the input.
-        {"Sort a TLE File", ID_SORT_TLE, SaveTleChooser, "input.tle", "Return"},
+        {"Sort a TLE File", ID_SORT_TLE, SaveTleChooser, "input.tle", "Return", "Return"},
     };
     for (const Case& c : cases)
     {
@@ -225,7 +244,7 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                 dialogs.Show(c.chooser).Show(Question);
                 if (sort)
                     dialogs.Answer(LoadChooser, ChooseFile(path));
-                PressCounter presses({"Return", "space"});
+                PressCounter presses({c.key, c.second});
                 bool questionOpen = false;
                 FileState afterPair, afterAnswer;
                 const auto named = [sort, &c](GtkWidget* chooser)
@@ -241,7 +260,7 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                     return proposed;
                 };
                 Steps steps;
-                PressTwice(steps, c.chooser, named, c.second, gap);
+                PressTwice(steps, c.chooser, named, c.second, gap, c.key);
                 steps
                     .When(
                         "the pair was taken", [] { return true; },
@@ -269,7 +288,7 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                     "the question was answered", [] { return !ShownWindow(Question); },
                     [&] { afterAnswer = StateOf(path); });
                 steps.Run([&] { Command(c.command); });
-                ASSERT_GE(presses.Presses().size(), 2u);
+                ASSERT_GE(presses.Presses().size(), 2u) << "the program received no pair of keys";
                 conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(Question));
                 if (!conclusive)
                     continue;
@@ -465,6 +484,103 @@ TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
     }
 }
 
+// Right after the overwrite question maps, the program is busy for 400 ms,
+// as with a large redraw (a test hook blocks its loop), and a Return sent
+// 350 ms after the map reaches it only then: the key is held, since the
+// hold counts from when the program was next idle, and the question stays
+// open and the file as it was. Once the question takes keys, Return answers.
+TEST_F(KeyGuardTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMapIsHeld)
+{
+    LoadIss();
+    const wxString path = m_dir.File("keep.tle");
+    struct Busy
+    {
+        std::unique_ptr<KeyTrain>* train;
+        bool started = false;
+        static gboolean Block(gpointer)
+        {
+            std::this_thread::sleep_for(Milliseconds(400));
+            return G_SOURCE_REMOVE;
+        }
+        static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
+        {
+            auto& busy = *static_cast<Busy*>(data);
+            auto* const widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
+            const char* const title =
+                GTK_IS_WINDOW(widget) ? gtk_window_get_title(GTK_WINDOW(widget)) : nullptr;
+            if (busy.started || !title || wxString::FromUTF8(title) != Question)
+                return TRUE;
+            busy.started = true;
+            *busy.train = std::make_unique<KeyTrain>();
+            (*busy.train)->Tap("Return", Milliseconds(350));
+            (*busy.train)->Start();
+            // Ahead of the window's events and of every idle call.
+            g_idle_add_full(G_PRIORITY_HIGH, Block, nullptr, nullptr);
+            return TRUE;
+        }
+    };
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        WriteFile(path, "the file as it was\n");
+        const FileState before = StateOf(path);
+        m_windows.Clear();
+        Dialogs dialogs;
+        dialogs.Answer(SaveTleChooser, ChooseFile(path)).Show(Question);
+        PressCounter presses({"Return"});
+        Busy busy{&m_train};
+        const guint signal = g_signal_lookup("map-event", GTK_TYPE_WIDGET);
+        const gulong hook = g_signal_add_emission_hook(signal, 0, Busy::Mapped, &busy, nullptr);
+        bool questionOpen = false;
+        FileState afterKey, afterAnswer;
+        Steps steps;
+        steps.When(
+            "the question was shown", [&busy] { return busy.started; }, [] {});
+        AwaitKeys(steps);
+        steps
+            .When(
+                "the key was taken", [] { return true; },
+                [&]
+                {
+                    questionOpen = ShownWindow(Question) != nullptr;
+                    afterKey = StateOf(path);
+                })
+            .When(
+                "the question takes keys",
+                [&]
+                {
+                    GtkWidget* const question = ShownWindow(Question);
+                    return !question || KeyGuard::TakesAnsweringKeys(question);
+                },
+                [&]
+                {
+                    m_train = std::make_unique<KeyTrain>();
+                    m_train->Tap("Return");
+                    m_train->Start();
+                });
+        AwaitKeys(steps);
+        steps.When(
+            "the question was answered", [] { return !ShownWindow(Question); },
+            [&] { afterAnswer = StateOf(path); });
+        steps.Run([&] { Command(ID_SAVE_TLE); });
+        g_signal_remove_emission_hook(signal, hook);
+        ASSERT_GE(presses.Presses().size(), 1u);
+        const auto mapped = m_windows.MappedAt(Question);
+        ASSERT_TRUE(mapped);
+        // Held by the hold's time counted from the map too, the key would
+        // prove nothing; the busy time makes it come later than that.
+        EXPECT_GE(presses.Presses()[0] - *mapped, KeyGuard::HoldTime);
+        conclusive = InTheHold(presses.Presses()[0], m_windows.IdleAfterMapped(Question));
+        if (!conclusive)
+            continue;
+        EXPECT_TRUE(questionOpen) << "the key that waited answered the question";
+        EXPECT_TRUE(afterKey == before) << "the file was replaced unseen";
+        EXPECT_FALSE(afterAnswer == before) << "Return once the question took keys did not answer";
+        EXPECT_TRUE(dialogs.unexpected.empty());
+    }
+    EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
+}
+
 // Return held for 1.5 s in the save dialog over a file that exists: the
 // press answers the dialog, its repeats leave the question open and the
 // file as it was; released and pressed again, Return answers the question.
@@ -646,6 +762,569 @@ TEST_F(KeyGuardTest, AltWithALetterInASiteEntryOpensTheMenuAndShowsNoNote)
     EXPECT_TRUE(menuShown) << "Alt+F opened no menu";
     EXPECT_FALSE(log.Contains("a number")) << log.Dump();
     EXPECT_EQ(m_frame->m_LatDegText->GetValue(), latitude);
+}
+
+// Where a widget's middle is on the screen.
+std::pair<int, int> ScreenMiddle(GtkWidget* widget)
+{
+    GtkWidget* const top = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0, left = 0, top_ = 0;
+    gtk_widget_translate_coordinates(widget, top, gtk_widget_get_allocated_width(widget) / 2,
+                                     gtk_widget_get_allocated_height(widget) / 2, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &left, &top_);
+    return {left + x, top_ + y};
+}
+
+const char* const WorldMap = "World Map - click to select new location.";
+
+// The menu commands that open no window, each chosen as a user chooses it.
+enum class Way
+{
+    Arrows,   // Alt+V, Down to the item, Return
+    Mnemonic, // Alt+F, then the item's letter
+    Click,    // a click on View, then one on the item
+    Escape,   // Alt+V, then Escape: no command at all
+};
+
+struct Choice
+{
+    const char* what;
+    Way way;
+    int command;
+    // Clear TLE Data leaves no pass, and without one the display options
+    // take no keys: "Show Time Labels" cannot be focused after it.
+    bool labelsAfter = true;
+};
+
+class KeyGuardMenuTest : public KeyGuardTest
+{
+protected:
+    GtkWidget* Item(int command) const
+    {
+        return m_frame->GetMenuBar()->FindItem(command)->GetMenuItem();
+    }
+
+    static bool Selected(GtkWidget* item)
+    {
+        GtkWidget* const menu = gtk_widget_get_parent(item);
+        return gtk_widget_get_mapped(item) && GTK_IS_MENU_SHELL(menu) &&
+               gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu)) == item;
+    }
+
+    // The menu is opened and, but for the last key, the item reached; the
+    // last key (Return, the letter or the click), then `then` (keys), are
+    // sent once the item is there.
+    void Choose(Steps& steps, const Choice& choice, const std::function<void(KeyTrain&)>& then)
+    {
+        GtkWidget* const item = Item(choice.command);
+        steps.When(
+            "the main window takes keys", [] { return true; },
+            [this, choice]
+            {
+                m_train = std::make_unique<KeyTrain>();
+                switch (choice.way)
+                {
+                case Way::Arrows:
+                    m_train->Chord("Alt_L", "v");
+                    for (int i = 0; i < 4; ++i)
+                        m_train->Tap("Down", Milliseconds(30));
+                    break;
+                case Way::Mnemonic:
+                    m_train->Chord("Alt_L", "f");
+                    break;
+                case Way::Escape:
+                    m_train->Chord("Alt_L", "v");
+                    break;
+                case Way::Click:
+                {
+                    const auto [x, y] = ScreenMiddle(m_frame->m_ViewMenu->m_owner);
+                    m_train->Click(x, y);
+                    break;
+                }
+                }
+                m_train->Start();
+            });
+        AwaitKeys(steps);
+        steps.When(
+            "the item is there to choose",
+            [item, choice]
+            { return choice.way == Way::Arrows ? Selected(item) : gtk_widget_get_mapped(item); },
+            [this, item, choice, then]
+            {
+                m_train = std::make_unique<KeyTrain>();
+                switch (choice.way)
+                {
+                case Way::Arrows:
+                    m_train->Tap("Return");
+                    break;
+                case Way::Mnemonic:
+                    m_train->Tap("c");
+                    break;
+                case Way::Escape:
+                    m_train->Tap("Escape");
+                    break;
+                case Way::Click:
+                {
+                    const auto [x, y] = ScreenMiddle(item);
+                    m_train->Click(x, y);
+                    break;
+                }
+                }
+                then(*m_train);
+                m_train->Start();
+            });
+        AwaitKeys(steps);
+    }
+
+    void Focus(wxWindow* control)
+    {
+        control->SetFocus();
+        Waits::Until([control] { return wxWindow::FindFocus() == control; },
+                     "the keyboard focus on the control");
+        ASSERT_EQ(wxWindow::FindFocus(), control);
+    }
+};
+
+const Choice Choices[] = {
+    {"View > Default Axis Scale by arrows and Return", Way::Arrows, ID_DEFAULT_AXES},
+    {"File > Clear TLE Data by its letter", Way::Mnemonic, ID_CLEAR_TLE, false},
+    {"View > Save Preferences by a click", Way::Click, ID_SAVE_PREFERENCES},
+    {"the View menu closed by Escape", Way::Escape, ID_DEFAULT_AXES},
+};
+
+// A menu command that opens no window, or a menu closed by Escape, then
+// Return 100 or 250 ms after its last key: the key does nothing in the main
+// window, where "Map..." opens no map and "Show Time Labels" stays ticked; a
+// Return 600 ms after the menu closed presses the focused control. Before,
+// the second key pressed it at once.
+TEST_F(KeyGuardMenuTest, AReturnSoonAfterAMenuCommandDoesNothingInTheMainWindow)
+{
+    for (const Choice& choice : Choices)
+    {
+        for (const bool map : {true, false})
+        {
+            if (!map && !choice.labelsAfter)
+                continue;
+            for (const Milliseconds gap : Gaps)
+            {
+                SCOPED_TRACE(choice.what);
+                SCOPED_TRACE(map ? "Map... focused" : "Show Time Labels focused");
+                SCOPED_TRACE(gap.count());
+                bool conclusive = false;
+                for (int run = 0; run < Runs && !conclusive; ++run)
+                {
+                    // The display options take keys while a pass is drawn.
+                    if (!m_frame->m_TrackPresent)
+                        LoadIss();
+                    wxCheckBox* const labels = m_frame->m_ShowTimeLabelsCheck;
+                    labels->SetValue(true);
+                    Focus(map ? static_cast<wxWindow*>(m_frame->m_MapButton) : labels);
+                    m_windows.Clear();
+                    int maps = 0;
+                    Dialogs dialogs;
+                    dialogs.Answer(WorldMap,
+                                   [&maps](wxDialog*)
+                                   {
+                                       ++maps;
+                                       return int(wxID_CANCEL);
+                                   });
+                    PressCounter presses({"Return"});
+                    int mapsAfterPair = -1;
+                    bool tickedAfterPair = false;
+                    Steps steps;
+                    Choose(steps, choice, [gap](KeyTrain& train) { train.Tap("Return", gap); });
+                    steps
+                        .When(
+                            "the keys were taken", [] { return true; },
+                            [&]
+                            {
+                                mapsAfterPair = maps;
+                                tickedAfterPair = labels->GetValue();
+                            })
+                        .When(
+                            "600 ms after the menu closed",
+                            [&]
+                            {
+                                const auto closed = m_windows.IdleAfterMenuClosed();
+                                return closed && Clock::now() - *closed >= Milliseconds(600);
+                            },
+                            [&]
+                            {
+                                m_train = std::make_unique<KeyTrain>();
+                                m_train->Tap("Return");
+                                m_train->Start();
+                            });
+                    AwaitKeys(steps);
+                    steps.Run([] {});
+                    ASSERT_TRUE(m_windows.IdleAfterMenuClosed()) << "no menu closed";
+                    // The arrows' Return chose the item; the pair's key is the last but one.
+                    const size_t pair = choice.way == Way::Arrows ? 2 : 1;
+                    ASSERT_EQ(presses.Presses().size(), pair + 1);
+                    conclusive =
+                        InTheHold(presses.Presses()[pair - 1], m_windows.IdleAfterMenuClosed());
+                    if (!conclusive)
+                        continue;
+                    if (map)
+                    {
+                        EXPECT_EQ(mapsAfterPair, 0) << "the second key pressed Map...";
+                        EXPECT_EQ(maps, 1) << "a Return at 600 ms did not press Map...";
+                    }
+                    else
+                    {
+                        EXPECT_TRUE(tickedAfterPair) << "the second key unticked the box";
+                        EXPECT_FALSE(labels->GetValue()) << "a Return at 600 ms did not untick";
+                    }
+                    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+                }
+                EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+            }
+        }
+    }
+}
+
+// Return held for 1.5 s from the menu item it chose, with "Map..." focused:
+// the repeats that reach the main window do nothing; released and pressed
+// again, Return presses "Map...".
+TEST_F(KeyGuardMenuTest, AReturnHeldFromTheMenuDoesNothingUntilReleased)
+{
+    const Choice& choice = Choices[0];
+    Focus(m_frame->m_MapButton);
+    int maps = 0;
+    Dialogs dialogs;
+    dialogs.Answer(WorldMap,
+                   [&maps](wxDialog*)
+                   {
+                       ++maps;
+                       return int(wxID_CANCEL);
+                   });
+    PressCounter presses({"Return"});
+    int mapsWhileHeld = -1;
+    int repeats = 0;
+    Steps steps;
+    GtkWidget* const item = Item(choice.command);
+    steps.When(
+        "the main window takes keys", [] { return true; },
+        [this]
+        {
+            m_train = std::make_unique<KeyTrain>();
+            m_train->Chord("Alt_L", "v");
+            for (int i = 0; i < 4; ++i)
+                m_train->Tap("Down", Milliseconds(30));
+            m_train->Start();
+        });
+    AwaitKeys(steps);
+    steps.When(
+        "the item is selected", [item] { return Selected(item); },
+        [this]
+        {
+            m_train = std::make_unique<KeyTrain>();
+            m_train->Hold("Return", Milliseconds(1500));
+            m_train->Start();
+        });
+    AwaitKeys(steps);
+    steps.When(
+        "the held key was taken", [] { return true; },
+        [&]
+        {
+            mapsWhileHeld = maps;
+            repeats = presses.Repeats();
+            m_train = std::make_unique<KeyTrain>();
+            m_train->Tap("Return", Milliseconds(50));
+            m_train->Start();
+        });
+    AwaitKeys(steps);
+    steps.Run([] {});
+    const auto closed = m_windows.MenuClosedAt();
+    ASSERT_TRUE(closed) << "no menu closed";
+    // The key chose the item, so the menu closed while it was down.
+    EXPECT_LT(*closed, presses.LastRelease());
+    EXPECT_GE(repeats, 2) << "the server sent no repeats: the test proves nothing";
+    EXPECT_EQ(mapsWhileHeld, 0) << "the held key pressed Map...";
+    EXPECT_EQ(maps, 1) << "Return pressed again did not press Map...";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+// The keyboard goes only where the test gives it: the display has a window
+// manager that says it takes requests for the keyboard (as the toolkit then
+// sends them) but grants none, as one that keeps new windows from taking the
+// keyboard does; nothing gives the keyboard back when a window closes.
+class KeyGuardFocusByHandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(ScopedWindowManager::Running());
+        // Before the toolkit first asks what the window manager supports.
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_TRUE(m_display);
+        const Window root = DefaultRootWindow(m_display);
+        m_check = XCreateSimpleWindow(m_display, root, 0, 0, 1, 1, 0, 0, 0);
+        const auto atom = [this](const char* name) { return XInternAtom(m_display, name, False); };
+        const Atom supportingCheck = atom("_NET_SUPPORTING_WM_CHECK");
+        for (const Window window : {root, m_check})
+            XChangeProperty(m_display, window, supportingCheck, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&m_check), 1);
+        const char name[] = "none";
+        XChangeProperty(m_display, m_check, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(name), 4);
+        const Atom supported[] = {atom("_NET_ACTIVE_WINDOW")};
+        XChangeProperty(m_display, root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(supported), 1);
+        XSync(m_display, False);
+
+        m_frame = new MainFrame;
+        m_frame->m_StartMaximised = false;
+        m_frame->SetSize(1000, 700);
+        m_frame->Show();
+        ASSERT_TRUE(Waits::Drawn(*m_frame));
+        // Keys reach the window under the pointer when no window has the
+        // keyboard: the pointer stays clear of the program's windows.
+        XWarpPointer(m_display, None, root, 0, 0, 0, 0,
+                     DisplayWidth(m_display, DefaultScreen(m_display)) - 2,
+                     DisplayHeight(m_display, DefaultScreen(m_display)) - 2);
+        XSync(m_display, False);
+        ASSERT_TRUE(GiveKeyboard(m_frame->GetHandle()));
+        ASSERT_TRUE(WaitUntilKeyReady(*m_frame));
+        m_focusIns = g_signal_connect(m_frame->GetHandle(), "focus-in-event",
+                                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data)
+                                                 {
+                                                     ++*static_cast<int*>(data);
+                                                     return FALSE;
+                                                 }),
+                                      &m_focusedIn);
+        m_frame->m_MapButton->SetFocus();
+        Waits::Until([&] { return wxWindow::FindFocus() == m_frame->m_MapButton; },
+                     "the keyboard focus on the Map button");
+        ASSERT_EQ(wxWindow::FindFocus(), m_frame->m_MapButton);
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+        {
+            if (m_focusIns)
+                g_signal_handler_disconnect(m_frame->GetHandle(), m_focusIns);
+            m_frame->Destroy();
+            Waits::Gone(m_frame);
+        }
+        if (m_display)
+        {
+            XDestroyWindow(m_display, m_check);
+            XCloseDisplay(m_display);
+        }
+    }
+
+    // The X server's keyboard focus to `window`, as a window manager gives
+    // it; true once the program has seen it come.
+    bool GiveKeyboard(GtkWidget* window)
+    {
+        XSetInputFocus(m_display, GDK_WINDOW_XID(gtk_widget_get_window(window)), RevertToParent,
+                       CurrentTime);
+        XSync(m_display, False);
+        return Waits::Until([window] { return gtk_window_is_active(GTK_WINDOW(window)) != FALSE; },
+                            "the window to have the keyboard");
+    }
+
+    // The display options take keys, with OK focused.
+    static bool OptionsReady()
+    {
+        GtkWidget* const options = ShownWindow(Options);
+        if (!options || !KeyGuard::TakesAnsweringKeys(options))
+            return false;
+        wxWindow* const ok = ShownWxDialog(Options)->FindWindow(wxID_OK);
+        ok->SetFocus();
+        return wxWindow::FindFocus() == ok;
+    }
+
+    Display* m_display = nullptr;
+    Window m_check = 0;
+    MainFrame* m_frame = nullptr;
+    WindowLog m_windows;
+    std::unique_ptr<KeyTrain> m_train;
+    int m_focusedIn = 0; // focus-in events of the main window
+    gulong m_focusIns = 0;
+};
+
+// Return twice on OK of the display options, which never get the keyboard
+// (the toolkit passes the main window's keys to a modal window): the
+// options close and the main window, which kept the keyboard all along,
+// gets no focus-in. The
+// second key does nothing there; a Return 600 ms after the close presses
+// "Map...". Only the hold of the windows left when one closes holds it.
+TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboard)
+{
+    for (const Milliseconds gap : Gaps)
+    {
+        SCOPED_TRACE(gap.count());
+        bool conclusive = false;
+        for (int run = 0; run < Runs && !conclusive; ++run)
+        {
+            m_windows.Clear();
+            int maps = 0;
+            Dialogs dialogs;
+            dialogs.Show(Options).Answer(WorldMap,
+                                         [&maps](wxDialog*)
+                                         {
+                                             ++maps;
+                                             return int(wxID_CANCEL);
+                                         });
+            PressCounter presses({"Return"});
+            int mapsAfterPair = -1;
+            int focusInsBefore = 0, focusInsAfter = 0;
+            Steps steps;
+            steps
+                .When(
+                    "the options take keys, the main window has the keyboard",
+                    [this]
+                    {
+                        return OptionsReady() &&
+                               gtk_window_is_active(GTK_WINDOW(m_frame->GetHandle())) &&
+                               !gtk_window_is_active(GTK_WINDOW(ShownWindow(Options)));
+                    },
+                    [&]
+                    {
+                        focusInsBefore = m_focusedIn;
+                        m_train = std::make_unique<KeyTrain>();
+                        m_train->Tap("Return").Tap("Return", gap, &m_windows.Gate(Options));
+                        m_train->Start();
+                    })
+                .When(
+                    "the keys were sent", [this] { return m_train->Done(); },
+                    [&]
+                    {
+                        ReceiveSentKeys();
+                        mapsAfterPair = maps;
+                        focusInsAfter = m_focusedIn;
+                    })
+                .When(
+                    "600 ms after the options closed",
+                    [&]
+                    {
+                        const auto gone = m_windows.IdleAfterGone(Options);
+                        return gone && Clock::now() - *gone >= Milliseconds(600);
+                    },
+                    [&]
+                    {
+                        m_train = std::make_unique<KeyTrain>();
+                        m_train->Tap("Return");
+                        m_train->Start();
+                    })
+                .When(
+                    "the key was sent", [this] { return m_train->Done(); },
+                    [] { ReceiveSentKeys(); });
+            steps.Run(
+                [this]
+                {
+                    wxCommandEvent event(wxEVT_MENU, ID_OPTIONS);
+                    m_frame->ProcessWindowEvent(event);
+                });
+            ASSERT_EQ(presses.Presses().size(), 3u);
+            conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterGone(Options));
+            if (!conclusive)
+                continue;
+            EXPECT_EQ(focusInsAfter, focusInsBefore) << "a focus-in came: the case is another";
+            EXPECT_EQ(mapsAfterPair, 0) << "the second key pressed Map...";
+            EXPECT_EQ(maps, 1) << "a Return at 600 ms did not press Map...";
+            EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+        }
+        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+    }
+}
+
+// Return on OK of the display options, given the keyboard, closes them, and
+// the keyboard goes nowhere; the test gives it back to the main window 600 ms after the close,
+// long after the hold of the close has ended, as a late window manager
+// would. A Return 100 or 250 ms after that does nothing; one 600 ms after
+// it presses "Map...". Only the hold of a window given the keyboard back
+// holds it.
+TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNothing)
+{
+    for (const Milliseconds gap : Gaps)
+    {
+        SCOPED_TRACE(gap.count());
+        bool conclusive = false;
+        for (int run = 0; run < Runs && !conclusive; ++run)
+        {
+            m_windows.Clear();
+            int maps = 0;
+            Dialogs dialogs;
+            dialogs.Show(Options).Answer(WorldMap,
+                                         [&maps](wxDialog*)
+                                         {
+                                             ++maps;
+                                             return int(wxID_CANCEL);
+                                         });
+            PressCounter presses({"Return"});
+            std::optional<Clock::time_point> back;
+            int mapsAfterPair = -1;
+            bool activeAtClose = true;
+            Steps steps;
+            steps
+                .When(
+                    "the options take keys", [] { return OptionsReady(); },
+                    [&]
+                    {
+                        GiveKeyboard(ShownWindow(Options));
+                        m_train = std::make_unique<KeyTrain>();
+                        m_train->Tap("Return");
+                        m_train->Start();
+                    })
+                .When(
+                    "the key was sent", [this] { return m_train->Done(); },
+                    [] { ReceiveSentKeys(); })
+                .When(
+                    "600 ms after the options closed",
+                    [&]
+                    {
+                        const auto gone = m_windows.IdleAfterGone(Options);
+                        return gone && Clock::now() - *gone >= Milliseconds(600);
+                    },
+                    [&]
+                    {
+                        activeAtClose =
+                            gtk_window_is_active(GTK_WINDOW(m_frame->GetHandle())) != FALSE;
+                        GiveKeyboard(m_frame->GetHandle());
+                        back = Clock::now();
+                        m_train = std::make_unique<KeyTrain>();
+                        m_train->Tap("Return", gap);
+                        m_train->Start();
+                    })
+                .When(
+                    "the second key was sent", [this] { return m_train->Done(); },
+                    [&]
+                    {
+                        ReceiveSentKeys();
+                        mapsAfterPair = maps;
+                    })
+                .When(
+                    "600 ms after the keyboard came back",
+                    [&] { return Clock::now() - *back >= Milliseconds(600); },
+                    [&]
+                    {
+                        m_train = std::make_unique<KeyTrain>();
+                        m_train->Tap("Return");
+                        m_train->Start();
+                    })
+                .When(
+                    "the last key was sent", [this] { return m_train->Done(); },
+                    [] { ReceiveSentKeys(); });
+            steps.Run(
+                [this]
+                {
+                    wxCommandEvent event(wxEVT_MENU, ID_OPTIONS);
+                    m_frame->ProcessWindowEvent(event);
+                });
+            ASSERT_EQ(presses.Presses().size(), 3u);
+            ASSERT_TRUE(back);
+            conclusive = InTheHold(presses.Presses()[1], back);
+            if (!conclusive)
+                continue;
+            EXPECT_FALSE(activeAtClose) << "the keyboard came back at once: the case is another";
+            EXPECT_EQ(mapsAfterPair, 0) << "the second key pressed Map...";
+            EXPECT_EQ(maps, 1) << "a Return 600 ms after did not press Map...";
+            EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+        }
+        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+    }
 }
 
 } // namespace

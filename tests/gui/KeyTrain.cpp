@@ -77,6 +77,12 @@ KeyTrain& KeyTrain::Type(const std::string& text, Milliseconds every)
     return *this;
 }
 
+KeyTrain& KeyTrain::Click(int x, int y, Milliseconds after)
+{
+    m_steps.push_back({"", "", after, Milliseconds(30), nullptr, x, y});
+    return *this;
+}
+
 void KeyTrain::Start()
 {
     m_thread = std::thread([this] { Send(); });
@@ -103,6 +109,19 @@ void KeyTrain::Send()
         // reports; the keys go on after a while so the test can end.
         for (int i = 0; step.gate && !*step.gate && i < 5000; ++i)
             std::this_thread::sleep_for(Milliseconds(1));
+        if (step.key.empty())
+        {
+            XTestFakeMotionEvent(display, -1, step.x, step.y, CurrentTime);
+            XFlush(display);
+            // The pointer's arrival is seen before the press, as a hand's is.
+            std::this_thread::sleep_for(Milliseconds(30));
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XFlush(display);
+            std::this_thread::sleep_for(step.held);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XFlush(display);
+            continue;
+        }
         const KeySym sym = Sym(step.key);
         const KeyCode code = XKeysymToKeycode(display, sym);
         if (code == 0)
@@ -124,6 +143,56 @@ void KeyTrain::Send()
     XSync(display, False);
     XCloseDisplay(display);
     m_done = true;
+}
+
+namespace
+{
+
+// The first keycode the toolkit has for `key`; 0 when none.
+unsigned KeycodeOf(const std::string& key)
+{
+    GdkKeymap* const keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    unsigned code = 0;
+    if (gdk_keymap_get_entries_for_keyval(keymap, guint(Sym(key)), &keys, &count) && count > 0)
+        code = keys[0].keycode;
+    g_free(keys);
+    return code;
+}
+
+} // namespace
+
+bool KeyOnKeyboard(const std::string& key)
+{
+    const KeySym sym = Sym(key);
+    if (sym == NoSymbol)
+        return false;
+    if (KeycodeOf(key) != 0)
+        return true;
+    Display* const display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(display, &low, &high);
+    KeySym* const map = XGetKeyboardMapping(display, KeyCode(low), high - low + 1, &perCode);
+    int spare = 0;
+    for (int code = high; code >= low && !spare; --code)
+    {
+        const KeySym* const syms = map + (code - low) * perCode;
+        if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+            spare = code;
+    }
+    XFree(map);
+    if (spare)
+    {
+        KeySym syms[] = {sym};
+        XChangeKeyboardMapping(display, spare, 1, syms, 1);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return spare && Waits::Until([&key] { return KeycodeOf(key) != 0; },
+                                 "the toolkit to take the keyboard's new key");
 }
 
 void ReceiveSentKeys()
@@ -184,8 +253,10 @@ struct PressFilter
 PressCounter::PressCounter(const std::vector<std::string>& keys)
 {
     Display* const display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    // The toolkit's keymap follows a key the test has mapped; Xlib's cache
+    // of this connection might not.
     for (const std::string& key : keys)
-        m_keycodes.push_back(XKeysymToKeycode(display, Sym(key)));
+        m_keycodes.push_back(KeycodeOf(key));
     int event = 0, error = 0;
     if (!XQueryExtension(display, "XInputExtension", &m_xinput, &event, &error))
         m_xinput = -1;

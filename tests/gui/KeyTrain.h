@@ -34,6 +34,9 @@ public:
                     Milliseconds after = Milliseconds(0));
     // Characters as typed on the display's layout, Shift where they need it.
     KeyTrain& Type(const std::string& text, Milliseconds every = Milliseconds(15));
+    // The pointer moved to (`x`, `y`) on the screen and the first button
+    // clicked there, `after` the previous step.
+    KeyTrain& Click(int x, int y, Milliseconds after = Milliseconds(0));
 
     void Start();
     // Every key has been sent and the X server has taken it.
@@ -42,11 +45,12 @@ public:
 private:
     struct Step
     {
-        std::string key;
+        std::string key;      // empty: a click at `x`, `y`
         std::string modifier; // empty: none
         Milliseconds after;
         Milliseconds held;
         const std::atomic<bool>* gate;
+        int x = 0, y = 0;
     };
     void Send();
 
@@ -54,6 +58,11 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_done{false};
 };
+
+// Gives the keysym `key` a keycode of the display's keyboard when it has
+// none (Xvfb's has none for ISO_Enter): a spare keycode is mapped to it.
+// True once the program's toolkit knows a keycode for it.
+bool KeyOnKeyboard(const std::string& key);
 
 // Makes the program take every event the X server has sent it so far, keys
 // of a finished KeyTrain included, and run what they queued.

@@ -116,12 +116,16 @@ WindowLog::WindowLog()
     m_unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
     m_mapHook = g_signal_add_emission_hook(m_mapSignal, 0, Mapped, this, nullptr);
     m_unmapHook = g_signal_add_emission_hook(m_unmapSignal, 0, Unmapped, this, nullptr);
+    g_type_class_unref(g_type_class_ref(GTK_TYPE_MENU_SHELL));
+    m_deactivateSignal = g_signal_lookup("deactivate", GTK_TYPE_MENU_SHELL);
+    m_deactivateHook = g_signal_add_emission_hook(m_deactivateSignal, 0, MenuClosed, this, nullptr);
 }
 
 WindowLog::~WindowLog()
 {
     g_signal_remove_emission_hook(m_mapSignal, m_mapHook);
     g_signal_remove_emission_hook(m_unmapSignal, m_unmapHook);
+    g_signal_remove_emission_hook(m_deactivateSignal, m_deactivateHook);
     if (m_idleSource)
         g_source_remove(m_idleSource);
 }
@@ -138,11 +142,22 @@ std::optional<Clock::time_point> WindowLog::IdleAfterGone(const wxString& title)
     return found == m_idleAfterGone.end() ? std::nullopt : std::optional(found->second);
 }
 
+std::optional<Clock::time_point> WindowLog::IdleAfterMapped(const wxString& title) const
+{
+    const auto found = m_idleAfterMapped.find(title);
+    return found == m_idleAfterMapped.end() ? std::nullopt : std::optional(found->second);
+}
+
 void WindowLog::Clear()
 {
     m_mapped.clear();
     m_idleAfterGone.clear();
+    m_idleAfterMapped.clear();
     m_goneBeforeIdle.clear();
+    m_mappedBeforeIdle.clear();
+    m_menuClosed.reset();
+    m_idleAfterMenu.reset();
+    m_menuBeforeIdle = false;
 }
 
 const std::atomic<bool>& WindowLog::Gate(const wxString& title)
@@ -155,8 +170,30 @@ const std::atomic<bool>& WindowLog::Gate(const wxString& title)
 gboolean WindowLog::Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
 {
     if (GtkWidget* const window = HookedWindow(params))
-        Self(data).m_mapped[TitleOf(window)] = Clock::now();
+    {
+        WindowLog& log = Self(data);
+        const wxString title = TitleOf(window);
+        log.m_mapped[title] = Clock::now();
+        log.m_mappedBeforeIdle.push_back(title);
+        log.IdleNext();
+    }
     return TRUE;
+}
+
+gboolean WindowLog::MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpointer data)
+{
+    WindowLog& log = Self(data);
+    log.m_menuClosed = Clock::now();
+    log.m_menuBeforeIdle = true;
+    log.IdleNext();
+    return TRUE;
+}
+
+void WindowLog::IdleNext()
+{
+    // The key guard's own idle call has the same priority.
+    if (!m_idleSource)
+        m_idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Idle, this, nullptr);
 }
 
 gboolean WindowLog::Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
@@ -168,9 +205,7 @@ gboolean WindowLog::Unmapped(GSignalInvocationHint*, guint, const GValue* params
         if (const auto gate = log.m_gates.find(title); gate != log.m_gates.end())
             *gate->second = true;
         log.m_goneBeforeIdle.push_back(title);
-        // The key guard's own idle call has the same priority.
-        if (!log.m_idleSource)
-            log.m_idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Idle, &log, nullptr);
+        log.IdleNext();
     }
     return TRUE;
 }
@@ -183,6 +218,12 @@ gboolean WindowLog::Idle(gpointer data)
     for (const wxString& title : log.m_goneBeforeIdle)
         log.m_idleAfterGone[title] = now;
     log.m_goneBeforeIdle.clear();
+    for (const wxString& title : log.m_mappedBeforeIdle)
+        log.m_idleAfterMapped[title] = now;
+    log.m_mappedBeforeIdle.clear();
+    if (log.m_menuBeforeIdle)
+        log.m_idleAfterMenu = now;
+    log.m_menuBeforeIdle = false;
     return G_SOURCE_REMOVE;
 }
 
@@ -198,8 +239,8 @@ void Steps::Run(const std::function<void()>& start, long limitMs)
     m_watch.Start();
     wxTimer::Start(10);
     start();
-    Waits::Until([this] { return m_next >= m_steps.size() || m_overdue; },
-                 "the steps to be taken", 5);
+    Waits::Until([this] { return m_next >= m_steps.size() || m_overdue; }, "the steps to be taken",
+                 5);
     wxTimer::Stop();
     EXPECT_EQ(m_next, m_steps.size())
         << "never came: " << (m_next < m_steps.size() ? m_steps[m_next].what : "");

@@ -38,8 +38,9 @@ wxDialog* ShownWxDialog(const wxString& title);
 bool CloseDialogs();
 
 // When the maps of the top-level windows reached the program, when the
-// program was next idle after they went, by title, and a gate per title
-// that opens when that window goes.
+// program was next idle after they came and after they went, by title, the
+// same for the last menu closed, and a gate per title that opens when that
+// window goes.
 class WindowLog
 {
 public:
@@ -53,6 +54,11 @@ public:
     // starts its hold from there, once the program has done what the close
     // asked of it.
     std::optional<Clock::time_point> IdleAfterGone(const wxString& title) const;
+    // When the program was next idle after that window's map reached it.
+    std::optional<Clock::time_point> IdleAfterMapped(const wxString& title) const;
+    // When a menu last closed, and when the program was next idle after.
+    std::optional<Clock::time_point> MenuClosedAt() const { return m_menuClosed; }
+    std::optional<Clock::time_point> IdleAfterMenuClosed() const { return m_idleAfterMenu; }
     void Clear();
     // Opens when the window of this title goes from now on.
     const std::atomic<bool>& Gate(const wxString& title);
@@ -60,12 +66,16 @@ public:
 private:
     static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
     static gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
+    static gboolean MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpointer data);
     static gboolean Idle(gpointer data);
+    void IdleNext();
 
-    guint m_mapSignal = 0, m_unmapSignal = 0;
-    gulong m_mapHook = 0, m_unmapHook = 0;
-    std::map<wxString, Clock::time_point> m_mapped, m_idleAfterGone;
-    std::vector<wxString> m_goneBeforeIdle;
+    guint m_mapSignal = 0, m_unmapSignal = 0, m_deactivateSignal = 0;
+    gulong m_mapHook = 0, m_unmapHook = 0, m_deactivateHook = 0;
+    std::map<wxString, Clock::time_point> m_mapped, m_idleAfterGone, m_idleAfterMapped;
+    std::vector<wxString> m_goneBeforeIdle, m_mappedBeforeIdle;
+    std::optional<Clock::time_point> m_menuClosed, m_idleAfterMenu;
+    bool m_menuBeforeIdle = false;
     guint m_idleSource = 0;
     std::map<wxString, std::unique_ptr<std::atomic<bool>>> m_gates;
 };
