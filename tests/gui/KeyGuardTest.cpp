@@ -1124,6 +1124,31 @@ protected:
                             "the window to have the keyboard");
     }
 
+    // The world map answered by Cancel whenever "Map..." is pressed, counted.
+    static void CountMaps(Dialogs& dialogs, int& maps)
+    {
+        dialogs.Show(Options).Answer(WorldMap,
+                                     [&maps](wxDialog*)
+                                     {
+                                         ++maps;
+                                         return int(wxID_CANCEL);
+                                     });
+    }
+
+    void OpenOptions()
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_OPTIONS);
+        m_frame->ProcessWindowEvent(event);
+    }
+
+    // One Return, `after` from now.
+    void SendReturn(Milliseconds after = Milliseconds(0))
+    {
+        m_train = std::make_unique<KeyTrain>();
+        m_train->Tap("Return", after);
+        m_train->Start();
+    }
+
     // The display options take keys, with OK focused.
     static bool OptionsReady()
     {
@@ -1161,12 +1186,7 @@ TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboar
             m_windows.Clear();
             int maps = 0;
             Dialogs dialogs;
-            dialogs.Show(Options).Answer(WorldMap,
-                                         [&maps](wxDialog*)
-                                         {
-                                             ++maps;
-                                             return int(wxID_CANCEL);
-                                         });
+            CountMaps(dialogs, maps);
             PressCounter presses({"Return"});
             int mapsAfterPair = -1;
             int focusInsBefore = 0, focusInsAfter = 0;
@@ -1202,21 +1222,11 @@ TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboar
                         const auto gone = m_windows.IdleAfterGone(Options);
                         return gone && Clock::now() - *gone >= Milliseconds(600);
                     },
-                    [&]
-                    {
-                        m_train = std::make_unique<KeyTrain>();
-                        m_train->Tap("Return");
-                        m_train->Start();
-                    })
+                    [&] { SendReturn(); })
                 .When(
                     "the key was sent", [this] { return m_train->Done(); },
                     [] { ReceiveSentKeys(); });
-            steps.Run(
-                [this]
-                {
-                    wxCommandEvent event(wxEVT_MENU, ID_OPTIONS);
-                    m_frame->ProcessWindowEvent(event);
-                });
+            steps.Run([this] { OpenOptions(); });
             ASSERT_EQ(presses.Presses().size(), 3u);
             conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterGone(Options));
             if (!conclusive)
@@ -1247,12 +1257,7 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
             m_windows.Clear();
             int maps = 0;
             Dialogs dialogs;
-            dialogs.Show(Options).Answer(WorldMap,
-                                         [&maps](wxDialog*)
-                                         {
-                                             ++maps;
-                                             return int(wxID_CANCEL);
-                                         });
+            CountMaps(dialogs, maps);
             PressCounter presses({"Return"});
             std::optional<Clock::time_point> back;
             int mapsAfterPair = -1;
@@ -1264,9 +1269,7 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
                     [&]
                     {
                         GiveKeyboard(ShownWindow(Options));
-                        m_train = std::make_unique<KeyTrain>();
-                        m_train->Tap("Return");
-                        m_train->Start();
+                        SendReturn();
                     })
                 .When(
                     "the key was sent", [this] { return m_train->Done(); },
@@ -1284,9 +1287,7 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
                             gtk_window_is_active(GTK_WINDOW(m_frame->GetHandle())) != FALSE;
                         GiveKeyboard(m_frame->GetHandle());
                         back = Clock::now();
-                        m_train = std::make_unique<KeyTrain>();
-                        m_train->Tap("Return", gap);
-                        m_train->Start();
+                        SendReturn(gap);
                     })
                 .When(
                     "the second key was sent", [this] { return m_train->Done(); },
@@ -1298,21 +1299,11 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
                 .When(
                     "600 ms after the keyboard came back",
                     [&] { return Clock::now() - *back >= Milliseconds(600); },
-                    [&]
-                    {
-                        m_train = std::make_unique<KeyTrain>();
-                        m_train->Tap("Return");
-                        m_train->Start();
-                    })
+                    [&] { SendReturn(); })
                 .When(
                     "the last key was sent", [this] { return m_train->Done(); },
                     [] { ReceiveSentKeys(); });
-            steps.Run(
-                [this]
-                {
-                    wxCommandEvent event(wxEVT_MENU, ID_OPTIONS);
-                    m_frame->ProcessWindowEvent(event);
-                });
+            steps.Run([this] { OpenOptions(); });
             ASSERT_EQ(presses.Presses().size(), 3u);
             ASSERT_TRUE(back);
             conclusive = InTheHold(presses.Presses()[1], back);
