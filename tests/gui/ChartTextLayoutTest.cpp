@@ -522,6 +522,20 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
               << (lowered.empty() ? "" : ": " + list) << "\n";
 }
 
+// The block, the legend and no title below a chart, in `font`.
+ChartText::FootTexts ChartFootTexts(const wxFont& font)
+{
+    ChartText::FootTexts texts;
+    texts.blockFont = font;
+    texts.lines = {"Time (UTC): 2008-09-20 12:25:40 - 2008-09-20 15:25:40",
+                   "Satellite: DRAGON CRS-31", "Pelorin version 1.5"};
+    texts.namePrefixes = ChartText::InfoNamePrefixes();
+    texts.legendSample = "MN = Magnetic North (epoch 2018) ";
+    texts.magneticLine = "MN = Magnetic North (epoch 2025)";
+    texts.trueLine = "TN = True North                 ";
+    return texts;
+}
+
 TEST_F(ChartTextLayoutTest, TypeTooLargeForTheRoomBelowThePlotTakesHeightFromThePlot)
 {
     // The chart fonts larger (the display options allow it): even at the
@@ -580,14 +594,7 @@ TEST_F(ChartTextLayoutTest, TextsThatCannotStandSideBySideTakeRowsOfTheirOwn)
     p.ResetBitmap();
     p.ResetScale();
     wxFont font(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
-    ChartText::FootTexts texts;
-    texts.blockFont = font;
-    texts.lines = {"Time (UTC): 2008-09-20 12:25:40 - 2008-09-20 15:25:40",
-                   "Satellite: DRAGON CRS-31", "Pelorin version 1.5"};
-    texts.namePrefixes = ChartText::InfoNamePrefixes();
-    texts.legendSample = "MN = Magnetic North (epoch 2018) ";
-    texts.magneticLine = "MN = Magnetic North (epoch 2025)";
-    texts.trueLine = "TN = True North                 ";
+    ChartText::FootTexts texts = ChartFootTexts(font);
     texts.titleFont = font.Bold();
     texts.title = "Satellite Azimuth (" + wxString::FromUTF8("\xC2\xB0") + "TN)";
     texts.blockLeft = 10;
@@ -697,14 +704,7 @@ TEST_F(ChartTextLayoutTest, TextsTooLargeForTheirRoomTakeTheLargestTypeThatFits)
 
     // The texts below the plot with room for three lines of 14 pixels'
     // type above the bottom line, and no more.
-    ChartText::FootTexts texts;
-    texts.blockFont = font;
-    texts.lines = {"Time (UTC): 2008-09-20 12:25:40 - 2008-09-20 15:25:40",
-                   "Satellite: DRAGON CRS-31", "Pelorin version 1.5"};
-    texts.namePrefixes = ChartText::InfoNamePrefixes();
-    texts.legendSample = "MN = Magnetic North (epoch 2018) ";
-    texts.magneticLine = "MN = Magnetic North (epoch 2025)";
-    texts.trueLine = "TN = True North                 ";
+    ChartText::FootTexts texts = ChartFootTexts(font);
     texts.blockLeft = 10;
     texts.bottom = 390;
     p.SetFont(at(14));
