@@ -194,6 +194,10 @@ protected:
 
 const Milliseconds Gaps[] = {Milliseconds(100), Milliseconds(250)};
 constexpr int Runs = 3; // a run the machine delivered too late for is run again
+// So is a run of which the program received fewer than the two keys of a
+// pair: on a busy machine the keyboard may be on no window of ours when the
+// second key comes (one window has closed and the window manager has not
+// yet given the keyboard to the next), and the key goes elsewhere.
 
 // Each save asks "File already exists" over a file that exists: the second
 // key of a pair (Return, the keypad's Enter, ISO_Enter, or Space on the
@@ -235,6 +239,7 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
             const bool sort = c.command == ID_SORT_TLE;
             const wxString path = m_dir.File(c.file);
             bool conclusive = false;
+            int lost = 0; // runs of which the program received fewer than two keys
             for (int run = 0; run < Runs && !conclusive; ++run)
             {
                 WriteFile(path, sort ? IssText : "the file as it was\n");
@@ -288,7 +293,11 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                     "the question was answered", [] { return !ShownWindow(Question); },
                     [&] { afterAnswer = StateOf(path); });
                 steps.Run([&] { Command(c.command); });
-                ASSERT_GE(presses.Presses().size(), 2u) << "the program received no pair of keys";
+                if (presses.Presses().size() < 2)
+                {
+                    ++lost; // a key reached no window of ours: run again
+                    continue;
+                }
                 conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(Question));
                 if (!conclusive)
                     continue;
@@ -297,7 +306,9 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                 EXPECT_FALSE(afterAnswer == before) << "a Return at 600 ms did not answer";
                 EXPECT_TRUE(dialogs.unexpected.empty());
             }
-            EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+            EXPECT_TRUE(conclusive)
+                << (lost == Runs ? "the program received no pair of keys"
+                                 : "the machine never delivered the second key in time");
         }
     }
 }
@@ -315,6 +326,7 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
     {
         SCOPED_TRACE(gap.count());
         bool conclusive = false;
+        int lost = 0; // runs of which the program received fewer than two keys
         for (int run = 0; run < Runs && !conclusive; ++run)
         {
             if (!m_frame->m_TLELoaded)
@@ -341,7 +353,11 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
                         gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
                 });
             steps.Run([&] { Command(ID_LOAD_TLE); });
-            ASSERT_GE(presses.Presses().size(), 2u);
+            if (presses.Presses().size() < 2)
+            {
+                ++lost; // a key reached no window of ours: run again
+                continue;
+            }
             conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(LoadChooser));
             if (!conclusive)
                 continue;
@@ -350,7 +366,9 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
             EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
             EXPECT_TRUE(dialogs.unexpected.empty());
         }
-        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+        EXPECT_TRUE(conclusive) << (lost == Runs
+                                        ? "the program received no pair of keys"
+                                        : "the machine never delivered the second key in time");
     }
 }
 
@@ -379,6 +397,7 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsOpen)
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(gap.count());
             bool conclusive = false;
+            int lost = 0; // runs of which the program received fewer than two keys
             for (int run = 0; run < Runs && !conclusive; ++run)
             {
                 Command(ID_CLEAR_TLE);
@@ -425,7 +444,11 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsOpen)
                         }
                     });
                 steps.Run([&] { Command(ID_LOAD_TLE); });
-                ASSERT_GE(presses.Presses().size(), 2u);
+                if (presses.Presses().size() < 2)
+                {
+                    ++lost; // a key reached no window of ours: run again
+                    continue;
+                }
                 conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(TrackSettings));
                 if (!conclusive)
                     continue;
@@ -434,7 +457,9 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsOpen)
                 EXPECT_FALSE(passDrawn);
                 EXPECT_TRUE(dialogs.unexpected.empty());
             }
-            EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+            EXPECT_TRUE(conclusive)
+                << (lost == Runs ? "the program received no pair of keys"
+                                 : "the machine never delivered the second key in time");
         }
     }
 }
@@ -448,6 +473,7 @@ TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
     {
         SCOPED_TRACE(gap.count());
         bool conclusive = false;
+        int lost = 0; // runs of which the program received fewer than two keys
         for (int run = 0; run < Runs && !conclusive; ++run)
         {
             m_frame->m_MapButton->SetFocus();
@@ -473,14 +499,20 @@ TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
                 "the pair was taken", [] { return true; },
                 [&] { mapFocused = wxWindow::FindFocus() == m_frame->m_MapButton; });
             steps.Run([&] { Command(ID_OPTIONS); });
-            ASSERT_GE(presses.Presses().size(), 2u);
+            if (presses.Presses().size() < 2)
+            {
+                ++lost; // a key reached no window of ours: run again
+                continue;
+            }
             conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterGone(Options));
             if (!conclusive)
                 continue;
             EXPECT_TRUE(dialogs.unexpected.empty()) << "the second key opened another window";
             EXPECT_TRUE(mapFocused);
         }
-        EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+        EXPECT_TRUE(conclusive) << (lost == Runs
+                                        ? "the program received no pair of keys"
+                                        : "the machine never delivered the second key in time");
     }
 }
 
