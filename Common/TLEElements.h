@@ -66,10 +66,10 @@ bool TLELineValid(const wxString& line);
 // only what the format allows there (digits, a point where the field has
 // one, a sign only in the signed fields, blanks only as padding before a
 // number (the epoch's year: only its tens digit), after the epoch's
-// fraction and in the blank columns; catalogue
-// numbers in the forms DecodeCatalogNumber reads; a letter or blank as the
-// classification; a left-justified or blank designator; a digit, 'H' or a
-// blank as the ephemeris type). ephemerisType is column 63 of the set's
+// fraction and in the blank columns; catalogue numbers in the forms
+// DecodeCatalogNumber reads; a letter or blank as the classification; a
+// left-justified or blank designator; a digit, 'H' or a blank as the
+// ephemeris type). ephemerisType is column 63 of the set's
 // line 1: 'H' takes the state-vector layout (a sign and eight base-36 digits
 // at columns 34, 44 and 54 of both lines, line 2's columns 9-33 blank).
 // On line 1 the epoch's day of year must also lie in its year (1 to 365,

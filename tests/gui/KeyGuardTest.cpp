@@ -1204,9 +1204,9 @@ protected:
 // Return twice on OK of the display options, which never get the keyboard
 // (the toolkit passes the main window's keys to a modal window): the
 // options close and the main window, which kept the keyboard all along,
-// gets no focus-in. The
-// second key does nothing there; a Return 600 ms after the close presses
-// "Map...". Only the hold of the windows left when one closes holds it.
+// gets no focus-in. The second key does nothing there; a Return 600 ms
+// after the close presses "Map...". Only the hold of the windows left when
+// one closes holds it.
 TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboard)
 {
     for (const Milliseconds gap : Gaps)
@@ -1273,9 +1273,9 @@ TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboar
 }
 
 // Return on OK of the display options, given the keyboard, closes them, and
-// the keyboard goes nowhere; the test gives it back to the main window 600 ms after the close,
-// long after the hold of the close has ended, as a late window manager
-// would. A Return 100 or 250 ms after that does nothing; one 600 ms after
+// the keyboard goes nowhere; the test gives it back to the main window
+// 600 ms after the close, long after the hold of the close has ended, as a
+// late window manager would. A Return 100 or 250 ms after that does nothing; one 600 ms after
 // it presses "Map...". Only the hold of a window given the keyboard back
 // holds it.
 TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNothing)
