@@ -59,6 +59,11 @@ const EpochCase kEpochs[] = {
     {"1956-12-31T23:59:59", nullptr},
     // the last moment that is still the day itself
     {"2008-12-31T23:59:59.999", "08366.99999998"},
+    // the end of a leap year's day 365 is its day 366, not the next year
+    {"2008-12-30T24:00:00", "08366.00000000"},
+    {"2008-12-30T23:59:60", "08366.00000000"},
+    {"2008-365T24:00:00", "08366.00000000"},
+    {"2008-365T23:59:60", "08366.00000000"},
     // fields past their range
     {"2024-01-15T25:00:00", nullptr},
     {"2024-01-15T12:60:00", nullptr},
