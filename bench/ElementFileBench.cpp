@@ -99,9 +99,12 @@ struct Catalogues
                << ",15.72125391,.0006703,51.6416,247.4627,130.5360,325.0288,0,U,25544,292,56353,0,0,0\n";
             hx << "<ndm><omm><body><segment><metadata><OBJECT_NAME>" << name
                << "</OBJECT_NAME><OBJECT_ID>1998-067A</OBJECT_ID></metadata><data><meanElements><EPOCH>"
-               << rest << "</EPOCH><MEAN_MOTION>15.72125391</MEAN_MOTION></meanElements>"
-                          "<tleParameters><NORAD_CAT_ID>25544</NORAD_CAT_ID></tleParameters></data>"
-                          "</segment></body></omm></ndm>";
+               << rest
+               << "</EPOCH><MEAN_MOTION>15.72125391</MEAN_MOTION><ECCENTRICITY>0.0006703</ECCENTRICITY>"
+                  "<INCLINATION>51.6416</INCLINATION><RA_OF_ASC_NODE>247.4627</RA_OF_ASC_NODE>"
+                  "<ARG_OF_PERICENTER>130.536</ARG_OF_PERICENTER><MEAN_ANOMALY>325.0288</MEAN_ANOMALY>"
+                  "</meanElements><tleParameters><NORAD_CAT_ID>25544</NORAD_CAT_ID></tleParameters>"
+                  "</data></segment></body></omm></ndm>";
         }
         c << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
              "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
