@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libhpdf-dev libcairo2-dev
   xdg-utils xvfb xauth
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
-  poppler-utils locales zip
+  poppler-utils locales zip python3
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev lld
   openbox imagemagick x11-utils desktop-file-utils shared-mime-info libglib2.0-bin
