@@ -30,6 +30,10 @@ struct WindowState
     // The hold's time has not begun: the program has not been idle since.
     bool catchingUp = false;
     Clock::time_point since;
+    // It has had the keyboard since it was shown, and has lost it since it
+    // last got it.
+    bool hadKeyboard = false;
+    bool lostKeyboard = false;
 };
 
 struct GuardState
@@ -300,7 +304,11 @@ gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer)
     GtkWidget* const closed = HookedWindow(params);
     if (!closed)
         return TRUE;
-    MakeState(closed).mapped = false;
+    WindowState& state = MakeState(closed);
+    state.mapped = false;
+    // Shown again, it starts anew.
+    state.hadKeyboard = false;
+    state.lostKeyboard = false;
     Guard().closing = true;
     HoldShownWindows(closed);
     return TRUE;
@@ -323,22 +331,39 @@ gboolean MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpointer)
     return TRUE;
 }
 
-// "focus-in-event" of a top-level window: it has got the keyboard.
+// "focus-out-event" of a top-level window: the keyboard has gone to another
+// window, of ours or another program's, or to another program's grab of it
+// (a window manager's own menu). The toolkit's own menus give none.
+gboolean FocusedOut(GSignalInvocationHint*, guint, const GValue* params, gpointer)
+{
+    if (GtkWidget* const window = HookedWindow(params))
+    {
+        WindowState& state = MakeState(window);
+        state.lostKeyboard = state.hadKeyboard;
+    }
+    return TRUE;
+}
+
+// "focus-in-event" of a top-level window: it has got the keyboard. It is
+// held when it gets the keyboard back, or when a window closed since any
+// window last got the keyboard; the first time a shown window gets the
+// keyboard, however late, nothing else holds it.
 gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params, gpointer)
 {
     GtkWidget* const window = HookedWindow(params);
     if (!window)
         return TRUE;
     ForgetKeysUp();
-    if (Guard().closing)
+    WindowState& state = MakeState(window);
+    const bool back = state.hadKeyboard && state.lostKeyboard;
+    state.hadKeyboard = true;
+    state.lostKeyboard = false;
+    const bool closed = Guard().closing;
+    Guard().closing = false;
+    if ((back || closed) && state.mapped)
     {
-        Guard().closing = false;
-        WindowState* const state = StateOf(window);
-        if (state && state->mapped)
-        {
-            HoldFromNow(*state);
-            HoldKeysDown();
-        }
+        HoldFromNow(state);
+        HoldKeysDown();
     }
     return TRUE;
 }
@@ -361,6 +386,7 @@ void KeyGuard::Install()
     AddHook("map-event", Mapped);
     AddHook("unmap", Unmapped);
     AddHook("focus-in-event", FocusedIn);
+    AddHook("focus-out-event", FocusedOut);
     g_type_class_unref(windowClass);
     gpointer menuClass = g_type_class_ref(GTK_TYPE_MENU_SHELL);
     g_signal_add_emission_hook(g_signal_lookup("deactivate", GTK_TYPE_MENU_SHELL), 0, MenuClosed,

@@ -9,11 +9,19 @@
 // pressed before the window's map reached the program or less than HoldTime
 // after the program was next idle (so on a busy machine the time counts from
 // when the window could be drawn), and a key already down when the window
-// was shown does nothing there
-// until it has been released and pressed again; the release of a key held
-// back is dropped too. The program's main window (the one with the menu bar)
-// takes keys at once from its first map, but like every window it is held
-// for HoldTime when it gets the keyboard back from a window that closed.
+// was shown does nothing there until it has been released and pressed
+// again; the release of a key held back is dropped too. The program's main
+// window (the one with the menu bar) takes keys at once from its first map.
+// A window that gets the keyboard (its top-level's focus-in) is held so
+// too, counted from when the program is next idle, and the answering keys
+// down then are held back until released, when it had the keyboard before
+// and lost it since (to a window manager's own menu or any other program's
+// grab of the keyboard, to another program's window, to a window of ours),
+// or when a window of ours closed since a window last got the keyboard.
+// Else the first time a shown window gets the keyboard does not hold it,
+// however late that comes. GTK 3 does not say whether the keyboard comes
+// back from a grab or from another window; both are held alike, and a
+// person's deliberate key a moment later answers as before.
 // When a menu closes (of the menu bar or a pop-up menu, the toolkit's own
 // too; by a command chosen, Escape or a click elsewhere), every window is
 // held so, counted from when the program is next idle, after the command's

@@ -200,14 +200,16 @@ constexpr int Runs = 3; // a run the machine delivered too late for is run again
 // yet given the keyboard to the next), and the key goes elsewhere.
 
 // Each save asks "File already exists" over a file that exists: the second
-// key of a pair (Return, the keypad's Enter, ISO_Enter, or Space on the
-// question's button) leaves the question open and the file as it was; a
-// Return 600 ms after the question was shown answers it (OVERWRITE).
+// key of a pair (Return, the keypad's Enter, ISO_Enter, or Space or the
+// keypad's Space on the question's button) leaves the question open and the
+// file as it was; a Return 600 ms after the question was shown answers it
+// (OVERWRITE).
 TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
 {
     LoadIss();
-    // Xvfb's keyboard has no ISO_Enter of its own.
+    // Xvfb's keyboard has no ISO_Enter and no keypad Space of its own.
     ASSERT_TRUE(KeyOnKeyboard("ISO_Enter")) << "no keycode could be given to ISO_Enter";
+    ASSERT_TRUE(KeyOnKeyboard("KP_Space")) << "no keycode could be given to KP_Space";
     struct Case
     {
         const char* what;
@@ -220,6 +222,8 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
     const Case cases[] = {
         {"Save TLE Data", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "Return", "Return"},
         {"Save TLE Data, then Space", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "Return", "space"},
+        {"Save TLE Data, then the keypad's Space", ID_SAVE_TLE, SaveTleChooser, "keep.tle",
+         "Return", "KP_Space"},
         {"Save TLE Data by the keypad's Enter", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "KP_Enter",
          "KP_Enter"},
         {"Save TLE Data by ISO_Enter", ID_SAVE_TLE, SaveTleChooser, "keep.tle", "ISO_Enter",
@@ -1076,6 +1080,88 @@ TEST_F(KeyGuardMenuTest, AReturnHeldFromTheMenuDoesNothingUntilReleased)
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+// View > Default Axis Scale chosen by arrows and Return, with "Map..."
+// focused, and the program busy for 400 ms right after the menu closed, as
+// with a command's long work (a test hook blocks its loop): a Return sent
+// 350 ms after the close reaches the program only then, and is held, since
+// the hold counts from when the program was next idle. Once the main window
+// takes keys, Return presses "Map...".
+TEST_F(KeyGuardMenuTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMenuIsHeld)
+{
+    const Choice& choice = Choices[0];
+    struct Busy
+    {
+        bool started = false;
+        static gboolean Block(gpointer)
+        {
+            std::this_thread::sleep_for(Milliseconds(400));
+            return G_SOURCE_REMOVE;
+        }
+        static gboolean Closed(GSignalInvocationHint*, guint, const GValue*, gpointer data)
+        {
+            auto& busy = *static_cast<Busy*>(data);
+            if (!busy.started)
+            {
+                busy.started = true;
+                // Ahead of the keys waiting and of every idle call.
+                g_idle_add_full(G_PRIORITY_HIGH, Block, nullptr, nullptr);
+            }
+            return TRUE;
+        }
+    };
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        Focus(m_frame->m_MapButton);
+        m_windows.Clear();
+        int maps = 0;
+        Dialogs dialogs;
+        dialogs.Answer(WorldMap,
+                       [&maps](wxDialog*)
+                       {
+                           ++maps;
+                           return int(wxID_CANCEL);
+                       });
+        PressCounter presses({"Return"});
+        Busy busy;
+        const guint signal = g_signal_lookup("deactivate", GTK_TYPE_MENU_SHELL);
+        const gulong hook = g_signal_add_emission_hook(signal, 0, Busy::Closed, &busy, nullptr);
+        int mapsAfterKey = -1;
+        Steps steps;
+        Choose(steps, choice, [](KeyTrain& train) { train.Tap("Return", Milliseconds(350)); });
+        steps
+            .When(
+                "the key was taken", [] { return true; }, [&] { mapsAfterKey = maps; })
+            .When(
+                "the main window takes keys",
+                [this] { return KeyGuard::TakesAnsweringKeys(m_frame->GetHandle()); },
+                [&]
+                {
+                    m_train = std::make_unique<KeyTrain>();
+                    m_train->Tap("Return");
+                    m_train->Start();
+                });
+        AwaitKeys(steps);
+        steps.Run([] {});
+        g_signal_remove_emission_hook(signal, hook);
+        ASSERT_TRUE(busy.started) << "no menu closed";
+        // The arrows' Return chose the item; the key that waited is the second.
+        ASSERT_EQ(presses.Presses().size(), 3u);
+        const auto closed = m_windows.MenuClosedAt();
+        ASSERT_TRUE(closed);
+        // Held by the hold's time counted from the close too, the key would
+        // prove nothing; the busy time makes it come later than that.
+        EXPECT_GE(presses.Presses()[1] - *closed, KeyGuard::HoldTime);
+        conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterMenuClosed());
+        if (!conclusive)
+            continue;
+        EXPECT_EQ(mapsAfterKey, 0) << "the key that waited pressed Map...";
+        EXPECT_EQ(maps, 1) << "Return once the main window took keys did not press Map...";
+        EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    }
+    EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
+}
+
 // The keyboard goes only where the test gives it: the display has a window
 // manager that says it takes requests for the keyboard (as the toolkit then
 // sends them) but grants none, as one that keeps new windows from taking the
@@ -1347,6 +1433,221 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
             EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
         }
         EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
+    }
+}
+
+// The display options, shown but never given the keyboard (the toolkit
+// passes the main window's keys to a modal window), and a window of ours
+// shown over them closes; the test gives the options the keyboard 600 ms
+// after the close, long after the hold of the close has ended. A Return
+// 100 or 250 ms after that leaves the options open; one 600 ms after it
+// presses OK. Only the hold of a window given the keyboard after a close
+// holds it: the options had never had the keyboard.
+TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfterACloseDoesNothing)
+{
+    const char* const Other = "Another window";
+    for (const Milliseconds gap : Gaps)
+    {
+        SCOPED_TRACE(gap.count());
+        bool conclusive = false;
+        for (int run = 0; run < Runs && !conclusive; ++run)
+        {
+            m_windows.Clear();
+            int maps = 0;
+            Dialogs dialogs;
+            CountMaps(dialogs, maps);
+            PressCounter presses({"Return"});
+            GtkWidget* other = nullptr;
+            std::optional<Clock::time_point> given;
+            bool openAfterPair = false, openAfterLast = true;
+            Steps steps;
+            steps
+                .When(
+                    "the options take keys", [] { return OptionsReady(); },
+                    [&]
+                    {
+                        other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+                        gtk_window_set_title(GTK_WINDOW(other), Other);
+                        gtk_widget_show(other);
+                    })
+                .When(
+                    "the other window was shown",
+                    [&] { return m_windows.MappedAt(Other).has_value(); },
+                    [&]
+                    {
+                        gtk_widget_destroy(other);
+                        other = nullptr;
+                    })
+                .When(
+                    "600 ms after the other window closed",
+                    [&]
+                    {
+                        const auto gone = m_windows.IdleAfterGone(Other);
+                        return gone && Clock::now() - *gone >= Milliseconds(600);
+                    },
+                    [&]
+                    {
+                        GiveKeyboard(ShownWindow(Options));
+                        given = Clock::now();
+                        SendReturn(gap);
+                    })
+                .When(
+                    "the key was sent", [this] { return m_train->Done(); },
+                    [&]
+                    {
+                        ReceiveSentKeys();
+                        openAfterPair = ShownWindow(Options) != nullptr;
+                    })
+                .When(
+                    "600 ms after the options got the keyboard",
+                    [&] { return Clock::now() - *given >= Milliseconds(600); },
+                    [&] { SendReturn(); })
+                .When(
+                    "the last key was sent", [this] { return m_train->Done(); },
+                    [&]
+                    {
+                        ReceiveSentKeys();
+                        openAfterLast = ShownWindow(Options) != nullptr;
+                    });
+            steps.Run([this] { OpenOptions(); });
+            if (other)
+                gtk_widget_destroy(other);
+            ASSERT_GE(presses.Presses().size(), 1u);
+            ASSERT_TRUE(m_windows.IdleAfterKeyboardIn()) << "the options never got the keyboard";
+            conclusive = InTheHold(presses.Presses()[0], m_windows.IdleAfterKeyboardIn());
+            if (!conclusive)
+                continue;
+            EXPECT_TRUE(openAfterPair)
+                << "a key soon after the options got the keyboard pressed OK";
+            // Once the options have closed, the last key reaches no window of ours.
+            if (openAfterPair)
+            {
+                EXPECT_FALSE(openAfterLast) << "a Return 600 ms after did not press OK";
+            }
+            EXPECT_EQ(maps, 0);
+            EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+        }
+        EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
+    }
+}
+
+// The keyboard taken from the main window and given back: by a grab of the
+// keyboard, as a window manager's own window menu (Alt+Space) or any other
+// program takes it, once with the Return that closes such a menu pressed
+// during the grab and released after it; and by another program's window
+// given the keyboard. A Return 100 or 250 ms after the keyboard came back
+// does nothing in the main window, where "Map..." is focused, and neither
+// does the release of the Return pressed elsewhere; a Return 600 ms after
+// it presses "Map...". Before, the main window took a Return at once when
+// it got the keyboard back and no window of ours had closed.
+TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewhereDoesNothing)
+{
+    enum class Away
+    {
+        Grab,        // XGrabKeyboard, then XUngrabKeyboard
+        OtherWindow, // XSetInputFocus to a window of another client, then back
+    };
+    const struct
+    {
+        const char* what;
+        Away away;
+        bool returnDown; // Return pressed during the grab, released after it
+    } cases[] = {
+        {"a keyboard grab", Away::Grab, false},
+        {"a keyboard grab closed by Return", Away::Grab, true},
+        {"another program's window", Away::OtherWindow, false},
+    };
+    const Window root = DefaultRootWindow(m_display);
+    GtkWidget* const main = m_frame->GetHandle();
+    const Window mainWindow = GDK_WINDOW_XID(gtk_widget_get_window(main));
+    for (const auto& c : cases)
+    {
+        for (const Milliseconds gap : Gaps)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(gap.count());
+            bool conclusive = false;
+            for (int run = 0; run < Runs && !conclusive; ++run)
+            {
+                m_windows.Clear();
+                int maps = 0;
+                Dialogs dialogs;
+                CountMaps(dialogs, maps);
+                PressCounter presses({"Return"});
+                const Window other = XCreateSimpleWindow(m_display, root, 0, 0, 20, 20, 0, 0, 0);
+                XMapWindow(m_display, other);
+                XSync(m_display, False);
+                std::optional<Clock::time_point> back;
+                int mapsAfterPair = -1;
+                Steps steps;
+                steps
+                    .When(
+                        "the main window takes keys",
+                        [main] { return KeyGuard::TakesAnsweringKeys(main); },
+                        [&]
+                        {
+                            m_train = std::make_unique<KeyTrain>();
+                            if (c.away == Away::Grab)
+                                XGrabKeyboard(m_display, root, False, GrabModeAsync, GrabModeAsync,
+                                              CurrentTime);
+                            else
+                                XSetInputFocus(m_display, other, RevertToParent, CurrentTime);
+                            XSync(m_display, False);
+                            if (c.returnDown)
+                                m_train->Press("Return");
+                            m_train->Start();
+                        })
+                    .When(
+                        "the keyboard has gone",
+                        [this, main]
+                        { return m_train->Done() && !gtk_window_is_active(GTK_WINDOW(main)); },
+                        [&]
+                        {
+                            if (c.away == Away::Grab)
+                                XUngrabKeyboard(m_display, CurrentTime);
+                            else
+                                XSetInputFocus(m_display, mainWindow, RevertToParent, CurrentTime);
+                            XSync(m_display, False);
+                            back = Clock::now();
+                            m_train = std::make_unique<KeyTrain>();
+                            const Milliseconds released(c.returnDown ? 30 : 0);
+                            if (c.returnDown)
+                                m_train->Release("Return", released);
+                            m_train->Tap("Return", gap - released);
+                            m_train->Start();
+                        })
+                    .When(
+                        "the keys were sent", [this] { return m_train->Done(); },
+                        [&]
+                        {
+                            ReceiveSentKeys();
+                            mapsAfterPair = maps;
+                        })
+                    .When(
+                        "600 ms after the keyboard came back",
+                        [&] { return Clock::now() - *back >= Milliseconds(600); },
+                        [&] { SendReturn(); })
+                    .When(
+                        "the last key was sent", [this] { return m_train->Done(); },
+                        [] { ReceiveSentKeys(); });
+                steps.Run([] {});
+                XDestroyWindow(m_display, other);
+                XSync(m_display, False);
+                // A Return pressed during the grab went to the grab alone,
+                // its release to the program.
+                ASSERT_EQ(presses.Presses().size(), 2u);
+                ASSERT_EQ(presses.Releases(), c.returnDown ? 3 : 2);
+                ASSERT_TRUE(m_windows.IdleAfterKeyboardIn()) << "the keyboard never came back";
+                conclusive = InTheHold(presses.Presses()[0], m_windows.IdleAfterKeyboardIn());
+                if (!conclusive)
+                    continue;
+                EXPECT_EQ(mapsAfterPair, 0)
+                    << "a key soon after the keyboard came back pressed Map...";
+                EXPECT_EQ(maps, 1) << "a Return 600 ms after did not press Map...";
+                EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+            }
+            EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
+        }
     }
 }
 

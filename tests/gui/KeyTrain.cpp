@@ -63,6 +63,20 @@ KeyTrain& KeyTrain::Hold(const std::string& key, Milliseconds held, Milliseconds
     return *this;
 }
 
+KeyTrain& KeyTrain::Press(const std::string& key, Milliseconds after)
+{
+    m_steps.push_back({key, "", after, Milliseconds(0), nullptr});
+    m_steps.back().up = false;
+    return *this;
+}
+
+KeyTrain& KeyTrain::Release(const std::string& key, Milliseconds after)
+{
+    m_steps.push_back({key, "", after, Milliseconds(0), nullptr});
+    m_steps.back().down = false;
+    return *this;
+}
+
 KeyTrain& KeyTrain::Chord(const std::string& modifier, const std::string& key, Milliseconds after)
 {
     m_steps.push_back({key, modifier, after, Milliseconds(10), nullptr});
@@ -134,9 +148,11 @@ void KeyTrain::Send()
             modifier = XKeysymToKeycode(display, XK_Shift_L);
         if (modifier)
             key(modifier, true);
-        key(code, true);
+        if (step.down)
+            key(code, true);
         std::this_thread::sleep_for(step.held);
-        key(code, false);
+        if (step.up)
+            key(code, false);
         if (modifier)
             key(modifier, false);
     }
@@ -243,6 +259,7 @@ struct PressFilter
         else
         {
             counter.m_lastRelease = PressCounter::Time::clock::now();
+            ++counter.m_releases;
             if (held != down.end())
                 down.erase(held);
         }

@@ -29,6 +29,10 @@ public:
                   const std::atomic<bool>* gate = nullptr);
     // Down for `held`, as a person holds it: the server repeats it.
     KeyTrain& Hold(const std::string& key, Milliseconds held, Milliseconds after = Milliseconds(0));
+    // Only the press of `key`, or only its release: the key stays down in
+    // between, while the test does what it does with the keyboard.
+    KeyTrain& Press(const std::string& key, Milliseconds after = Milliseconds(0));
+    KeyTrain& Release(const std::string& key, Milliseconds after = Milliseconds(0));
     // `modifier` ("Control_L", "Alt_L") down around a tap of `key`.
     KeyTrain& Chord(const std::string& modifier, const std::string& key,
                     Milliseconds after = Milliseconds(0));
@@ -51,6 +55,7 @@ private:
         Milliseconds held;
         const std::atomic<bool>* gate;
         int x = 0, y = 0;
+        bool down = true, up = true; // the key's press, its release
     };
     void Send();
 
@@ -84,6 +89,7 @@ public:
     // When each press came, repeats included, in order.
     const std::vector<Time>& Presses() const { return m_presses; }
     int Repeats() const { return m_repeats; }
+    int Releases() const { return m_releases; }
     // When the last release came; the epoch when none came.
     Time LastRelease() const { return m_lastRelease; }
 
@@ -95,5 +101,6 @@ private:
     int m_xinput = -1; // the X input extension's major opcode
     std::vector<Time> m_presses;
     int m_repeats = 0;
+    int m_releases = 0;
     Time m_lastRelease;
 };

@@ -116,6 +116,8 @@ WindowLog::WindowLog()
     m_unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
     m_mapHook = g_signal_add_emission_hook(m_mapSignal, 0, Mapped, this, nullptr);
     m_unmapHook = g_signal_add_emission_hook(m_unmapSignal, 0, Unmapped, this, nullptr);
+    m_focusInSignal = g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET);
+    m_focusInHook = g_signal_add_emission_hook(m_focusInSignal, 0, FocusedIn, this, nullptr);
     g_type_class_unref(g_type_class_ref(GTK_TYPE_MENU_SHELL));
     m_deactivateSignal = g_signal_lookup("deactivate", GTK_TYPE_MENU_SHELL);
     m_deactivateHook = g_signal_add_emission_hook(m_deactivateSignal, 0, MenuClosed, this, nullptr);
@@ -125,6 +127,7 @@ WindowLog::~WindowLog()
 {
     g_signal_remove_emission_hook(m_mapSignal, m_mapHook);
     g_signal_remove_emission_hook(m_unmapSignal, m_unmapHook);
+    g_signal_remove_emission_hook(m_focusInSignal, m_focusInHook);
     g_signal_remove_emission_hook(m_deactivateSignal, m_deactivateHook);
     if (m_idleSource)
         g_source_remove(m_idleSource);
@@ -158,6 +161,9 @@ void WindowLog::Clear()
     m_menuClosed.reset();
     m_idleAfterMenu.reset();
     m_menuBeforeIdle = false;
+    m_keyboardIn.reset();
+    m_idleAfterKeyboardIn.reset();
+    m_keyboardInBeforeIdle = false;
 }
 
 const std::atomic<bool>& WindowLog::Gate(const wxString& title)
@@ -186,6 +192,18 @@ gboolean WindowLog::MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpo
     log.m_menuClosed = Clock::now();
     log.m_menuBeforeIdle = true;
     log.IdleNext();
+    return TRUE;
+}
+
+gboolean WindowLog::FocusedIn(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
+{
+    if (HookedWindow(params))
+    {
+        WindowLog& log = Self(data);
+        log.m_keyboardIn = Clock::now();
+        log.m_keyboardInBeforeIdle = true;
+        log.IdleNext();
+    }
     return TRUE;
 }
 
@@ -224,6 +242,9 @@ gboolean WindowLog::Idle(gpointer data)
     if (log.m_menuBeforeIdle)
         log.m_idleAfterMenu = now;
     log.m_menuBeforeIdle = false;
+    if (log.m_keyboardInBeforeIdle)
+        log.m_idleAfterKeyboardIn = now;
+    log.m_keyboardInBeforeIdle = false;
     return G_SOURCE_REMOVE;
 }
 

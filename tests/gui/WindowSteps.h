@@ -39,8 +39,8 @@ bool CloseDialogs();
 
 // When the maps of the top-level windows reached the program, when the
 // program was next idle after they came and after they went, by title, the
-// same for the last menu closed, and a gate per title that opens when that
-// window goes.
+// same for the last menu closed and for the last time a top-level window
+// got the keyboard, and a gate per title that opens when that window goes.
 class WindowLog
 {
 public:
@@ -59,6 +59,10 @@ public:
     // When a menu last closed, and when the program was next idle after.
     std::optional<Clock::time_point> MenuClosedAt() const { return m_menuClosed; }
     std::optional<Clock::time_point> IdleAfterMenuClosed() const { return m_idleAfterMenu; }
+    // When a top-level window last got the keyboard (its focus-in reached
+    // the program), and when the program was next idle after.
+    std::optional<Clock::time_point> KeyboardInAt() const { return m_keyboardIn; }
+    std::optional<Clock::time_point> IdleAfterKeyboardIn() const { return m_idleAfterKeyboardIn; }
     void Clear();
     // Opens when the window of this title goes from now on.
     const std::atomic<bool>& Gate(const wxString& title);
@@ -67,15 +71,18 @@ private:
     static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
     static gboolean Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
     static gboolean MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpointer data);
+    static gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
     static gboolean Idle(gpointer data);
     void IdleNext();
 
-    guint m_mapSignal = 0, m_unmapSignal = 0, m_deactivateSignal = 0;
-    gulong m_mapHook = 0, m_unmapHook = 0, m_deactivateHook = 0;
+    guint m_mapSignal = 0, m_unmapSignal = 0, m_deactivateSignal = 0, m_focusInSignal = 0;
+    gulong m_mapHook = 0, m_unmapHook = 0, m_deactivateHook = 0, m_focusInHook = 0;
     std::map<wxString, Clock::time_point> m_mapped, m_idleAfterGone, m_idleAfterMapped;
     std::vector<wxString> m_goneBeforeIdle, m_mappedBeforeIdle;
     std::optional<Clock::time_point> m_menuClosed, m_idleAfterMenu;
     bool m_menuBeforeIdle = false;
+    std::optional<Clock::time_point> m_keyboardIn, m_idleAfterKeyboardIn;
+    bool m_keyboardInBeforeIdle = false;
     guint m_idleSource = 0;
     std::map<wxString, std::unique_ptr<std::atomic<bool>>> m_gates;
 };
