@@ -127,7 +127,7 @@ struct Block
 };
 
 // "Times...", "Courier..." (any case); anything else is Helvetica.
-Face FaceOf(wxString family);
+Face FaceOf(const wxString& family);
 
 // Appends the text as words and single spaces: runs of blanks count once,
 // none at the start of the paragraph or after a break.
