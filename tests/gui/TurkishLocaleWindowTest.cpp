@@ -219,7 +219,7 @@ TEST_F(TurkishLocaleWindowTest, AChartFontWithItsStyleWordsInCapitalsKeepsItsFac
     for (int i : {7, 6})
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(f.m_Fonts[i].GetFaceName(), "Arial");
+        EXPECT_EQ(f.m_Fonts[i].GetFaceName().utf8_string(), "Arial");
         EXPECT_EQ(f.m_Fonts[i].GetWeight(), wxFONTWEIGHT_BOLD);
         EXPECT_EQ(f.m_Fonts[i].GetStyle(), wxFONTSTYLE_ITALIC);
     }

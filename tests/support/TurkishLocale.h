@@ -48,8 +48,8 @@ inline std::string TurkishLocaleFolder(std::string* error = nullptr)
                                         ignored))
                 path = name;
             else
-                why = "localedef -i tr_TR -f UTF-8 made no locale (status " +
-                      std::to_string(status) +
+                why = "localedef -i tr_TR -f UTF-8 made no locale (exit status " +
+                      std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
                       "): is the locales package installed (scripts/install-deps.sh)?";
         }
         ~Folder()
