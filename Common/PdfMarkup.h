@@ -126,7 +126,8 @@ struct Block
     Style style;         // BreakBlock
 };
 
-// "Times...", "Courier..." (any case); anything else is Helvetica.
+// "Times...", "Courier..." (any case of their ASCII letters); anything else
+// is Helvetica.
 Face FaceOf(const wxString& family);
 
 // Appends the text as words and single spaces: runs of blanks count once,
