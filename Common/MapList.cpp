@@ -1,5 +1,6 @@
 #include "Common/MapList.h"
 
+#include "Common/AsciiCase.h"
 #include "Common/Colours.h"
 #include "Common/DecimalNumber.h"
 #include "Common/Log.h"
@@ -204,7 +205,7 @@ bool MapList::LoadFile(wxString path)
 
     // GPS units write upper-case names, and the "All Files" filter hands them
     // back as they are on disk.
-    const wxString extension = qzFileCommon::GetExtension(path).Lower();
+    const wxString extension = AsciiCase::Lowered(qzFileCommon::GetExtension(path));
     bool result;
     if (extension == "amg")
         result = LoadAMGFile(path);
@@ -304,9 +305,7 @@ bool MapList::ApplyTextCommand(wxString& line)
     const wxUniChar first = line[0];
     if (first == '/' || first == ';')
         return true;
-    if (!first.IsAscii())
-        return false;
-    switch (std::tolower(static_cast<int>(first.GetValue())))
+    switch (AsciiCase::Lower(first.GetValue()))
     {
     case 'a':
         altMode = 0;

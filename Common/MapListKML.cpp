@@ -3,6 +3,7 @@
 // written (no namespace resolution).
 #include "Common/MapList.h"
 
+#include "Common/AsciiCase.h"
 #include "Common/DecimalNumber.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
@@ -424,7 +425,7 @@ bool MapList::LoadKMLExtendedData(const pugi::xml_node& extendedData)
     for (pugi::xml_node data = extendedData.child("Data"); data;
          data = data.next_sibling("Data"))
     {
-        if (!Utf8(data.attribute("name").value()).IsSameAs("ELEVATION", false))
+        if (!AsciiCase::Same(Utf8(data.attribute("name").value()), "ELEVATION"))
             continue;
         const pugi::xml_node valueElement = data.child("value");
         const ElementText content(valueElement, ElementText::Number);

@@ -1,5 +1,7 @@
 #include "Common/NameOrder.h"
 
+#include "Common/AsciiCase.h"
+
 #include <glib.h>
 
 namespace NameOrder
@@ -8,14 +10,14 @@ namespace NameOrder
 wxUniChar::value_type Lower(wxUniChar::value_type c)
 {
     if (c < 0x80) // most names are ASCII: no table look-up for them
-        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+        return AsciiCase::Lower(c);
     return g_unichar_tolower(static_cast<gunichar>(c));
 }
 
 wxUniChar::value_type Upper(wxUniChar::value_type c)
 {
     if (c < 0x80)
-        return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+        return AsciiCase::Upper(c);
     return g_unichar_toupper(static_cast<gunichar>(c));
 }
 

@@ -3,6 +3,7 @@
 // table (PdfTableLayout), and the document information.
 #include "Common/PdfLayout.h"
 
+#include "Common/AsciiCase.h"
 #include "Common/Log.h"
 #include "Common/PdfLineBreak.h"
 #include "Common/PdfMarkup.h"
@@ -427,8 +428,9 @@ void PdfLayout::SetFont(const wxString& family, const wxString& style, double si
 {
     m->docStyle = Style();
     m->docStyle.face = FaceOf(family);
-    m->docStyle.bold = style.Upper().Contains("B");
-    m->docStyle.italic = style.Upper().Contains("I");
+    const wxString letters = AsciiCase::Uppered(style);
+    m->docStyle.bold = letters.Contains("B");
+    m->docStyle.italic = letters.Contains("I");
     if (sizePoints >= 1 && sizePoints <= 200)
         m->docStyle.size = sizePoints;
 }

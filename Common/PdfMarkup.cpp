@@ -1,5 +1,6 @@
 #include "Common/PdfMarkup.h"
 
+#include "Common/AsciiCase.h"
 #include "Common/Platform.h"
 
 #include <pugixml.hpp>
@@ -13,9 +14,9 @@ namespace PdfFlow
 namespace
 {
 
-bool ParseColour(wxString text, Style& style)
+bool ParseColour(const wxString& colour, Style& style)
 {
-    text.MakeLower();
+    const wxString text = AsciiCase::Lowered(colour);
     struct Named
     {
         const char* name;
@@ -48,7 +49,7 @@ bool IsBlank(wxUniChar c)
 
 Align AlignOf(const pugi::xml_node& node)
 {
-    wxString align = wxString::FromUTF8(node.attribute("align").value()).Lower();
+    const wxString align = AsciiCase::Lowered(wxString::FromUTF8(node.attribute("align").value()));
     if (align == "center")
         return AlignCenter;
     if (align == "right")
@@ -76,7 +77,7 @@ void InlineNode(const pugi::xml_node& node, Paragraph& p, const Style& s)
     }
     if (node.type() != pugi::node_element)
         return;
-    wxString name = wxString::FromUTF8(node.name()).Lower();
+    const wxString name = AsciiCase::Lowered(wxString::FromUTF8(node.name()));
     if (name == "br")
     {
         p.items.push_back({Item::Break, wxString(), s});
@@ -119,7 +120,7 @@ void CellBlocks(const pugi::xml_node& node, std::vector<Paragraph>& out, Style s
     };
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
     {
-        wxString name = wxString::FromUTF8(child.name()).Lower();
+        const wxString name = AsciiCase::Lowered(wxString::FromUTF8(child.name()));
         if (child.type() == pugi::node_element && name == "p")
         {
             flushLoose();
@@ -169,7 +170,7 @@ void Walk(const pugi::xml_node& node, const Style& s, std::vector<Block>& out)
     };
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
     {
-        wxString name = wxString::FromUTF8(child.name()).Lower();
+        const wxString name = AsciiCase::Lowered(wxString::FromUTF8(child.name()));
         if (child.type() == pugi::node_pcdata)
         {
             AddText(loose, wxString::FromUTF8(child.value()), s);
@@ -229,12 +230,12 @@ void Walk(const pugi::xml_node& node, const Style& s, std::vector<Block>& out)
 
 } // namespace
 
-Face FaceOf(wxString family)
+Face FaceOf(const wxString& family)
 {
-    family.MakeLower();
-    if (family.StartsWith("times"))
+    const wxString name = AsciiCase::Lowered(family);
+    if (name.StartsWith("times"))
         return FaceTimes;
-    if (family.StartsWith("courier"))
+    if (name.StartsWith("courier"))
         return FaceCourier;
     return FaceHelvetica;
 }
@@ -286,7 +287,7 @@ void TableReader::Read(const pugi::xml_node& parent,
     };
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
     {
-        wxString name = wxString::FromUTF8(child.name()).Lower();
+        const wxString name = AsciiCase::Lowered(wxString::FromUTF8(child.name()));
         if (name == "colgroup")
         {
             for (pugi::xml_node col = child.child("col"); col; col = col.next_sibling("col"))
@@ -315,7 +316,7 @@ void TableReader::ReadRow(const pugi::xml_node& tr, std::vector<Cell>& cells)
     int c = 0;
     for (pugi::xml_node td = tr.first_child(); td; td = td.next_sibling())
     {
-        wxString name = wxString::FromUTF8(td.name()).Lower();
+        const wxString name = AsciiCase::Lowered(wxString::FromUTF8(td.name()));
         if (name != "td" && name != "th")
             continue;
         while (taken(c))

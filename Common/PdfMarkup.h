@@ -126,8 +126,9 @@ struct Block
     Style style;         // BreakBlock
 };
 
-// "Times...", "Courier..." (any case); anything else is Helvetica.
-Face FaceOf(wxString family);
+// "Times...", "Courier..." (any case of their ASCII letters); anything else
+// is Helvetica.
+Face FaceOf(const wxString& family);
 
 // Appends the text as words and single spaces: runs of blanks count once,
 // none at the start of the paragraph or after a break.

@@ -1,5 +1,6 @@
 #include "Common/PlotPanel.h"
 
+#include "Common/AsciiCase.h"
 #include "Common/MathHelpers.h"
 #include "Common/PlotPanelPixels.h"
 #include "Common/zwxFileCommon.h"
@@ -749,7 +750,7 @@ void PlotPanel::EndEmulatedRasterOp()
 
 wxBitmapType PlotPanel::GetImageType(const wxString& path)
 {
-    const wxString extension = qzFileCommon::GetExtension(path).Lower();
+    const wxString extension = AsciiCase::Lowered(qzFileCommon::GetExtension(path));
     if (extension == "jpg")
         return wxBITMAP_TYPE_JPEG;
     if (extension == "png")

@@ -1,6 +1,7 @@
 #include "Common/zwxFileCommon.h"
 
 #include "Common/AppIdentity.h"
+#include "Common/AsciiCase.h"
 #include "Common/Log.h"
 #include "Common/MessageText.h"
 #include "Common/Platform.h"
@@ -164,7 +165,7 @@ int qzFileCommon::ChooseInFile(wxWindow* parent, wxString wildcard, wxString& fo
     if (result == wxID_OK)
     {
         path = ChosenPath(dialog);
-        extension = GetExtension(path).Lower();
+        extension = AsciiCase::Lowered(GetExtension(path));
         folder = GetFolder(path); // the folder the dialog ended in
         if (path.empty())
             result = wxID_CANCEL;
@@ -206,7 +207,7 @@ int qzFileCommon::ChooseOutFile(wxWindow* parent, wxString wildcard, wxString& f
         }
         if (completeName)
             path = completeName(path);
-        extension = GetExtension(path).Lower();
+        extension = AsciiCase::Lowered(GetExtension(path));
 
         wxFileName file(path);
         if (file.FileExists())

@@ -10,6 +10,7 @@
 #include "Pelorin/MainFrame.h"
 
 #include "Common/AppIdentity.h"
+#include "Common/AsciiCase.h"
 #include "Common/Log.h"
 #include "Common/Platform.h"
 #include "Common/zwxFileCommon.h"
@@ -227,7 +228,8 @@ namespace
 // such as "Arial" is no font of its own here but a name the font
 // configuration maps to a metric twin: read back that way, the chart would
 // change face after a restart. The face is the description less what the
-// toolkit writes round a face for the font's other attributes.
+// toolkit writes round a face for the font's other attributes, whose words
+// the toolkit takes in any case of their ASCII letters.
 bool ReadFont(const wxString& description, wxFont& font)
 {
     wxNativeFontInfo info;
@@ -240,8 +242,8 @@ bool ReadFont(const wxString& description, wxFont& font)
     const wxString head = at == wxNOT_FOUND ? wxString() : probe.Left(size_t(at));
     const wxString tail = at == wxNOT_FOUND ? wxString() : probe.Mid(size_t(at) + 1);
     if (at != wxNOT_FOUND && description.length() > head.length() + tail.length() &&
-        description.Left(head.length()).IsSameAs(head, false) &&
-        description.Right(tail.length()).IsSameAs(tail, false))
+        AsciiCase::Same(description.Left(head.length()), head) &&
+        AsciiCase::Same(description.Right(tail.length()), tail))
     {
         wxString face =
             description.Mid(head.length(), description.length() - head.length() - tail.length());
