@@ -29,10 +29,8 @@
 #include <X11/extensions/XTest.h>
 
 #include <wx/button.h>
-#include <wx/colordlg.h>
 #include <wx/combo.h>
 #include <wx/datectrl.h>
-#include <wx/fontdlg.h>
 #include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -90,7 +88,7 @@ GtkWidget* ShownChooser()
     return found;
 }
 
-// The menu a text field pops up, shown, else null.
+// A pop-up menu shown, else null.
 GtkWidget* ShownMenuWidget()
 {
     GtkWidget* found = nullptr;
@@ -238,17 +236,27 @@ TEST_F(TrackSettingsKeysTest, TheCalendarTakesItsKeysAndEscapeClosesItAlone)
         {"Right and Return", false, {"Right", "Return"}, "2008-09-21"},
         {"Right and Return, opened by its arrow", true, {"Right", "Return"}, "2008-09-21"},
         {"Down and the keypad's Enter", false, {"Down", "KP_Enter"}, "2008-09-27"},
-        {"Down, Up, Left, Right, Right and Space", false, {"Down", "Up", "Left", "Right", "Right",
-                                                            "space"}, "2008-09-22"},
+        {"Down, Up, Left held at the epoch's date, Right, Right and Space",
+         false,
+         {"Down", "Up", "Left", "Right", "Right", "space"},
+         "2008-09-22"},
         {"Page Down and Return", true, {"Next", "Return"}, "2008-10-20"},
-        {"Page Down, Page Down, Page Up and Return", false, {"Next", "Next", "Prior", "Return"},
+        {"Page Down, Page Down, Page Up and Return",
+         false,
+         {"Next", "Next", "Prior", "Return"},
          "2008-10-20"},
-        {"the keypad's Right, Page Down and Enter", false, {"KP_Right", "KP_Next", "KP_Enter"},
+        {"the keypad's Right, Page Down and Enter",
+         false,
+         {"KP_Right", "KP_Next", "KP_Enter"},
          "2008-10-21"},
         {"Left on the epoch's date and Return", false, {"Left", "Return"}, "2008-09-20"},
-        {"Down, then Page Up past the epoch's date, and Return", false, {"Down", "Prior",
-                                                                          "Return"}, "2008-09-20"},
-        {"Up past the epoch's date, Right and Return", true, {"Up", "Right", "Return"},
+        {"Down, then Page Up past the epoch's date, and Return",
+         false,
+         {"Down", "Prior", "Return"},
+         "2008-09-20"},
+        {"Up past the epoch's date, Right and Return",
+         true,
+         {"Up", "Right", "Return"},
          "2008-09-21"},
     };
     bool pictured = false;
@@ -369,16 +377,16 @@ TEST_F(TrackSettingsKeysTest, EscapeInAChooserOrAContextMenuLeavesTheDialogOpen)
         bool shown = false, openAfter = false, closedByEscape = true;
         int looks = 0;
         Steps steps;
-        steps.When(
-            "the dialog takes keys", TakesKeys(c.dialog),
-            [&]
-            {
-                target = c.target(*ShownWxDialog(c.dialog));
-                // The page that holds it, when it is on one.
-                for (wxWindow* page = target; page && page->GetParent(); page = page->GetParent())
-                    if (auto* const pages = dynamic_cast<wxNotebook*>(page->GetParent()))
-                        pages->SetSelection(pages->FindPage(page));
-            });
+        steps.When("the dialog takes keys", TakesKeys(c.dialog),
+                   [&]
+                   {
+                       target = c.target(*ShownWxDialog(c.dialog));
+                       // The page that holds it, when it is on one.
+                       for (wxWindow* page = target; page && page->GetParent();
+                            page = page->GetParent())
+                           if (auto* const pages = dynamic_cast<wxNotebook*>(page->GetParent()))
+                               pages->SetSelection(pages->FindPage(page));
+                   });
         steps.When(
             "the target is on the screen", [&] { return target->IsShownOnScreen(); },
             [&]
