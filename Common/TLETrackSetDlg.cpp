@@ -10,7 +10,9 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <wx/button.h>
+#include <wx/calctrl.h>
 #include <wx/colordlg.h>
+#include <wx/combo.h>
 #include <wx/datectrl.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
@@ -221,7 +223,72 @@ TLETrackSetDlg::TLETrackSetDlg(wxWindow* parent, wxWindowID id, const wxString& 
 
 void TLETrackSetDlg::OnCharHook(wxKeyEvent& event)
 {
+    if (CalendarKey(event))
+        return;
     DialogHelp::OnCharHook(this, event);
+}
+
+bool TLETrackSetDlg::CalendarKey(const wxKeyEvent& event)
+{
+    // The toolkit's drop-down leaves the keyboard in the date field, where
+    // its calendar never sees a key and Escape would cancel the dialog.
+    wxComboCtrl* combo = nullptr;
+    for (wxWindow* child : m_StartDatePicker->GetChildren())
+        if (!combo)
+            combo = wxDynamicCast(child, wxComboCtrl);
+    if (!combo || !combo->IsPopupShown() || event.GetModifiers() != wxMOD_NONE)
+        return false;
+    wxCalendarCtrl* const calendar = m_StartDatePicker->GetCalendar();
+    wxDateTime day = calendar->GetDate();
+    switch (event.GetKeyCode())
+    {
+    case WXK_ESCAPE:
+        // Closing hands the calendar's day to the field, so the calendar
+        // goes back to the field's day first.
+        combo->GetPopupControl()->SetStringValue(combo->GetValue());
+        combo->HidePopup(true);
+        return true;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE:
+        combo->HidePopup(true);
+        return true;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        day -= wxDateSpan::Day();
+        break;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        day += wxDateSpan::Day();
+        break;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        day -= wxDateSpan::Week();
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        day += wxDateSpan::Week();
+        break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        day -= wxDateSpan::Month();
+        break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        day += wxDateSpan::Month();
+        break;
+    default:
+        return false;
+    }
+    // A move past the first day offered stops at it, as no click can go
+    // beyond it either.
+    wxDateTime lowest;
+    m_StartDatePicker->GetRange(&lowest, nullptr);
+    if (day.IsValid() && lowest.IsValid() && day < lowest)
+        day = lowest;
+    if (day.IsValid())
+        calendar->SetDate(day);
+    return true;
 }
 
 void TLETrackSetDlg::OnInitDialog(wxInitDialogEvent& event)

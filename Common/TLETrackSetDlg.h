@@ -116,6 +116,10 @@ public:
     static wxDateTime FromPickers(const wxDateTime& date, const wxDateTime& time);
 
 private:
+    // While the date's calendar is dropped down, the keys are its own:
+    // arrows and pages move its day, Return, Enter or Space picks it and
+    // Escape closes it alone. True when the key was one of these.
+    bool CalendarKey(const wxKeyEvent& event);
     // Both pickers to m_Start.
     void SetPickers();
     // The spin control and the swatch to m_LineWidth and m_Colour.
