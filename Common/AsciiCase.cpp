@@ -3,8 +3,6 @@
 namespace AsciiCase
 {
 
-namespace
-{
 wxString Mapped(const wxString& text, wxUniChar::value_type (*map)(wxUniChar::value_type))
 {
     wxString result;
@@ -13,7 +11,6 @@ wxString Mapped(const wxString& text, wxUniChar::value_type (*map)(wxUniChar::va
         result += wxUniChar(map((*i).GetValue()));
     return result;
 }
-} // namespace
 
 wxString Lowered(const wxString& text)
 {

@@ -22,6 +22,9 @@ inline wxUniChar::value_type Upper(wxUniChar::value_type c)
     return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
 
+// The text with each character replaced by what `map` gives for it.
+wxString Mapped(const wxString& text, wxUniChar::value_type (*map)(wxUniChar::value_type));
+
 // The text with every ASCII letter lowered (upper-cased).
 wxString Lowered(const wxString& text);
 wxString Uppered(const wxString& text);

@@ -21,26 +21,14 @@ wxUniChar::value_type Upper(wxUniChar::value_type c)
     return g_unichar_toupper(static_cast<gunichar>(c));
 }
 
-namespace
-{
-wxString Mapped(const wxString& text, wxUniChar::value_type (*map)(wxUniChar::value_type))
-{
-    wxString result;
-    result.reserve(text.length());
-    for (wxString::const_iterator i = text.begin(); i != text.end(); ++i)
-        result += wxUniChar(map((*i).GetValue()));
-    return result;
-}
-} // namespace
-
 wxString Lowered(const wxString& text)
 {
-    return Mapped(text, Lower);
+    return AsciiCase::Mapped(text, Lower);
 }
 
 wxString Uppered(const wxString& text)
 {
-    return Mapped(text, Upper);
+    return AsciiCase::Mapped(text, Upper);
 }
 
 int Compare(const wxString& a, const wxString& b)
