@@ -1267,6 +1267,25 @@ protected:
         m_train->Start();
     }
 
+    // A Return 600 ms after `from`, well past any hold; `received` runs once
+    // the program has had it.
+    void SendLateReturn(Steps& steps, const char* what,
+                        const std::optional<Clock::time_point>& from,
+                        std::function<void()> received = [] {})
+    {
+        steps
+            .When(
+                what, [&from] { return Clock::now() - *from >= Milliseconds(600); },
+                [this] { SendReturn(); })
+            .When(
+                "the last key was sent", [this] { return m_train->Done(); },
+                [received]
+                {
+                    ReceiveSentKeys();
+                    received();
+                });
+    }
+
     // The display options take keys, with OK focused.
     static bool OptionsReady()
     {
@@ -1413,14 +1432,8 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
                     {
                         ReceiveSentKeys();
                         mapsAfterPair = maps;
-                    })
-                .When(
-                    "600 ms after the keyboard came back",
-                    [&] { return Clock::now() - *back >= Milliseconds(600); },
-                    [&] { SendReturn(); })
-                .When(
-                    "the last key was sent", [this] { return m_train->Done(); },
-                    [] { ReceiveSentKeys(); });
+                    });
+            SendLateReturn(steps, "600 ms after the keyboard came back", back);
             steps.Run([this] { OpenOptions(); });
             ASSERT_EQ(presses.Presses().size(), 3u);
             ASSERT_TRUE(back);
@@ -1497,18 +1510,9 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfter
                     {
                         ReceiveSentKeys();
                         openAfterPair = ShownWindow(Options) != nullptr;
-                    })
-                .When(
-                    "600 ms after the options got the keyboard",
-                    [&] { return Clock::now() - *given >= Milliseconds(600); },
-                    [&] { SendReturn(); })
-                .When(
-                    "the last key was sent", [this] { return m_train->Done(); },
-                    [&]
-                    {
-                        ReceiveSentKeys();
-                        openAfterLast = ShownWindow(Options) != nullptr;
                     });
+            SendLateReturn(steps, "600 ms after the options got the keyboard", given,
+                           [&] { openAfterLast = ShownWindow(Options) != nullptr; });
             steps.Run([this] { OpenOptions(); });
             if (other)
                 gtk_widget_destroy(other);
@@ -1622,14 +1626,8 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewher
                         {
                             ReceiveSentKeys();
                             mapsAfterPair = maps;
-                        })
-                    .When(
-                        "600 ms after the keyboard came back",
-                        [&] { return Clock::now() - *back >= Milliseconds(600); },
-                        [&] { SendReturn(); })
-                    .When(
-                        "the last key was sent", [this] { return m_train->Done(); },
-                        [] { ReceiveSentKeys(); });
+                        });
+                SendLateReturn(steps, "600 ms after the keyboard came back", back);
                 steps.Run([] {});
                 XDestroyWindow(m_display, other);
                 XSync(m_display, False);
