@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command under an X server of its own (Xvfb, 1920x1080x24, or the
 # screen PELORIN_XSERVER_SCREEN names, such as 1024x768x24) and with a
-# fresh, empty preferences folder (XDG_CONFIG_HOME), and gives its exit
-# status. The server takes the first free display number itself
+# fresh, empty preferences folder (XDG_CONFIG_HOME) and GTK's settings kept
+# in memory (GSETTINGS_BACKEND), and gives its exit status. The server takes the first free display number itself
 # (-displayfd), so many of these can run side by side without sharing a
 # display or preferences.
 # Usage: scripts/xserver.sh COMMAND [ARGS...]
@@ -36,4 +36,7 @@ export DISPLAY=":$(head -n 1 "$tmp/display")"
 unset XAUTHORITY WAYLAND_DISPLAY
 mkdir -p "$tmp/config"
 export XDG_CONFIG_HOME="$tmp/config"
+# The file chooser writes its settings on every close; dconf would need a
+# session bus to store them and says so each time.
+export GSETTINGS_BACKEND=memory
 "$@"

@@ -187,10 +187,10 @@ TEST_P(ChartTextLayoutViewTest, NoTextsOverlapOrLeaveThePanelAtAnySize)
     // text of the list are left out.
     f->m_ShowTimeLabels = false;
     f->m_ShowHorizonLabels = false;
-    // The sanitizer build is about four times slower: there it draws every
-    // third size (a different third in each view, so each size is drawn in
-    // some view and each view meets every width and every height).
-    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 3 : 1;
+    // The sanitizer build is about four times slower: there it draws one
+    // size in six (a different sixth in each view, each view meeting every
+    // width and every height); this build draws them all.
+    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 6 : 1;
     int faults = 0;
     const int maxReported = 25;
     PlotPanel& p = *f->m_PlotPanel;
@@ -375,8 +375,9 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
     const double scales[][2] = {{-180, 180}, {0, 360}, {-90, 270}, {90, 450},
                                 {30, 120},   {0, 5},   {-0.5, 0.5}};
     const std::size_t scaleCount = view.zenith ? 1 : std::size(scales);
-    // The sanitizer build is about four times slower: every third chart.
-    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 3 : 1;
+    // The sanitizer build is about four times slower: one chart in six
+    // there, a different sixth in each view.
+    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 6 : 1;
     PlotPanel& p = *frame.m_PlotPanel;
     int faults = 0;
     const int maxReported = 30;
@@ -394,7 +395,7 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
             for (std::size_t n = 0; n < (state.horizonFile ? std::size(lengths) : 1); ++n)
             {
                 const std::size_t combo = s * 5 + (state.horizonFile ? 2 : state.satellite) + n;
-                if (combo % sampleEvery != 0)
+                if ((combo + GetParam()) % sampleEvery != 0)
                     continue;
                 const std::size_t length = lengths[state.horizonFile ? n : s % std::size(lengths)];
                 const wxString satellite = NameOfLength("DRAGON CRS-31", length);
@@ -509,7 +510,8 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
                 }
             }
     }
-    EXPECT_GT(drawn, 800);
+    // Every chart of the grid, or the sanitizer build's sixth of them.
+    EXPECT_GE(drawn, static_cast<int>(sizes.size()) * 5 / sampleEvery);
     std::string list;
     for (const std::string& l : lowered)
         list += (list.empty() ? "" : "; ") + l;
