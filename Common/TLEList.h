@@ -89,4 +89,7 @@ private:
     // The orbital elements the "omm" element being read has given so far,
     // one bit per key by its place in the reader's key table.
     unsigned m_orbitalGiven = 0;
+    // The latest MEAN_ELEMENT_THEORY of that "omm" element is SGP4: its sets
+    // keep ephemeris type 0, whatever EPHEMERIS_TYPE says.
+    bool m_theorySGP4 = false;
 };

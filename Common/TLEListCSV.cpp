@@ -11,6 +11,8 @@
 #include <wx/file.h>
 #include <wx/wfstream.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -77,8 +79,7 @@ bool TLEList::LoadCSVFile(wxString path)
     }
 
     // Each column looked up once for the file; the cells are then read in
-    // place. A row shorter than a column's position lacks that cell: it
-    // reads as a blank one (a trailing comma leaves the last cell out too).
+    // place.
     std::map<const char*, int> positions;
     auto column = [&](const char* key) -> int {
         const auto known = positions.find(key);
@@ -96,6 +97,24 @@ bool TLEList::LoadCSVFile(wxString path)
             return nullptr;
         return &cells[static_cast<std::size_t>(position)];
     };
+    // A row holds a set only with a cell in every one of the columns read:
+    // one that ends sooner (a download cut short) would load with the cells
+    // it lost as 0. A row ending in a comma lacks its last cell too. When
+    // the header lacks one of the columns, no row can hold a set.
+    bool headerComplete = true;
+    std::size_t cellsNeeded = 0;
+    auto need = [&](const char* key) {
+        const int position = column(key);
+        headerComplete = headerComplete && position >= 0;
+        cellsNeeded = std::max(cellsNeeded, static_cast<std::size_t>(position + 1));
+    };
+    for (const char* key :
+         {"OBJECT_NAME", "OBJECT_ID", "EPOCH", "EPHEMERIS_TYPE", "CLASSIFICATION_TYPE"})
+        need(key);
+    for (const DoubleKey& k : kDoubleKeys)
+        need(k.key);
+    for (const IntKey& k : kIntKeys)
+        need(k.key);
     NoradSat check;
     const ScopedSlot<NoradSat> checking(m_check, check);
     m_readingPath = path;
@@ -103,11 +122,20 @@ bool TLEList::LoadCSVFile(wxString path)
     const int rowCount = static_cast<int>(table.rows.size());
     for (int row = 0; row < rowCount && result; ++row)
     {
+        const std::vector<wxString>& cells = table.rows[static_cast<std::size_t>(row)];
+        // A line of white space is no record, as an empty line is none.
+        if (cells.size() == 1 && IsBlank(cells.front()))
+            continue;
         OMMElements record;
         wxString* nameCell = cellOf("OBJECT_NAME", row);
-        if (!nameCell)
+        if (!nameCell || (headerComplete && cells.size() < cellsNeeded))
         {
             PZ_LOG_ERROR(kSource, function)("Error in CSV TLE file format: %s", path);
+            ++skippedRecords;
+            continue;
+        }
+        if (!headerComplete)
+        {
             ++skippedRecords;
             continue;
         }
@@ -123,44 +151,26 @@ bool TLEList::LoadCSVFile(wxString path)
             if (!IsBlank(record.OBJECT_NAME))
                 return Quoted(record.OBJECT_NAME); // cut as the message cuts it
             wxString number;
-            if (const wxString* cell = cellOf("NORAD_CAT_ID", row))
-                number = catalogueUnquoted ? *cell : Unquoted(*cell, number);
-            return Quoted(number);
+            const wxString& cell = *cellOf("NORAD_CAT_ID", row);
+            return Quoted(catalogueUnquoted ? cell : Unquoted(cell, number));
         };
 
-        // The columns in the order they are asked for; when the header
-        // lacks one of them, every row is skipped without a message. A blank
-        // cell, or one the row is too short to hold, leaves its value empty:
-        // 0 for most numbers, a refusal for an orbital element.
-        bool complete = true;
-        const wxString blank;
+        // The columns in the order they are asked for, every cell there. A
+        // blank cell leaves its value empty: 0 for most numbers, a refusal
+        // for an orbital element.
         auto text = [&](const char* key, wxString& out) {
-            if (!complete || column(key) < 0)
-            {
-                complete = false;
-                return;
-            }
-            if (wxString* cell = cellOf(key, row))
-            {
-                Unquote(*cell);
-                out.swap(*cell);
-            }
+            wxString& cell = *cellOf(key, row);
+            Unquote(cell);
+            out.swap(cell);
         };
         auto number = [&](const char* key, double* d, int* i, bool orbital) {
-            if (!complete || !result)
+            if (!result)
                 return;
-            if (column(key) < 0)
-            {
-                complete = false;
-                return;
-            }
-            wxString* cell = cellOf(key, row);
-            if (cell)
-                Unquote(*cell);
+            wxString& cell = *cellOf(key, row);
+            Unquote(cell);
             if (i == &record.NORAD_CAT_ID)
                 catalogueUnquoted = true;
-            const wxString& value = cell ? *cell : blank;
-            const ValueState state = d ? ParseDoubleText(value, *d) : ParseIntText(value, *i);
+            const ValueState state = d ? ParseDoubleText(cell, *d) : ParseIntText(cell, *i);
             if (state == ValueState::Missing && orbital)
             {
                 MissingValueMessage(function, key, shownName(), path);
@@ -168,7 +178,7 @@ bool TLEList::LoadCSVFile(wxString path)
             }
             else if (state == ValueState::Invalid || (i == &record.NORAD_CAT_ID && *i < 0))
             {
-                InvalidValueMessage(function, key, shownName(), value, path);
+                InvalidValueMessage(function, key, shownName(), cell, path);
                 result = false;
             }
         };
@@ -185,10 +195,8 @@ bool TLEList::LoadCSVFile(wxString path)
         for (const DoubleKey& k : kDoubleKeys)
             if (!k.orbital)
                 number(k.key, &(record.*k.member), nullptr, false);
-        if (result && complete)
+        if (result)
             result = AddOMM(record, function);
-        else if (!complete)
-            ++skippedRecords;
     }
     m_readingPath.clear();
     if (!empty())

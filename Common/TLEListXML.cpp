@@ -126,6 +126,7 @@ bool TLEList::LoadXMLOMM(const pugi::xml_node& omm)
 {
     OMMElements record;
     m_orbitalGiven = 0;
+    m_theorySGP4 = false;
     // An orbital element that no segment so far gave refuses the set; one
     // given in an earlier segment carries over with the record.
     auto orbitalGiven = [&](const pugi::xml_node& segment) {
@@ -225,6 +226,7 @@ bool TLEList::LoadXMLMetadata(const pugi::xml_node& metadata, OMMElements& recor
         {
             // Publishers write SGP4 for every general-perturbations set, deep-space
             // ones included: it leaves the model to the orbit's period (SGP4 or SDP4).
+            m_theorySGP4 = text == L"SGP4";
             if (text == L"SGP")
                 record.EPHEMERIS_TYPE = 1;
             else if (text == L"SGP4")
@@ -319,9 +321,16 @@ bool TLEList::LoadXMLTLEParameters(const pugi::xml_node& tleParameters, OMMEleme
             int type = 0;
             if (!ReadXMLInt(item, text, function, record, m_readingPath, type))
                 return false;
-            if (record.EPHEMERIS_TYPE == 0)
+            // Under SGP4 the set keeps type 0, the model left to the period:
+            // 2 names that theory, any other type another one.
+            bool mismatch = false;
+            if (m_theorySGP4)
+                mismatch = type != 0 && type != 2;
+            else if (record.EPHEMERIS_TYPE == 0)
                 record.EPHEMERIS_TYPE = type;
-            else if (type != 0 && type != record.EPHEMERIS_TYPE)
+            else
+                mismatch = type != 0 && type != record.EPHEMERIS_TYPE;
+            if (mismatch)
                 PZ_LOG_WARNING(kSource, function)
             ("Warning, EPHEMERIS_TYPE does not match MEAN_ELEMENT_THEORY, on Satellite: "
              "%s\nProceeding with default.",

@@ -1,7 +1,9 @@
 // A set that lacks one of its six orbital elements is refused, in every form
 // the value can be missing in; before, it loaded with 0 (an equatorial orbit
-// for a missing inclination) and a short CSV row was skipped without a word.
-// A missing EPOCH stays refused and the other keys keep their default of 0.
+// for a missing inclination). A missing EPOCH stays refused and the other
+// keys keep their default of 0. A CSV row that lacks a cell altogether (a
+// download cut short) is no set: it is named, counted and passed over, and
+// the rows after it load; before, it loaded with the lost values as 0.
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/ElementFileTests.h"
@@ -74,7 +76,16 @@ const std::vector<MissingForm>& MissingForms()
              return Csv({Named("FIRST"), Named("SECOND", {{key, " "}})},
                         KeysEndingWith({key, "OBJECT_ID"}));
          }},
-        {"CSV blank last cell", "csv",
+    };
+    return forms;
+}
+
+// The forms of a CSV row that lacks the key's cell: the file of a complete
+// set FIRST and the set SECOND, its row ending before that cell.
+const std::vector<MissingForm>& CutForms()
+{
+    static const std::vector<MissingForm> forms = {
+        {"CSV blank last cell after a final comma", "csv",
          [](const std::string& key) {
              return Csv({Named("FIRST"), Named("SECOND", {{key, ""}})}, KeysEndingWith({key}));
          }},
@@ -84,9 +95,9 @@ const std::vector<MissingForm>& MissingForms()
          }},
         {"CSV row two cells short", "csv",
          [](const std::string& key) {
-             return Csv({Named("FIRST"),
-                         Named("SECOND", {{key, kAbsent}, {"OBJECT_ID", kAbsent}})},
-                        KeysEndingWith({key, "OBJECT_ID"}));
+             const std::string other = key == "OBJECT_ID" ? "EPOCH" : "OBJECT_ID";
+             return Csv({Named("FIRST"), Named("SECOND", {{key, kAbsent}, {other, kAbsent}})},
+                        KeysEndingWith({key, other}));
          }},
     };
     return forms;
@@ -166,22 +177,119 @@ TEST_F(MissingValue, ACsvHeaderWithoutAColumnSkipsEveryRowAsBefore)
     for (const Key& k : Keys())
         if (std::string(k.key) != "INCLINATION")
             order.push_back(k.key);
-    const wxString path = Write("no-column.csv", Csv({Named("FIRST"), Named("SECOND")}, order));
+    // a cut row too: no row can hold a set, so none is named
+    const wxString path = Write(
+        "no-column.csv",
+        Csv({Named("FIRST"), Named("SECOND"), Named("CUT", {{"MEAN_MOTION_DDOT", kAbsent}})},
+            order));
     EXPECT_TRUE(list.LoadFile(path));
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(list.skippedRecords, 2);
+    EXPECT_EQ(list.skippedRecords, 3);
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
 }
 
-TEST_F(MissingValue, AShortRowOfAPublishedTableIsRefused)
+class CutRow : public ElementFileTests::Fixture
 {
-    // The second row ends after three of its 17 cells.
-    const wxString path = TestSupport::DataDir() + "/tlecmd/short_row.csv";
-    EXPECT_FALSE(list.LoadFile(path));
-    EXPECT_EQ(ElementFileTests::Names(list), std::vector<wxString>{"VANGUARD 1"});
-    EXPECT_TRUE(log.Contains(
-        wxLOG_Error, "Invalid value for MEAN_MOTION, on satellite: ISS (ZARYA)\nValue: \nFile: " + path))
-        << log.Dump();
+protected:
+    // The load is true, the sets named are those loaded, and the cut rows
+    // were each named once and counted.
+    void ExpectSkipped(const wxString& path, const std::vector<wxString>& names, int cut)
+    {
+        log.Clear();
+        EXPECT_TRUE(list.LoadFile(path)) << log.Dump();
+        EXPECT_EQ(ElementFileTests::Names(list), names);
+        EXPECT_EQ(list.skippedRecords, cut);
+        EXPECT_EQ(log.Entries().size(), static_cast<std::size_t>(cut)) << log.Dump();
+        for (const TestSupport::LogEntry& e : log.Entries())
+        {
+            EXPECT_EQ(e.level, wxLOG_Error);
+            EXPECT_EQ(e.text, "Error in CSV TLE file format: " + path);
+        }
+    }
+};
+
+TEST_F(CutRow, ARowLackingTheCellOfAnyColumnIsNamedAndSkipped)
+{
+    for (const MissingForm& form : CutForms())
+        for (const Key& k : Keys())
+        {
+            SCOPED_TRACE(std::string(form.what) + ", " + k.key);
+            ExpectSkipped(Write("cut.csv", form.file(k.key)), {"FIRST"}, 1);
+        }
+}
+
+TEST_F(CutRow, ALastRowCutShortLoadsTheRowsBeforeIt)
+{
+    // A download stopped inside the last row: it has no line end, and the
+    // cells after the cut are gone.
+    const std::string header = Csv({});
+    const std::string row = Csv({Values{}}).substr(header.size());
+    // The row through the first place it holds the text.
+    auto through = [&](const std::string& text) {
+        EXPECT_NE(row.find(text), std::string::npos) << text;
+        return row.substr(0, row.find(text) + text.size());
+    };
+    const struct
+    {
+        const char* what;
+        std::string row;
+    } cases[] = {
+        {"after MEAN_ANOMALY", through(",325.0288")},
+        {"after MEAN_ANOMALY and its comma", through(",325.0288,")},
+        {"after NORAD_CAT_ID", through(",25544")},
+        {"after REV_AT_EPOCH", through(",56353")},
+        {"inside MEAN_MOTION_DOT", through(",-0.000011606,-0.000")},
+        {"after MEAN_MOTION_DOT and its comma", through(",-0.00002182,")},
+        {"inside EPOCH", through(",2008-09")},
+        {"after the name", through("ISS (ZARYA)")},
+    };
+    const std::string rows = Csv({Named("FIRST"), Named("SECOND")});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ExpectSkipped(Write("cut.csv", rows + c.row), {"FIRST", "SECOND"}, 1);
+        // and with its line end, as another tool may have written it
+        ExpectSkipped(Write("cut.csv", rows + c.row + "\r\n"), {"FIRST", "SECOND"}, 1);
+    }
+}
+
+TEST_F(CutRow, ARowCutBeforeItsOrbitalElementsDoesNotStopTheRowsAfterIt)
+{
+    const std::string head = Csv({Named("FIRST")});
+    const std::string tail = Csv({Named("SECOND"), Named("THIRD")});
+    const wxString path =
+        Write("middle.csv", head + "CUT,1998-067A,2008-09-20T12:00:00\n" +
+                                "CUT TOO,1998-067A,2008-09-20T12:00:00,15.7\n" +
+                                tail.substr(tail.find('\n') + 1));
+    ExpectSkipped(path, {"FIRST", "SECOND", "THIRD"}, 2);
+}
+
+TEST_F(CutRow, AShortRowOfAPublishedTableIsSkipped)
+{
+    // The second row ends after three of its 17 cells; its columns come
+    // in the reverse of the published order.
+    ExpectSkipped(TestSupport::DataDir() + "/tlecmd/short_row.csv",
+                  {"geo relay", "OBJECT A", "VANGUARD 1"}, 1);
+}
+
+TEST_F(CutRow, EmptyLinesAndLinesOfBlanksAreNoRecords)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> order;
+    } headers[] = {{"name first", {}}, {"name last", KeysEndingWith({"OBJECT_NAME"})}};
+    for (const auto& h : headers)
+    {
+        SCOPED_TRACE(h.what);
+        const std::string head = Csv({}, h.order);
+        const std::string first = Csv({Named("FIRST")}, h.order).substr(head.size());
+        const std::string second = Csv({Named("SECOND")}, h.order).substr(head.size());
+        ExpectSkipped(Write("blank.csv", head + "\n" + first + "\r\n \t\n" + second + "\n   "),
+                      {"FIRST", "SECOND"}, 0);
+        ExpectSkipped(Write("blank.csv", head + first + second + "\t \n\n"), {"FIRST", "SECOND"},
+                      0);
+    }
 }
 
 TEST_F(MissingValue, AnXmlSegmentTakesTheElementsOfTheOneBeforeIt)

@@ -603,7 +603,7 @@ TEST_F(OMMBadInput, XmlTheoryAndEphemerisType)
         bool warning;
     };
     const Case cases[] = {
-        {"SGP4", "0", '0', false}, {"SGP4", "2", '2', false}, {"SGP4", "3", '3', false},
+        {"SGP4", "0", '0', false}, {"SGP4", "2", '0', false}, {"SGP4", "3", '0', true},
         {"SDP4", "0", '3', false}, {"SDP4", "2", '3', true},  {"SGP", "1", '1', false},
         {"SGP8", "5", '4', true},
     };
