@@ -14,6 +14,7 @@
 #include <wx/colordlg.h>
 #include <wx/combo.h>
 #include <wx/datectrl.h>
+#include <wx/dateevt.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -142,6 +143,8 @@ TLETrackSetDlg::TLETrackSetDlg(wxWindow* parent, wxWindowID id, const wxString& 
     m_StartLabel = new wxStaticText(m_TimeBox, wxID_ANY, _("Start Date/Time:"));
     startRow->Add(m_StartLabel, label);
     m_StartDatePicker = new wxDatePickerCtrl(m_TimeBox, wxID_ANY);
+    if (wxComboCtrl* const combo = DateCombo())
+        combo->Bind(wxEVT_COMBOBOX_DROPDOWN, &TLETrackSetDlg::OnCalendarOpen, this);
     startRow->Add(m_StartDatePicker, label);
     m_StartTimePicker = new wxTimePickerCtrl(m_TimeBox, wxID_ANY);
     startRow->Add(m_StartTimePicker, label);
@@ -228,14 +231,27 @@ void TLETrackSetDlg::OnCharHook(wxKeyEvent& event)
     DialogHelp::OnCharHook(this, event);
 }
 
+wxComboCtrl* TLETrackSetDlg::DateCombo() const
+{
+    for (wxWindow* child : m_StartDatePicker->GetChildren())
+        if (auto* const combo = wxDynamicCast(child, wxComboCtrl))
+            return combo;
+    return nullptr;
+}
+
+void TLETrackSetDlg::OnCalendarOpen(wxCommandEvent& event)
+{
+    // Taken as it drops down, for a click on its arrow and for Alt+Down
+    // alike: a calendar browsed by mouse alone sees no key before Escape.
+    m_CalendarOpenedOn = m_StartDatePicker->GetValue();
+    event.Skip();
+}
+
 bool TLETrackSetDlg::CalendarKey(const wxKeyEvent& event)
 {
     // The toolkit's drop-down leaves the keyboard in the date field, where
     // its calendar never sees a key and Escape would cancel the dialog.
-    wxComboCtrl* combo = nullptr;
-    for (wxWindow* child : m_StartDatePicker->GetChildren())
-        if (!combo)
-            combo = wxDynamicCast(child, wxComboCtrl);
+    wxComboCtrl* const combo = DateCombo();
     if (!combo || !combo->IsPopupShown() || event.GetModifiers() != wxMOD_NONE)
         return false;
     wxCalendarCtrl* const calendar = m_StartDatePicker->GetCalendar();
@@ -243,10 +259,7 @@ bool TLETrackSetDlg::CalendarKey(const wxKeyEvent& event)
     switch (event.GetKeyCode())
     {
     case WXK_ESCAPE:
-        // Closing hands the calendar's day to the field, so the calendar
-        // goes back to the field's day first.
-        combo->GetPopupControl()->SetStringValue(combo->GetValue());
-        combo->HidePopup(true);
+        CancelCalendar(*combo);
         return true;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
@@ -289,6 +302,26 @@ bool TLETrackSetDlg::CalendarKey(const wxKeyEvent& event)
     if (day.IsValid())
         calendar->SetDate(day);
     return true;
+}
+
+void TLETrackSetDlg::CancelCalendar(wxComboCtrl& combo)
+{
+    // The toolkit's picker hands every change of the calendar (a month's or
+    // a year's arrow, a click on a day) to the field at once, and closing
+    // hands it the calendar's day: both go back to the opening's date first.
+    const wxString shown = combo.GetValue();
+    if (m_CalendarOpenedOn.IsValid())
+        m_StartDatePicker->SetValue(m_CalendarOpenedOn);
+    else
+        combo.GetPopupControl()->SetStringValue(shown);
+    combo.HidePopup(true);
+    // Whatever follows the date's changes heard of the browsed days, so it
+    // hears of the return too.
+    if (combo.GetValue() != shown)
+    {
+        wxDateEvent back(m_StartDatePicker, m_StartDatePicker->GetValue(), wxEVT_DATE_CHANGED);
+        m_StartDatePicker->GetEventHandler()->ProcessEvent(back);
+    }
 }
 
 void TLETrackSetDlg::OnInitDialog(wxInitDialogEvent& event)

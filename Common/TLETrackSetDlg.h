@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class wxButton;
+class wxComboCtrl;
 class wxDatePickerCtrl;
 class wxSpinCtrl;
 class wxStaticBox;
@@ -116,14 +117,25 @@ public:
     static wxDateTime FromPickers(const wxDateTime& date, const wxDateTime& time);
 
 private:
+    // The drop-down of the date picker (the toolkit's generic picker is a
+    // combo whose pop-up is the calendar), else null.
+    wxComboCtrl* DateCombo() const;
+    // Notes the field's date as the calendar drops down.
+    void OnCalendarOpen(wxCommandEvent& event);
     // While the date's calendar is dropped down, the keys are its own:
     // arrows and pages move its day, Return, Enter or Space picks it and
-    // Escape closes it alone. True when the key was one of these.
+    // Escape closes it, putting back the date the field held when it
+    // opened. True when the key was one of these.
     bool CalendarKey(const wxKeyEvent& event);
+    // Escape in the calendar: closes it with the field's date as it was
+    // when the calendar opened.
+    void CancelCalendar(wxComboCtrl& combo);
     // Both pickers to m_Start.
     void SetPickers();
     // The spin control and the swatch to m_LineWidth and m_Colour.
     void ShowLineStyle();
+
+    wxDateTime m_CalendarOpenedOn; // the field's date when the calendar last dropped down
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,10 +3,12 @@
 // by the X server as a keyboard and a mouse send them. While the date's
 // calendar is shown it takes the keys: arrows and pages move its day within
 // the dates offered, Return, the keypad's Enter or Space picks the day into
-// the date field without pressing OK, and Escape closes the calendar alone.
+// the date field without pressing OK, and Escape closes the calendar alone
+// with the date the field held when it opened, whatever was browsed in it.
 // Before, Escape cancelled the whole dialog and threw away what was typed,
-// and no key moved the day. Escape in a colour or font chooser and in a text
-// field's context menu closes that alone too.
+// no key moved the day, and after a month's arrow or a click on a day
+// Escape kept the day browsed to. Escape in a colour or font chooser and in
+// a text field's context menu closes that alone too.
 #include "Common/TLETrackSetDlg.h"
 #include "Pelorin/Ids.h"
 #include "Pelorin/MainFrame.h"
@@ -29,10 +31,13 @@
 #include <X11/extensions/XTest.h>
 
 #include <wx/button.h>
+#include <wx/calctrl.h>
 #include <wx/combo.h>
 #include <wx/datectrl.h>
+#include <wx/dateevt.h>
 #include <wx/intl.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -153,6 +158,84 @@ wxPoint CentreOf(const wxWindow& window)
     return {rect.x + rect.width / 2, rect.y + rect.height / 2};
 }
 
+wxPoint CentreOf(const wxRect& rect)
+{
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
+// The input windows of the toolkit's calendar widget (the pop-up's
+// wxCalendarCtrl is a GtkCalendar) on the screen: the one of the days' grid,
+// and the four arrows of its heading, left to right: month back, month on,
+// year back, year on (the month stands before the year). Empty when it is
+// not shown.
+struct CalendarPlaces
+{
+    wxRect days;
+    std::vector<wxRect> arrows;
+};
+
+CalendarPlaces PlacesOf(wxCalendarCtrl& calendar)
+{
+    CalendarPlaces places;
+    GtkWidget* const widget = calendar.GetHandle();
+    if (!GTK_IS_CALENDAR(widget) || !gtk_widget_get_mapped(widget))
+        return places;
+    std::vector<wxRect> inputs;
+    GList* const children = gdk_window_get_children(gtk_widget_get_window(widget));
+    for (GList* item = children; item; item = item->next)
+    {
+        GdkWindow* const window = GDK_WINDOW(item->data);
+        gpointer owner = nullptr;
+        gdk_window_get_user_data(window, &owner);
+        if (owner != widget || !gdk_window_is_input_only(window) || !gdk_window_is_visible(window))
+            continue;
+        int x = 0, y = 0;
+        gdk_window_get_origin(window, &x, &y);
+        inputs.emplace_back(x, y, gdk_window_get_width(window), gdk_window_get_height(window));
+    }
+    g_list_free(children);
+    const auto largest = std::max_element(inputs.begin(), inputs.end(),
+                                          [](const wxRect& a, const wxRect& b)
+                                          { return a.width * a.height < b.width * b.height; });
+    if (largest == inputs.end())
+        return places;
+    places.days = *largest;
+    inputs.erase(largest);
+    std::sort(inputs.begin(), inputs.end(),
+              [](const wxRect& a, const wxRect& b) { return a.x < b.x; });
+    places.arrows = inputs;
+    return places;
+}
+
+// The centre of a day of the month shown, in the grid of six weeks of seven
+// days that begins with the week of its first day; the first day of the
+// week is the locale's, as for the toolkit.
+wxPoint DayOnScreen(const wxRect& days, const wxDateTime& day)
+{
+    wxDateTime::WeekDay first = wxDateTime::Sun;
+    wxDateTime::GetFirstWeekDay(&first);
+    const wxDateTime firstOfMonth(1, day.GetMonth(), day.GetYear());
+    const int lead = (firstOfMonth.GetWeekDay() - first + 7) % 7;
+    const int place = lead + day.GetDay() - 1;
+    return {days.x + days.width * (2 * (place % 7) + 1) / 14,
+            days.y + days.height * (2 * (place / 7) + 1) / 12};
+}
+
+// What is clicked while the calendar is shown, before its keys. The days
+// clicked lie after the epoch's date, the first offered.
+enum class Click
+{
+    MonthOn,   // the month's ">" arrow
+    YearOn,    // the year's ">" arrow
+    DayOnce,   // 2008-09-24, once
+    DayTwice,  // 2008-09-26, a double click
+    DateArrow, // the date picker's own arrow again
+    Beside,    // the dialog's Start Date/Time label, beside the calendar
+};
+
+const wxDateTime kClickedOnce(24, wxDateTime::Sep, 2008);
+const wxDateTime kClickedTwice(26, wxDateTime::Sep, 2008);
+
 class TrackSettingsKeysTest : public WithWindowManager<>
 {
 protected:
@@ -218,46 +301,116 @@ protected:
 
 // The track settings with 6 typed into Track Length (hours) and the start
 // date's calendar dropped down by a click on its arrow or by Alt+Down in the
-// date field; then the keys. The dialog stays open with the 6, the date
-// field shows the day picked (the start's own after Escape), and OK hands
-// back both.
+// date field; then clicks in the calendar or beside it, each awaited (the
+// field's text changed, or the calendar closed), and the keys. The dialog
+// stays open with the 6, the date field shows the day picked (the start's
+// own after Escape, whatever was browsed: the field follows every change of
+// the calendar, and Escape used to keep the day browsed to), a handler of
+// the date's changes last heard of that day, and OK hands back both.
 TEST_F(TrackSettingsKeysTest, TheCalendarTakesItsKeysAndEscapeClosesItAlone)
 {
     const struct
     {
         const char* what;
         bool byArrow; // else Alt+Down in the date field
+        std::vector<Click> clicks;
         std::vector<std::string> keys;
         const char* date; // in the date field after the keys, and handed back
     } cases[] = {
-        {"Escape, opened by its arrow", true, {"Escape"}, "2008-09-20"},
-        {"Escape, opened by Alt+Down", false, {"Escape"}, "2008-09-20"},
-        {"a day moved, then Escape", false, {"Right", "Down", "Escape"}, "2008-09-20"},
-        {"Right and Return", false, {"Right", "Return"}, "2008-09-21"},
-        {"Right and Return, opened by its arrow", true, {"Right", "Return"}, "2008-09-21"},
-        {"Down and the keypad's Enter", false, {"Down", "KP_Enter"}, "2008-09-27"},
+        {"Escape, opened by its arrow", true, {}, {"Escape"}, "2008-09-20"},
+        {"Escape, opened by Alt+Down", false, {}, {"Escape"}, "2008-09-20"},
+        {"a day moved, then Escape", false, {}, {"Right", "Down", "Escape"}, "2008-09-20"},
+        {"Right and Return", false, {}, {"Right", "Return"}, "2008-09-21"},
+        {"Right and Return, opened by its arrow", true, {}, {"Right", "Return"}, "2008-09-21"},
+        {"Down and the keypad's Enter", false, {}, {"Down", "KP_Enter"}, "2008-09-27"},
         {"Down, Up, Left held at the epoch's date, Right, Right and Space",
          false,
+         {},
          {"Down", "Up", "Left", "Right", "Right", "space"},
          "2008-09-22"},
-        {"Page Down and Return", true, {"Next", "Return"}, "2008-10-20"},
+        {"Page Down and Return", true, {}, {"Next", "Return"}, "2008-10-20"},
         {"Page Down, Page Down, Page Up and Return",
          false,
+         {},
          {"Next", "Next", "Prior", "Return"},
          "2008-10-20"},
         {"the keypad's Right, Page Down and Enter",
          false,
+         {},
          {"KP_Right", "KP_Next", "KP_Enter"},
          "2008-10-21"},
-        {"Left on the epoch's date and Return", false, {"Left", "Return"}, "2008-09-20"},
+        {"the keypad's Page Down, Page Down, Page Up and Enter",
+         false,
+         {},
+         {"KP_Next", "KP_Next", "KP_Prior", "KP_Enter"},
+         "2008-10-20"},
+        {"Left on the epoch's date and Return", false, {}, {"Left", "Return"}, "2008-09-20"},
         {"Down, then Page Up past the epoch's date, and Return",
          false,
+         {},
          {"Down", "Prior", "Return"},
          "2008-09-20"},
         {"Up past the epoch's date, Right and Return",
          true,
+         {},
          {"Up", "Right", "Return"},
          "2008-09-21"},
+        // Escape after browsing by mouse: the field already showed the day
+        // browsed to.
+        {"the month's arrow, then Escape, opened by its arrow",
+         true,
+         {Click::MonthOn},
+         {"Escape"},
+         "2008-09-20"},
+        {"the month's arrow, then Escape, opened by Alt+Down",
+         false,
+         {Click::MonthOn},
+         {"Escape"},
+         "2008-09-20"},
+        {"the year's arrow, then Escape, opened by its arrow",
+         true,
+         {Click::YearOn},
+         {"Escape"},
+         "2008-09-20"},
+        {"the year's arrow, then Escape, opened by Alt+Down",
+         false,
+         {Click::YearOn},
+         {"Escape"},
+         "2008-09-20"},
+        {"a click on a day, then Escape, opened by its arrow",
+         true,
+         {Click::DayOnce},
+         {"Escape"},
+         "2008-09-20"},
+        {"a click on a day, then Escape, opened by Alt+Down",
+         false,
+         {Click::DayOnce},
+         {"Escape"},
+         "2008-09-20"},
+        {"the month's arrow, Right, then Escape, opened by its arrow",
+         true,
+         {Click::MonthOn},
+         {"Right", "Escape"},
+         "2008-09-20"},
+        {"the month's arrow, Right, then Escape, opened by Alt+Down",
+         false,
+         {Click::MonthOn},
+         {"Right", "Escape"},
+         "2008-09-20"},
+        // Every other close keeps the calendar's day.
+        {"the month's arrow and Return", false, {Click::MonthOn}, {"Return"}, "2008-10-20"},
+        {"the month's arrow, then the date's arrow again",
+         true,
+         {Click::MonthOn, Click::DateArrow},
+         {},
+         "2008-10-20"},
+        {"the year's arrow, then a click beside the calendar",
+         false,
+         {Click::YearOn, Click::Beside},
+         {},
+         "2009-09-20"},
+        {"a double click on a day, opened by its arrow", true, {Click::DayTwice}, {}, "2008-09-26"},
+        {"a double click on a day, opened by Alt+Down", false, {Click::DayTwice}, {}, "2008-09-26"},
     };
     bool pictured = false;
     for (const auto& c : cases)
@@ -267,9 +420,25 @@ TEST_F(TrackSettingsKeysTest, TheCalendarTakesItsKeysAndEscapeClosesItAlone)
         WriteAsMainWindow(dialog);
         wxComboCtrl* const combo = DateCombo(dialog);
         ASSERT_NE(combo, nullptr) << "the date picker is no drop-down";
-        wxString fieldBefore, fieldAfter, hoursAfter;
+        wxCalendarCtrl* const calendar = dialog.m_StartDatePicker->GetCalendar();
+        // As a handler of the dialog that recomputes something from the date.
+        std::vector<wxDateTime> heard;
+        dialog.m_StartDatePicker->Bind(wxEVT_DATE_CHANGED,
+                                       [&heard](wxDateEvent& event)
+                                       {
+                                           heard.push_back(event.GetDate());
+                                           event.Skip();
+                                       });
+        wxString fieldBefore, fieldAfter, hoursAfter, fieldBeforeClick;
         bool openAfter = false, calendarAfter = true;
         int result = wxID_NONE;
+        const auto calendarShown = [&]
+        {
+            wxWindow* const popup = combo->GetPopupWindow();
+            return combo->IsPopupShown() && popup && popup->IsShownOnScreen() &&
+                   !PlacesOf(*calendar).arrows.empty() &&
+                   KeyGuard::TakesAnsweringKeys(dialog.GetHandle());
+        };
         Steps steps;
         Send(steps, "the track settings take keys", TakesKeys(TrackSettings),
              [&](KeyTrain& train)
@@ -293,25 +462,70 @@ TEST_F(TrackSettingsKeysTest, TheCalendarTakesItsKeysAndEscapeClosesItAlone)
                 dialog.m_StartDatePicker->SetFocus();
                 train.Chord("Alt_L", "Down");
             });
-        Send(
-            steps, "the calendar was shown and the dialog takes keys",
-            [&]
+        steps.When("the calendar was shown and the dialog takes keys", calendarShown,
+                   [&]
+                   {
+                       // Drawn, and so mapped where the clicks will land.
+                       Waits::Shown(*combo->GetPopupWindow());
+                       if (pictured)
+                           return;
+                       SavePicture(Waits::Screen::Picture(), "track-settings-calendar");
+                       pictured = true;
+                   });
+        // Each click once the one before took effect.
+        std::function<bool()> ready = [] { return true; };
+        for (const Click click : c.clicks)
+        {
+            Send(steps, "the calendar is ready for a click", ready,
+                 [&, click](KeyTrain& train)
+                 {
+                     fieldBeforeClick = combo->GetValue();
+                     const CalendarPlaces places = PlacesOf(*calendar);
+                     ASSERT_EQ(places.arrows.size(), 4u) << "the calendar's arrows are not found";
+                     wxPoint at;
+                     switch (click)
+                     {
+                     case Click::MonthOn:
+                         at = CentreOf(places.arrows[1]);
+                         break;
+                     case Click::YearOn:
+                         at = CentreOf(places.arrows[3]);
+                         break;
+                     case Click::DayOnce:
+                         at = DayOnScreen(places.days, kClickedOnce);
+                         break;
+                     case Click::DayTwice:
+                         at = DayOnScreen(places.days, kClickedTwice);
+                         train.Click(at.x, at.y);
+                         break;
+                     case Click::DateArrow:
+                     {
+                         const wxRect rect = combo->GetScreenRect();
+                         at = {rect.GetRight() - combo->GetButtonSize().x / 2,
+                               rect.y + rect.height / 2};
+                         break;
+                     }
+                     case Click::Beside:
+                         at = CentreOf(*dialog.m_StartLabel);
+                         break;
+                     }
+                     train.Click(at.x, at.y);
+                 });
+            const bool closes =
+                click == Click::DayTwice || click == Click::DateArrow || click == Click::Beside;
+            ready = [&, closes]
             {
-                wxWindow* const popup = combo->GetPopupWindow();
-                return combo->IsPopupShown() && popup && popup->IsShownOnScreen() &&
-                       KeyGuard::TakesAnsweringKeys(dialog.GetHandle());
-            },
-            [&](KeyTrain& train)
-            {
-                if (!pictured)
-                {
-                    Waits::Shown(*combo->GetPopupWindow());
-                    SavePicture(Waits::Screen::Picture(), "track-settings-calendar");
-                    pictured = true;
-                }
-                for (const std::string& key : c.keys)
-                    train.Tap(key, Milliseconds(40));
-            });
+                if (closes)
+                    return !combo->IsPopupShown();
+                return combo->GetValue() != fieldBeforeClick && calendarShown();
+            };
+        }
+        Send(steps, "the clicks took effect", ready,
+             [&](KeyTrain& train)
+             {
+                 for (const std::string& key : c.keys)
+                     train.Tap(key, Milliseconds(40));
+             });
         steps.When(
             "the keys were taken", [] { return true; },
             [&]
@@ -336,6 +550,11 @@ TEST_F(TrackSettingsKeysTest, TheCalendarTakesItsKeysAndEscapeClosesItAlone)
         date.ParseISODate(c.date);
         EXPECT_EQ(fieldBefore, Shown(UtcDateTime(2008, 9, 20, 12, 0, 0)));
         EXPECT_EQ(fieldAfter, Shown(date)) << "the date field shows another day";
+        if (!heard.empty())
+        {
+            EXPECT_EQ(Shown(heard.back()), Shown(date))
+                << "the date's last change heard of is of another day";
+        }
     }
 }
 
