@@ -21,6 +21,10 @@ namespace
 // for digit: -1.2E-7 times 1e8 is 11.999999999999998 in binary.
 const double kDigitSlack = 1e-9;
 
+// The epoch's fraction of the day has eight digits: steps of 1e-8 day.
+const std::int64_t kStepsPerDay = 100000000;
+const std::int64_t kMicrosecondsPerStep = 864; // 86400 s / 1e8
+
 // Digits of a field wider than the format allows are capped here; the line
 // is then too long and the line checks refuse it (no overflow on the way).
 const double kDigitCap = 1e12;
@@ -166,7 +170,7 @@ bool Digits(const wchar_t* t, std::size_t i, std::size_t count, int& value)
     return true;
 }
 
-// The time of day of the fields as written, in milliseconds (the fraction
+// The time of day of the fields as written, in microseconds (the fraction
 // in microseconds, fractionZero when every digit written of it is 0).
 // Two forms at the day's end stand for the next day's start, nextDay then
 // true: hour 24 with nothing after it but zeros, and a leap second, 60 at
@@ -174,24 +178,24 @@ bool Digits(const wchar_t* t, std::size_t i, std::size_t count, int& value)
 // its fraction. Every other field must lie in its range: a time the date
 // library would roll over (25:00, 12:60, 12:30:60) is no time.
 bool TimeOfDay(int hours, int minutes, int seconds, int fraction, bool fractionZero,
-               std::int64_t& milliseconds, bool& nextDay)
+               std::int64_t& microseconds, bool& nextDay)
 {
     nextDay = false;
     if (hours == 24 && minutes == 0 && seconds == 0 && fractionZero)
     {
         nextDay = true;
-        milliseconds = 0;
+        microseconds = 0;
         return true;
     }
     if (hours == 23 && minutes == 59 && seconds == 60)
     {
         nextDay = true;
-        milliseconds = fraction / 1000;
+        microseconds = fraction;
         return true;
     }
     if (hours > 23 || minutes > 59 || seconds > 59)
         return false;
-    milliseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000) + fraction / 1000;
+    microseconds = ((hours * 60 + minutes) * 60 + seconds) * std::int64_t(1000000) + fraction;
     return true;
 }
 
@@ -227,7 +231,7 @@ bool FractionDigits(const wchar_t* t, std::size_t k, std::size_t n, int& fractio
 
 // "HH:MM:SS" with an optional fraction of one to ten digits, from
 // position i to the end.
-bool ReadTimeOfDay(const wchar_t* t, std::size_t i, std::size_t n, std::int64_t& milliseconds,
+bool ReadTimeOfDay(const wchar_t* t, std::size_t i, std::size_t n, std::int64_t& microseconds,
                    bool& nextDay)
 {
     int hours = 0, minutes = 0, seconds = 0;
@@ -239,12 +243,12 @@ bool ReadTimeOfDay(const wchar_t* t, std::size_t i, std::size_t n, std::int64_t&
     const std::size_t k = i + 8;
     if (k < n && (t[k] != L'.' || n == k + 1 || !FractionDigits(t, k + 1, n, fraction, zero)))
         return false;
-    return TimeOfDay(hours, minutes, seconds, fraction, zero, milliseconds, nextDay);
+    return TimeOfDay(hours, minutes, seconds, fraction, zero, microseconds, nextDay);
 }
 
 // The CCSDS day-of-year forms, "2009-087T12:00:00.000" and "2009-087":
 // the day maps straight onto the TLE epoch.
-bool ReadDayOfYearEpoch(const wxString& text, int& year, int& dayOfYear, std::int64_t& milliseconds)
+bool ReadDayOfYearEpoch(const wxString& text, int& year, int& dayOfYear, std::int64_t& microseconds)
 {
     const std::size_t n = text.length();
     const wchar_t* t = text.wc_str();
@@ -252,11 +256,11 @@ bool ReadDayOfYearEpoch(const wxString& text, int& year, int& dayOfYear, std::in
         return false;
     if (dayOfYear < 1 || dayOfYear > (IsLeap(year) ? 366 : 365))
         return false;
-    milliseconds = 0;
+    microseconds = 0;
     if (n == 8)
         return true;
     bool nextDay = false;
-    if (t[8] != L'T' || !ReadTimeOfDay(t, 9, n, milliseconds, nextDay))
+    if (t[8] != L'T' || !ReadTimeOfDay(t, 9, n, microseconds, nextDay))
         return false;
     if (nextDay)
         NextDay(year, dayOfYear);
@@ -291,7 +295,7 @@ bool ReadDateOnly(const wxString& text, int& year, int& dayOfYear)
 // rather than by the date library, which takes each field past its range
 // and rolls the time over into another day, month or year.
 bool ReadCalendarEpoch(const wxString& text, int& yearOut, int& dayOfYear,
-                       std::int64_t& milliseconds)
+                       std::int64_t& microseconds)
 {
     const wchar_t* t = text.wc_str();
     const std::size_t n = text.length();
@@ -332,7 +336,7 @@ bool ReadCalendarEpoch(const wxString& text, int& yearOut, int& dayOfYear,
         day > length[month - 1] + (IsLeap(year) && month == 2 ? 1 : 0))
         return false;
     bool nextDay = false;
-    if (!TimeOfDay(hours, minutes, seconds, fraction, zero, milliseconds, nextDay))
+    if (!TimeOfDay(hours, minutes, seconds, fraction, zero, microseconds, nextDay))
         return false;
     yearOut = year;
     dayOfYear = before[month - 1] + (IsLeap(year) && month > 2 ? 1 : 0) + day;
@@ -470,22 +474,22 @@ wxString OMMElements::CatalogField(int n)
 }
 
 bool OMMElements::ReadEpoch(const wxString& epochText, int& year, int& dayOfYear,
-                            long long& milliseconds)
+                            long long& microseconds)
 {
     std::size_t start = 0, length = 0;
     TrimmedBounds(epochText, start, length);
     if (length > kLongestEpoch)
         return false;
     const wxString text(epochText.wc_str() + start, length);
-    std::int64_t ms = 0;
-    if (ReadCalendarEpoch(text, year, dayOfYear, ms) || ReadDayOfYearEpoch(text, year, dayOfYear, ms))
+    std::int64_t us = 0;
+    if (ReadCalendarEpoch(text, year, dayOfYear, us) || ReadDayOfYearEpoch(text, year, dayOfYear, us))
     {
-        milliseconds = ms;
+        microseconds = us;
         return true;
     }
     if (ReadDateOnly(text, year, dayOfYear))
     {
-        milliseconds = 0;
+        microseconds = 0;
         return true;
     }
     return false;
@@ -554,11 +558,19 @@ bool OMMElements::ToTLE(const OMMElements& r, wxString& line1, wxString& line2, 
             return Refuse("INCLINATION");
 
         int year = 0, dayOfYear = 0;
-        long long epochMilliseconds = 0;
-        if (!ReadEpoch(r.EPOCH, year, dayOfYear, epochMilliseconds) || year < 1957 || year > 2056)
+        long long microseconds = 0;
+        if (!ReadEpoch(r.EPOCH, year, dayOfYear, microseconds))
             return Refuse("EPOCH");
-        const std::int64_t milliseconds = epochMilliseconds;
-        const std::int64_t fraction = milliseconds * 1000 / 864;
+        // The nearest step of the field, a half going up; from 23:59:59.999568
+        // on that is the next day's start, and the year checked is that day's.
+        std::int64_t fraction = (microseconds + kMicrosecondsPerStep / 2) / kMicrosecondsPerStep;
+        if (fraction == kStepsPerDay)
+        {
+            NextDay(year, dayOfYear);
+            fraction = 0;
+        }
+        if (year < 1957 || year > 2056)
+            return Refuse("EPOCH");
 
         const char dotSign = r.MEAN_MOTION_DOT >= 0 ? ' ' : '-';
         const std::int64_t dotDigits = CappedDigits(std::fabs(r.MEAN_MOTION_DOT) * 1e8);

@@ -34,14 +34,16 @@ public:
     // longer line, which the line checks then refuse.
     static bool ToTLE(const OMMElements& record, wxString& line1, wxString& line2);
     // As above; on false, field names the value that could not be written
-    // ("EPOCH", "ECCENTRICITY", ...), for the readers' message. Values the
-    // lines cannot hold are refused rather than written as something else:
-    // an epoch in neither the calendar nor the day-of-year form, or outside
-    // 1957 to 2056 (the two-digit year); a negative eccentricity, mean
-    // motion, revolution or element set number; an inclination outside 0
-    // to 180. The three angles of the orbit's orientation are written in
-    // [0, 360) (rounded to the field's four decimals, then folded), and no
-    // field is written as -0.
+    // ("EPOCH", "ECCENTRICITY", ...), for the readers' message. The epoch's
+    // fraction of the day is its time to the nearest 1e-8 day (864 us, a
+    // half going up), so that the last 432 us of a day are written as the
+    // next day's start. Values the lines cannot hold are refused rather than
+    // written as something else: an epoch in neither the calendar nor the
+    // day-of-year form, or (once rounded) outside 1957 to 2056 (the
+    // two-digit year); a negative eccentricity, mean motion, revolution or
+    // element set number; an inclination outside 0 to 180. The three angles
+    // of the orbit's orientation are written in [0, 360) (rounded to the
+    // field's four decimals, then folded), and no field is written as -0.
     static bool ToTLE(const OMMElements& record, wxString& line1, wxString& line2,
                       wxString& field);
 
@@ -55,9 +57,9 @@ public:
     // minutes, seconds and fraction ("T24", "T24:00:00.000"), and a leap
     // second at 23:59:60, whose fraction carries over. True with the year
     // and day of year (1-366) of the time so read, and its time of day in
-    // milliseconds.
+    // whole microseconds (digits of the fraction past them dropped).
     static bool ReadEpoch(const wxString& text, int& year, int& dayOfYear,
-                          long long& milliseconds);
+                          long long& microseconds);
 
     // The five-character catalogue field: plain digits up to 99999, then the
     // letter forms that DecodeCatalogNumber reads (A0000 = 100000, ...,

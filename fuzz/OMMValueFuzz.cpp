@@ -2,7 +2,8 @@
 // and decoded back by ParseTLE: whenever the lines pass the text reader's
 // checks (length, checksum, fields), every decoded value is the record's
 // within the format's precision (the epoch as a calendar reading of this
-// target's own gives it). A record whose every value fits the
+// target's own gives it, to half the line's step of 1e-8 day). A record
+// whose every value fits the
 // format is written, and its lines pass those checks.
 //
 // The input is lines of KEY=value (the OMM keys, in any order; others are
@@ -127,8 +128,10 @@ void CivilFromDays(long long z, long long& y, int& m, int& d)
 // forms by pattern, the date checked by a round trip through the day count,
 // the time of day added as seconds, so that 24:00:00 and a leap second at
 // 23:59:60 fall into the next day by the arithmetic itself. True with the
-// Julian date (the fraction of the second to the millisecond) and the year
-// of that moment.
+// Julian date (the fraction of the second to the microsecond, digits past
+// it dropped) and the year of that moment as the line holds it: to the
+// nearest 1e-8 day (864 us, a half up), so that a day's last 432 us belong
+// to the next day and 1956-12-31T23:59:59.9996 is in 1957.
 bool ExpectedEpoch(const wxString& epoch, double& jd, long long& yearOut)
 {
     // Characters beyond ASCII belong to no form: each stands as DEL (the
@@ -195,15 +198,16 @@ bool ExpectedEpoch(const wxString& epoch, double& jd, long long& yearOut)
     const bool leapSecond = hours == 23 && minutes == 59 && seconds == 60;
     if (!inRange && !midnight && !leapSecond)
         return false;
-    const long long millis =
-        fraction.empty() ? 0 : std::stoll((fraction + "000").substr(0, 3));
-    const long long clock = (hours * 3600 + minutes * 60 + seconds) * 1000LL + millis;
-    const long long days = day + clock / 86400000;
+    const long long micros =
+        fraction.empty() ? 0 : std::stoll((fraction + "000000").substr(0, 6));
+    const long long clock = (hours * 3600 + minutes * 60 + seconds) * 1000000LL + micros;
+    const long long perDay = 86400000000LL;
     long long y = 0;
     int mm = 0, dd = 0;
-    CivilFromDays(days, y, mm, dd);
+    CivilFromDays(day + (clock + 432) / 864 / 100000000, y, mm, dd);
     yearOut = y;
-    jd = 2440587.5 + static_cast<double>(days) + static_cast<double>(clock % 86400000) / 86400000.0;
+    jd = 2440587.5 + static_cast<double>(day + clock / perDay) +
+         static_cast<double>(clock % perDay) / static_cast<double>(perDay);
     return true;
 }
 
@@ -299,8 +303,9 @@ void CheckValues(const OMMElements& r, const wxString& line1, const wxString& li
         Fail("EPOCH written that the calendar does not read", 0, 0, line1, line2);
     if (year < 1957 || year > 2056)
         Fail("EPOCH written outside the two-digit year", static_cast<double>(year), 0, line1, line2);
-    // the line holds the epoch to the millisecond, then to 1e-8 of a day
-    same("EPOCH (days)", jd, el.epoch, 1.9e-3 / 86400.0);
+    // the line holds the epoch to the nearest 1e-8 day; 1e-9 day (86 us)
+    // covers the doubles' last places near JD 2.4e6
+    same("EPOCH (days)", jd, el.epoch, 0.5e-8 + 1e-9);
 
     // Angles to the field's four decimals (the inclination as it is, the
     // orientation modulo 360).

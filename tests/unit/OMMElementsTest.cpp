@@ -43,13 +43,15 @@ wxString Columns(const wxString& line, int first, int last)
     return line.Mid(first - 1, last - first + 1);
 }
 
-TEST(OMMToTLE, IssExampleGivesThePublishedLinesUpToTheTruncatedEpoch)
+TEST(OMMToTLE, IssExampleGivesThePublishedLines)
 {
     wxString line1, line2;
     ASSERT_TRUE(OMMElements::ToTLE(IssRecord(), line1, line2));
-    // The published line 1 reads 08264.51782528 and 00000-0: the epoch
-    // fraction is truncated here and a zero exponent field is written +0.
-    EXPECT_EQ(line1.Left(68), "1 25544U 98067A   08264.51782527 -.00002182  00000+0 -11606-4 0  292");
+    // The published line 1 reads 00000-0, a zero exponent field written +0
+    // here. Its epoch 12:25:40.104192 is exactly 51,782,528 x 864 us
+    // (0.51782528 day); the time cut to 12:25:40.104 and the truncated
+    // division gave 08264.51782527 before.
+    EXPECT_EQ(line1.Left(68), "1 25544U 98067A   08264.51782528 -.00002182  00000+0 -11606-4 0  292");
     EXPECT_EQ(line2, "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
     EXPECT_TRUE(TLELineValid(line1));
     EXPECT_TRUE(TLELineValid(line2));
@@ -57,7 +59,8 @@ TEST(OMMToTLE, IssExampleGivesThePublishedLinesUpToTheTruncatedEpoch)
 
 TEST(OMMToTLE, VanguardEpochFractionIsIntegerArithmetic)
 {
-    // CelesTrak's OMM of VANGUARD 1; its TLE shows ...880 because it rounds.
+    // CelesTrak's OMM of VANGUARD 1, whose TLE reads 20287.20333880:
+    // 04:52:48.472320 is exactly 20,333,880 x 864 us (it gave ...879 before).
     OMMElements r;
     r.OBJECT_ID = "1958-002B";
     r.EPOCH = "2020-10-13T04:52:48.472320";
@@ -67,7 +70,7 @@ TEST(OMMToTLE, VanguardEpochFractionIsIntegerArithmetic)
     r.MEAN_MOTION_DOT = -1.6e-7;
     wxString line1, line2;
     ASSERT_TRUE(OMMElements::ToTLE(r, line1, line2));
-    EXPECT_EQ(Columns(line1, 19, 32), "20287.20333879");
+    EXPECT_EQ(Columns(line1, 19, 32), "20287.20333880");
     EXPECT_EQ(Columns(line1, 34, 43), "-.00000016");
     EXPECT_EQ(Columns(line1, 63, 63), "0");
     EXPECT_EQ(Columns(line1, 3, 8), "00005 ");
@@ -150,8 +153,9 @@ TEST(OMMToTLE, DecodedValuesMatchTheRecord)
     EXPECT_EQ(e.elementSet, 292);
     EXPECT_EQ(e.revNumber, 56353);
     EXPECT_EQ(e.classification, 'U');
-    // 2008-09-20 12:25:40.104 UTC, to the millisecond the line holds
-    EXPECT_NEAR(e.epoch, 2454729.5 + 0.51782527, 1e-8); // JD 2454729.5 is 2008-09-20 0h
+    // 2008-09-20 12:25:40.104192 UTC is 0.51782528 day; JD 2454729.5 is
+    // 2008-09-20 0h (the tolerance is a few units of the double's last place)
+    EXPECT_NEAR(e.epoch, 2454729.5 + 0.51782528, 2e-9);
 }
 
 TEST(OMMToTLE, EpochForms)
@@ -165,14 +169,16 @@ TEST(OMMToTLE, EpochForms)
         {"2024-01-01", "24001.00000000"},
         {"2024-12-31T00:00:00", "24366.00000000"},
         {"2024-06-01T12:00:00", "24153.50000000"},
-        {"2024-06-01T23:59:59.999", "24153.99999998"},
-        {"2024-06-01T23:59:59.9999999", "24153.99999998"},
+        {"2024-06-01T23:59:59.999", "24153.99999999"},
+        // 23:59:59.999999 (the digits past the microsecond dropped) is
+        // nearer the next day's start than 0.99999999
+        {"2024-06-01T23:59:59.9999999", "24154.00000000"},
         {"2024/06/01", "24153.00000000"},
         // the short calendar forms: one-digit fields, minutes and seconds
         // left out, a point without digits
-        {"2024-1-5T7", "24005.29166666"},
+        {"2024-1-5T7", "24005.29166667"},
         {"2024-06-01T12:30", "24153.52083333"},
-        {"2024-06-01T7:8:9.", "24153.29732638"},
+        {"2024-06-01T7:8:9.", "24153.29732639"},
         {"", nullptr},
         {"2024-13-01", nullptr},
         {"2024-02-30T00:00:00", nullptr},
@@ -201,18 +207,20 @@ TEST(OMMToTLE, EpochForms)
 // over dates across leap years and the range ends, times at their limits
 // and fractions of every length, where every field is in its range and for
 // the two forms of a day's end (hour 24 with zeros after it, a leap
-// second), which it moves to the next day as the reader does. A field past
-// its range, which the library rolls over, is refused.
+// second), which it moves to the next day as the reader does, as it does
+// a time that rounds to the day's end. A field past its range, which the
+// library rolls over, is refused.
 TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
 {
     const char* const dates[] = {"1400-01-01", "1900-02-28", "1900-02-29", "1900-03-01",
                                  "2000-02-29", "2000-12-31", "2023-02-29", "2024-02-29",
                                  "2024-04-31", "2024-12-31", "2100-03-01", "9999-12-31",
-                                 "2024-00-10", "2024-01-00", "2024-01-32"};
+                                 "2024-00-10", "2024-01-00", "2024-01-32", "1956-12-31",
+                                 "2056-12-31"};
     const char* const times[] = {"00:00:00", "12:25:40", "23:59:59", "24:00:00", "12:60:00",
                                  "12:00:60", "23:59:60", "24:00:01", "99:99:99"};
     const char* const fractions[] = {"", ".", ".5", ".104192", ".9999999", ".0000009", ".1234567891",
-                                     ".12a", "Z"};
+                                     ".000432", ".999567", ".999568", ".12a", "Z"};
     for (const char* date : dates)
         for (const char* time : times)
             for (const char* fraction : fractions)
@@ -231,14 +239,20 @@ TEST(OMMToTLE, PlainEpochsAgreeWithTheDateLibrary)
                 try
                 {
                     const boost::posix_time::ptime t = boost::posix_time::from_iso_extended_string(text);
-                    // epochs outside the two-digit year's reach are refused
-                    if ((inRange || dayEnd) && !t.is_special() && t.date().year() >= 1957 &&
-                        t.date().year() <= 2056)
+                    if ((inRange || dayEnd) && !t.is_special())
                     {
-                        const long long ms = t.time_of_day().total_milliseconds();
-                        expected = Platform::FormatCStd("%02d%03d.%08lld", int(t.date().year() % 100),
-                                                        int(t.date().day_of_year()), ms * 1000 / 864);
-                        expectOk = true;
+                        // the nearest 1e-8 day (864 us), a half up; the
+                        // library moves the date when that is the day's end
+                        const long long steps = (t.time_of_day().total_microseconds() + 432) / 864;
+                        const boost::gregorian::date d =
+                            t.date() + boost::gregorian::days(steps / 100000000);
+                        // epochs outside the two-digit year's reach are refused
+                        if (d.year() >= 1957 && d.year() <= 2056)
+                        {
+                            expected = Platform::FormatCStd("%02d%03d.%08lld", int(d.year() % 100),
+                                                            int(d.day_of_year()), steps % 100000000);
+                            expectOk = true;
+                        }
                     }
                 }
                 catch (...)
@@ -407,7 +421,7 @@ TEST(OMMToTLE, FieldsAgreeWithThePrintfForms)
                     continue;
                 const wxString launch = (wxString(id).Mid(5, 6) + "      ").Left(6);
                 const wxString body1 = wxString("1 25544U ") + (id.empty() ? wxString("  ") : wxString(id).Mid(2, 2)) + launch +
-                                       " 08264.51782527 -.00002182  00000+0 -11606-4 " +
+                                       " 08264.51782528 -.00002182  00000+0 -11606-4 " +
                                        Platform::FormatC("%1d %4d", r.EPHEMERIS_TYPE, count);
                 EXPECT_EQ(line1.Left(line1.length() - 1), body1) << angle << " " << motion << " " << count;
                 const double e = r.ECCENTRICITY * 1e7 + 0.5;

@@ -6,10 +6,16 @@
 // and a leap second at 23:59:60; both are the next day's start (the leap
 // second's fraction carried over), and the line's year is that day's.
 //
+// The line's fraction of the day is the time to the nearest 1e-8 day, a
+// step of 864 us, a half going up. Before, the time was cut to the
+// millisecond and the division truncated: 12:25:40.104192, exactly
+// 51,782,528 steps, gave 51782527, 23:59:59.999 gave 99999998.
+//
 // The expected columns are written from the calendar: 2008 is a leap year
-// of 366 days, 2007 a common year; 2015-06-30 is day 181. A fraction f of a
-// second is f / 86400 of a day, truncated to eight digits: 0.25 s gives
-// 00000289, 0.5 s 00000578.
+// of 366 days, 2007 a common year; 2015-06-30 is day 181. A time t of the
+// day is t / 864 us steps, rounded: 0.25 s gives 00000289 (289.35), 0.5 s
+// 00000579 (578.70); from 23:59:59.999568 (99,999,999.5 steps) on, the next
+// day's 00000000.
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/ElementFileTests.h"
@@ -49,16 +55,39 @@ const EpochCase kEpochs[] = {
     {"2008-12-31T23:59:60.25", "09001.00000289"},
     {"2007-12-31T23:59:60", "08001.00000000"},
     {"2007-12-31T23:59:60.25", "08001.00000289"},
-    {"2015-06-30T23:59:60.5", "15182.00000578"},
+    {"2015-06-30T23:59:60.5", "15182.00000579"},
+    {"2008-12-31T23:59:60.999999", "09001.00001157"},
     // the year the line holds is the moved time's
     {"2056-12-31T24:00:00", nullptr}, // 2057
     {"2056-12-31T23:59:60", nullptr},
-    {"2056-12-31T23:59:59", "56366.99998842"},
+    {"2056-12-31T23:59:59", "56366.99998843"},
     {"1956-12-31T24:00:00", "57001.00000000"},
-    {"1956-12-31T23:59:60.5", "57001.00000578"},
+    {"1956-12-31T23:59:60.5", "57001.00000579"},
     {"1956-12-31T23:59:59", nullptr},
-    // the last moment that is still the day itself
-    {"2008-12-31T23:59:59.999", "08366.99999998"},
+    // the nearest step: up, down, exact, and a half going up (digits past
+    // the microsecond dropped)
+    {"2008-09-20T12:25:40.104192", "08264.51782528"},
+    {"2008-09-20T12:00:00.0005", "08264.50000001"},
+    {"2008-09-20T12:00:00.0004", "08264.50000000"},
+    {"2008-09-20T00:00:00.000432", "08264.00000001"},
+    {"2008-09-20T00:00:00.000431999", "08264.00000000"},
+    {"2008-09-20T00:00:00.054", "08264.00000063"},
+    {"2008-09-20T00:00:00.0539999999", "08264.00000062"},
+    // the day's last 432 us round to the next day's start, over the ends of
+    // months and years as hour 24 does
+    {"2008-12-31T23:59:59.999", "08366.99999999"},
+    {"2008-09-20T23:59:59.999567", "08264.99999999"},
+    {"2008-09-20T23:59:59.999568", "08265.00000000"},
+    {"2008-12-31T23:59:59.999568", "09001.00000000"},
+    {"2007-12-31T23:59:59.999568", "08001.00000000"},
+    {"2008-12-30T23:59:59.9996", "08366.00000000"},
+    {"2008-02-28T23:59:59.9999", "08060.00000000"},
+    {"2024-12-31T23:59:59.9999999", "25001.00000000"},
+    // and the year range is that of the rounded time
+    {"1956-12-31T23:59:59.999568", "57001.00000000"},
+    {"1956-12-31T23:59:59.999567", nullptr},
+    {"2056-12-31T23:59:59.999568", nullptr},
+    {"2056-12-31T23:59:59.999567", "56366.99999999"},
     // the end of a leap year's day 365 is its day 366, not the next year
     {"2008-12-30T24:00:00", "08366.00000000"},
     {"2008-12-30T23:59:60", "08366.00000000"},
@@ -81,7 +110,12 @@ const EpochCase kEpochs[] = {
     {"2007-365T23:59:60", "08001.00000000"},
     {"1956-366T24:00:00", "57001.00000000"},
     {"2056-366T24:00:00", nullptr},
-    {"2008-366T23:59:59.999", "08366.99999998"},
+    {"2008-366T23:59:59.999", "08366.99999999"},
+    {"2008-366T23:59:59.999567", "08366.99999999"},
+    {"2008-366T23:59:59.9999", "09001.00000000"},
+    {"2007-365T23:59:59.999568", "08001.00000000"},
+    {"1956-366T23:59:59.9999", "57001.00000000"},
+    {"2056-366T23:59:59.9999", nullptr},
     {"2008-366T24:00:00.5", nullptr},
     {"2008-366T25:00:00", nullptr},
     {"2008-100T12:30:60", nullptr},
@@ -126,8 +160,13 @@ TEST_F(OMMEpoch, EveryReaderReadsTheEpochInItsRange)
                     << log.Dump();
                 continue;
             }
-            ASSERT_TRUE(loaded) << log.Dump();
-            ASSERT_EQ(Names(list), (std::vector<wxString>{"AAA", "ISS"}));
+            // every row and form reports, not only the first that fails
+            EXPECT_TRUE(loaded) << log.Dump();
+            if (Names(list) != std::vector<wxString>{"AAA", "ISS"})
+            {
+                ADD_FAILURE() << "the set was not added";
+                continue;
+            }
             EXPECT_EQ(OmmTestFiles::Columns(list.back().line1.ToStdString(), 19, 32), c.field);
             EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Dump();
         }

@@ -1,7 +1,7 @@
 // Published element files (kept outside the repository, in the shared
 // samples folder) read to the same lines as before, byte for byte. Only
-// digests of the loaded lines are kept here; the test is skipped when the
-// folder is absent (set PELORIN_SAMPLES to use another place).
+// digests of the loaded lines are kept here; the tests run only when
+// PELORIN_SAMPLES names the folder, and are skipped otherwise.
 #include "Common/TLEList.h"
 #include "tests/support/TestSupport.h"
 
@@ -58,19 +58,22 @@ struct Sample
 
 // Every sample file, as it loaded before the two-line, white-space,
 // day-of-year and field-check mends; those mends must not change a byte of
-// these. After a deliberate change of lines, a failing entry prints its new
-// digest.
+// these. The OMM files' line 1s then changed in their epoch only, now the
+// nearest 1e-8 day (a step or two lower before); those digests were worked
+// out from the lines given before, each epoch's columns and checksum
+// replaced by the values computed from its text outside the program. After
+// a deliberate change of lines, a failing entry prints its new digest.
 const Sample kSamples[] = {
     {"tle/celestrak-active-2022-11.txt", 6789, 0x31caa66897b96351ull},
     {"tle/celestrak-geo-2026-05.tle", 574, 0x2c5399f53239fac6ull},
     {"tle/celestrak-starlink-2026-05.tle", 10395, 0x424f9070a6a9a7afull},
     {"tle/celestrak-supgp-starlink-2026-03.txt", 10100, 0xe17ff1ecd385a3b9ull},
-    {"omm/ccsds-bluebook-ndm-g21-three-omm.xml", 3, 0xd48da65c74a611e1ull},
-    {"omm/celestrak-last-30-days-2023-11-pretty.json", 138, 0x3376b1953288efe4ull},
-    {"omm/celestrak-last-30-days-2025-05.csv", 261, 0xbe2283fe002bfc66ull},
-    {"omm/celestrak-last-30-days-2025-05.json", 261, 0xbe2283fe002bfc66ull},
-    {"omm/celestrak-last-30-days-2025-05.xml", 261, 0xc74ef0effce7169cull},
-    {"omm/ccsds-bluebook-ndm-g22-opm-omm-oem-ocm.xml", 1, 0xc9a465c0d3763a5bull},
+    {"omm/ccsds-bluebook-ndm-g21-three-omm.xml", 3, 0xbacd606318e3f409ull},
+    {"omm/celestrak-last-30-days-2023-11-pretty.json", 138, 0xa960311f8f70c4d4ull},
+    {"omm/celestrak-last-30-days-2025-05.csv", 261, 0xb185617a08eb3786ull},
+    {"omm/celestrak-last-30-days-2025-05.json", 261, 0xb185617a08eb3786ull},
+    {"omm/celestrak-last-30-days-2025-05.xml", 261, 0x86ba664ff1d9c61cull},
+    {"omm/ccsds-bluebook-ndm-g22-opm-omm-oem-ocm.xml", 1, 0xcc86f09121559675ull},
     {"tle/spacetrack-catalogue-2013-09-2line-crlf.txt", 8815, 0x9c86d4d69add44efull},
     {"tle/spacetrack-tle-latest-2021-10-2line.txt", 1096, 0x0dd4d935a78c533bull},
 };

@@ -263,11 +263,15 @@ TEST(OMMReaders, EveryFormGivesTheSameLines)
     ExpectSameRecords(json, xml);
     EXPECT_TRUE(json.fileName.empty());
 
+    // The published lines but for the zero exponent field, written +0; the
+    // epochs are the nearest 1e-8 day (12:25:40.104192 is 51,782,528 x
+    // 864 us, 04:52:48.472320 is 20,333,880 x 864 us), which the millisecond
+    // cut and the truncated division put one lower before.
     const TLEData& iss = *std::next(json.begin());
-    EXPECT_EQ(iss.line1, "1 25544U 98067A   08264.51782527 -.00002182  00000+0 -11606-4 0  2925");
+    EXPECT_EQ(iss.line1, "1 25544U 98067A   08264.51782528 -.00002182  00000+0 -11606-4 0  2926");
     EXPECT_EQ(iss.line2, kIss2);
     const TLEData& vanguard = json.back();
-    EXPECT_EQ(vanguard.line1.Mid(18, 14), "20287.20333879");
+    EXPECT_EQ(vanguard.line1.Mid(18, 14), "20287.20333880");
     EXPECT_EQ(vanguard.line1.Mid(33, 10), "-.00000016");
     EXPECT_EQ(vanguard.line1[62], '0');
     const TLEData& objectA = *std::next(json.begin(), 2);
@@ -403,7 +407,7 @@ TEST_F(OMMBadInput, JsonNestedValuesInAndOutOfTheTakenMembers)
     text.insert(text.size() - 1, R"(,"EXTRA":{"OBJECT_NAME":"NO","x":[[],{}]},"MORE":[{"EPOCH":"x"}])");
     ASSERT_TRUE(list.LoadFile(Write("nest.json", "[" + text + "," + kGoodJson + "]"))) << log.Dump();
     EXPECT_EQ(Names(list), (std::vector<wxString>{"GOOD", R"({"b":[1,{"c":"d"}],"a":null})"}));
-    EXPECT_EQ(list.back().line1.Mid(18, 14), "08264.51782527");
+    EXPECT_EQ(list.back().line1.Mid(18, 14), "08264.51782528");
 }
 
 // Before, a name of 200,000 nested arrays (400 KB) was kept and written

@@ -151,7 +151,7 @@ std::string Ndm(const std::string& sets)
 }
 
 // The ISS set's line 1 up to the checksum, as every form below should give it.
-const wxString kIssBody1 = "1 25544U 98067A   08264.51782527 -.00002182  00000+0 -11606-4 0  292";
+const wxString kIssBody1 = "1 25544U 98067A   08264.51782528 -.00002182  00000+0 -11606-4 0  292";
 
 // Before, " 2008-09-20T..." read as the year 2000 and the designator came
 // out shifted, with no message.
@@ -320,8 +320,8 @@ TEST(OMMToTLEValues, RefusedValuesAreNamed)
     // the edges of the two-digit year, and the library's shorter fields
     const std::pair<const char*, const char*> epochs[] = {
         {"1957-01-01", "57001.00000000"},
-        {"2056-12-31T23:59:59.999", "56366.99999998"},
-        {"2008-9-2T1:2:3", "08246.04309027"},
+        {"2056-12-31T23:59:59.999", "56366.99999999"},
+        {"2008-9-2T1:2:3", "08246.04309028"},
         {"2008.09.20", "08264.00000000"},
     };
     for (const auto& e : epochs)
