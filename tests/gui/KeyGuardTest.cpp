@@ -1664,4 +1664,151 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewher
     }
 }
 
+// Return pressed during a grab of the keyboard, as the Return that closes a
+// window manager's own menu, and held 1.5 s after the grab has ended: the
+// main window, given the keyboard back with the key down, takes none of the
+// repeats the server sends for it once its repeat delay has passed, nor its
+// release, and "Map..." stays unpressed; a deliberate Return after it
+// presses "Map...". A repeat that reached the program within the hold of the
+// keyboard's coming back proves nothing (the hold alone holds it back), so
+// a run counts once the first repeat came after that hold.
+TEST_F(KeyGuardFocusByHandTest, AReturnDownWhenTheKeyboardComesBackDoesNothingUntilReleased)
+{
+    GtkWidget* const main = Main();
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        m_windows.Clear();
+        int maps = 0;
+        Dialogs dialogs;
+        CountMaps(dialogs, maps);
+        PressCounter presses({"Return"});
+        int mapsAfterRelease = -1;
+        int repeats = 0;
+        Steps steps;
+        steps
+            .When(
+                "the main window takes keys", [main] { return KeyGuard::TakesAnsweringKeys(main); },
+                [&]
+                {
+                    GrabKeyboard();
+                    m_train = std::make_unique<KeyTrain>();
+                    m_train->Press("Return");
+                    m_train->Start();
+                })
+            .When(
+                "the keyboard has gone with Return down",
+                [this, main] { return m_train->Done() && !gtk_window_is_active(GTK_WINDOW(main)); },
+                [&]
+                {
+                    UngrabKeyboard();
+                    m_train = std::make_unique<KeyTrain>();
+                    m_train->Release("Return", Milliseconds(1500));
+                    m_train->Start();
+                })
+            .When(
+                "the key was released", [this] { return m_train->Done(); },
+                [&]
+                {
+                    ReceiveSentKeys();
+                    mapsAfterRelease = maps;
+                    repeats = presses.Repeats();
+                });
+        SendDeliberateKey(steps, "the main window takes a deliberate key",
+                          [this] { return Main(); });
+        steps.Run([] {});
+        const auto back = m_windows.IdleAfterKeyboardIn();
+        ASSERT_TRUE(back) << "the keyboard never came back";
+        ASSERT_GE(repeats, 2) << "the server sent no repeats: the test proves nothing";
+        conclusive = presses.Presses()[0] >= *back + KeyGuard::HoldTime;
+        if (!conclusive)
+            continue;
+        EXPECT_EQ(mapsAfterRelease, 0)
+            << "the Return held when the keyboard came back pressed Map...";
+        EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
+        EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    }
+    EXPECT_TRUE(conclusive) << "no repeat reached the program after the hold";
+}
+
+// The keyboard given back from a grab, and the program busy for 400 ms
+// right after the main window's focus-in, as with a large redraw (a test
+// hook blocks its loop): a Return sent 350 ms after the focus-in reaches it
+// only then, and is held, since the hold counts from when the program was
+// next idle. A deliberate Return then presses "Map...".
+TEST_F(KeyGuardFocusByHandTest,
+       AReturnThatWaitedWhileTheProgramWasBusyAfterTheKeyboardCameBackIsHeld)
+{
+    struct Busy
+    {
+        std::unique_ptr<KeyTrain>* train;
+        bool armed = false;
+        bool started = false;
+        static gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params,
+                                  gpointer data)
+        {
+            auto& busy = *static_cast<Busy*>(data);
+            if (!busy.armed || busy.started || !GTK_IS_WINDOW(g_value_get_object(&params[0])))
+                return TRUE;
+            busy.started = true;
+            *busy.train = std::make_unique<KeyTrain>();
+            (*busy.train)->Tap("Return", Milliseconds(350));
+            (*busy.train)->Start();
+            BusyNext();
+            return TRUE;
+        }
+    };
+    GtkWidget* const main = Main();
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        m_windows.Clear();
+        int maps = 0;
+        Dialogs dialogs;
+        CountMaps(dialogs, maps);
+        PressCounter presses({"Return"});
+        Busy busy{&m_train};
+        const guint signal = g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET);
+        const gulong hook = g_signal_add_emission_hook(signal, 0, Busy::FocusedIn, &busy, nullptr);
+        int mapsAfterKey = -1;
+        Steps steps;
+        steps
+            .When(
+                "the main window takes keys", [main] { return KeyGuard::TakesAnsweringKeys(main); },
+                [this] { GrabKeyboard(); })
+            .When(
+                "the keyboard has gone", [main] { return !gtk_window_is_active(GTK_WINDOW(main)); },
+                [&]
+                {
+                    busy.armed = true;
+                    UngrabKeyboard();
+                })
+            .When(
+                "the key was sent", [&] { return busy.started && m_train->Done(); },
+                [&]
+                {
+                    ReceiveSentKeys();
+                    mapsAfterKey = maps;
+                });
+        SendDeliberateKey(steps, "the main window takes a deliberate key",
+                          [this] { return Main(); });
+        steps.Run([] {});
+        g_signal_remove_emission_hook(signal, hook);
+        ASSERT_TRUE(busy.started) << "the keyboard never came back";
+        ASSERT_EQ(presses.Presses().size(), 2u);
+        const auto back = m_windows.KeyboardInAt();
+        ASSERT_TRUE(back);
+        // Held by the hold's time counted from the focus-in too, the key
+        // would prove nothing; the busy time makes it come later than that.
+        EXPECT_GE(presses.Presses()[0] - *back, KeyGuard::HoldTime);
+        conclusive = InTheHold(presses.Presses()[0], m_windows.IdleAfterKeyboardIn());
+        if (!conclusive)
+            continue;
+        EXPECT_EQ(mapsAfterKey, 0) << "the key that waited pressed Map...";
+        EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
+        EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    }
+    EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
+}
+
 } // namespace
