@@ -113,6 +113,25 @@ void BusyNext()
         nullptr, nullptr);
 }
 
+// A Return that waited while the program was busy right after a change (a
+// menu's close, the keyboard's coming back), taken up at `key`, with
+// "Map..." focused: the busy time makes it come the hold time after the
+// change or later (held by the hold counted from the change itself, it would
+// prove nothing), and a run counts once it fell into the hold counted from
+// when the program was next idle, `idle`. Then it pressed nothing
+// (`mapsAfterKey`), and a deliberate Return after it "Map..." once.
+bool HeldTheKeyThatWaited(Clock::time_point key, std::optional<Clock::time_point> changed,
+                          std::optional<Clock::time_point> idle, int mapsAfterKey, int maps)
+{
+    EXPECT_TRUE(changed && key - *changed >= KeyGuard::HoldTime)
+        << "the key came within the hold counted from the change itself";
+    if (!InTheHold(key, idle))
+        return false;
+    EXPECT_EQ(mapsAfterKey, 0) << "the key that waited pressed Map...";
+    EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
+    return true;
+}
+
 // A person's deliberate key comes no sooner than this after the program was
 // last idle after a window's or a menu's change: well past every hold.
 const Milliseconds LateKey(600);
@@ -1167,16 +1186,8 @@ TEST_F(KeyGuardMenuTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMenuIsHeld
         ASSERT_TRUE(busy.started) << "no menu closed";
         // The arrows' Return chose the item; the key that waited is the second.
         ASSERT_EQ(presses.Presses().size(), 3u);
-        const auto closed = m_windows.MenuClosedAt();
-        ASSERT_TRUE(closed);
-        // Held by the hold's time counted from the close too, the key would
-        // prove nothing; the busy time makes it come later than that.
-        EXPECT_GE(presses.Presses()[1] - *closed, KeyGuard::HoldTime);
-        conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterMenuClosed());
-        if (!conclusive)
-            continue;
-        EXPECT_EQ(mapsAfterKey, 0) << "the key that waited pressed Map...";
-        EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
+        conclusive = HeldTheKeyThatWaited(presses.Presses()[1], m_windows.MenuClosedAt(),
+                                          m_windows.IdleAfterMenuClosed(), mapsAfterKey, maps);
         EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
     }
     EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
@@ -1208,6 +1219,15 @@ protected:
         const Atom supported[] = {atom("_NET_ACTIVE_WINDOW")};
         XChangeProperty(m_display, root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(supported), 1);
+        // Keys reach the window under the pointer when no window has the
+        // keyboard: the pointer stays clear of the program's windows, from
+        // before the main window is shown. One shown under the pointer
+        // while the toolkit knew of no window manager (the last one gone)
+        // would count as having the keyboard by the pointer, through a
+        // grab too.
+        XWarpPointer(m_display, None, root, 0, 0, 0, 0,
+                     DisplayWidth(m_display, DefaultScreen(m_display)) - 2,
+                     DisplayHeight(m_display, DefaultScreen(m_display)) - 2);
         XSync(m_display, False);
 
         m_frame = new MainFrame;
@@ -1215,12 +1235,6 @@ protected:
         m_frame->SetSize(1000, 700);
         m_frame->Show();
         ASSERT_TRUE(Waits::Drawn(*m_frame));
-        // Keys reach the window under the pointer when no window has the
-        // keyboard: the pointer stays clear of the program's windows.
-        XWarpPointer(m_display, None, root, 0, 0, 0, 0,
-                     DisplayWidth(m_display, DefaultScreen(m_display)) - 2,
-                     DisplayHeight(m_display, DefaultScreen(m_display)) - 2);
-        XSync(m_display, False);
         ASSERT_TRUE(GiveKeyboard(m_frame->GetHandle()));
         ASSERT_TRUE(WaitUntilKeyReady(*m_frame));
         m_focusIns = g_signal_connect(m_frame->GetHandle(), "focus-in-event",
@@ -1796,16 +1810,8 @@ TEST_F(KeyGuardFocusByHandTest,
         g_signal_remove_emission_hook(signal, hook);
         ASSERT_TRUE(busy.started) << "the keyboard never came back";
         ASSERT_EQ(presses.Presses().size(), 2u);
-        const auto back = m_windows.KeyboardInAt();
-        ASSERT_TRUE(back);
-        // Held by the hold's time counted from the focus-in too, the key
-        // would prove nothing; the busy time makes it come later than that.
-        EXPECT_GE(presses.Presses()[0] - *back, KeyGuard::HoldTime);
-        conclusive = InTheHold(presses.Presses()[0], m_windows.IdleAfterKeyboardIn());
-        if (!conclusive)
-            continue;
-        EXPECT_EQ(mapsAfterKey, 0) << "the key that waited pressed Map...";
-        EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
+        conclusive = HeldTheKeyThatWaited(presses.Presses()[0], m_windows.KeyboardInAt(),
+                                          m_windows.IdleAfterKeyboardIn(), mapsAfterKey, maps);
         EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
     }
     EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
