@@ -167,12 +167,11 @@ protected:
         return takes && gtk_window_is_active(GTK_WINDOW(window)) && since >= LateKey;
     }
 
-    // `key` (Return unless given) sent once `window()` takes a deliberate
-    // key, then received, and `received` run; a window that has gone (null)
-    // gets none.
+    // A Return sent once `window()` takes a deliberate key, then received,
+    // and `received` run; a window that has gone (null) gets none.
     void SendDeliberateKey(
         Steps& steps, const char* what, std::function<GtkWidget*()> window,
-        std::function<void()> received = [] {}, const std::string& key = "Return")
+        std::function<void()> received = [] {})
     {
         steps.When(
             what,
@@ -181,11 +180,11 @@ protected:
                 GtkWidget* const target = window();
                 return !target || TakesDeliberateKey(target);
             },
-            [this, window, key]
+            [this, window]
             {
                 m_train = std::make_unique<KeyTrain>();
                 if (window())
-                    m_train->Tap(key);
+                    m_train->Tap("Return");
                 m_train->Start();
             });
         steps.When(
@@ -1699,6 +1698,9 @@ TEST_F(KeyGuardFocusByHandTest, AReturnDownWhenTheKeyboardComesBackDoesNothingUn
         PressCounter presses({"Return"});
         int mapsAfterRelease = -1;
         int repeats = 0;
+        // When the program was idle after the keyboard came back: the hold
+        // began then or before.
+        std::optional<Clock::time_point> idleAfterBack;
         Steps steps;
         steps
             .When(
@@ -1727,14 +1729,15 @@ TEST_F(KeyGuardFocusByHandTest, AReturnDownWhenTheKeyboardComesBackDoesNothingUn
                     ReceiveSentKeys();
                     mapsAfterRelease = maps;
                     repeats = presses.Repeats();
+                    idleAfterBack = m_windows.QuietSince();
                 });
         SendDeliberateKey(steps, "the main window takes a deliberate key",
                           [this] { return Main(); });
         steps.Run([] {});
-        const auto back = m_windows.IdleAfterKeyboardIn();
-        ASSERT_TRUE(back) << "the keyboard never came back";
+        ASSERT_TRUE(m_windows.KeyboardInAt()) << "the keyboard never came back";
+        ASSERT_TRUE(idleAfterBack);
         ASSERT_GE(repeats, 2) << "the server sent no repeats: the test proves nothing";
-        conclusive = presses.Presses()[0] >= *back + KeyGuard::HoldTime;
+        conclusive = presses.Presses()[0] >= *idleAfterBack + KeyGuard::HoldTime;
         if (!conclusive)
             continue;
         EXPECT_EQ(mapsAfterRelease, 0)
