@@ -12,9 +12,11 @@
 // hand, when a window closes and the main window keeps the keyboard, or
 // gets it back only late.
 //
-// A key counts as "too early" only when the program received it within the
-// guard's hold time; when a loaded machine delivered it later than that, the
-// run proves nothing either way and is run again.
+// A key counts as "too early" only when the program took it up within the
+// guard's hold time after it was next idle after the window's change; when
+// a loaded machine delivered it later than that, the run proves nothing
+// either way and is run again. A deliberate key waits until the window has
+// the keyboard and takes answering keys, so load only makes it later.
 #include "Common/KeyGuard.h"
 #include "Common/Platform.h"
 #include "Common/SatSelectDlg.h"
@@ -88,14 +90,126 @@ FileState StateOf(const wxString& path)
     return {info.st_ino, ReadFile(path)};
 }
 
-// A key received at `key` fell into the hold of a window shown (or left)
-// at `moment`: the guard had to hold it back. Later, it proves nothing.
+// A key taken up at `key` fell into the hold of a window changed (shown,
+// left, given the keyboard) with the program next idle at `moment`: the
+// guard had to hold it back. Later, it proves nothing.
 bool InTheHold(Clock::time_point key, std::optional<Clock::time_point> moment)
 {
     return !moment || key < *moment + KeyGuard::HoldTime;
 }
 
-class KeyGuardTest : public WithWindowManager<>
+// The program busy for 400 ms from its next turn, as with a large redraw
+// or a command's long work: ahead of the events waiting and of every idle
+// call, a test hook blocks its loop.
+void BusyNext()
+{
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer)
+        {
+            std::this_thread::sleep_for(Milliseconds(400));
+            return gboolean(G_SOURCE_REMOVE);
+        },
+        nullptr, nullptr);
+}
+
+// A Return that waited while the program was busy right after a change (a
+// menu's close, the keyboard's coming back), taken up at `key`, with
+// "Map..." focused: the busy time makes it come the hold time after the
+// change or later (held by the hold counted from the change itself, it would
+// prove nothing), and a run counts once it fell into the hold counted from
+// when the program was next idle, `idle`. Then it pressed nothing
+// (`mapsAfterKey`), and a deliberate Return after it "Map..." once.
+bool HeldTheKeyThatWaited(Clock::time_point key, std::optional<Clock::time_point> changed,
+                          std::optional<Clock::time_point> idle, int mapsAfterKey, int maps)
+{
+    EXPECT_TRUE(changed && key - *changed >= KeyGuard::HoldTime)
+        << "the key came within the hold counted from the change itself";
+    if (!InTheHold(key, idle))
+        return false;
+    EXPECT_EQ(mapsAfterKey, 0) << "the key that waited pressed Map...";
+    EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
+    return true;
+}
+
+// A person's deliberate key comes no sooner than this after the program was
+// last idle after a window's or a menu's change: well past every hold.
+const Milliseconds LateKey(600);
+// Every hold is over this long after that moment: the guard holds a key for
+// 300 ms, and a hold of twice that keeps a person who has read the window
+// waiting.
+const Milliseconds HoldOver(400);
+
+// What the key tests share: the windows' log, the keys sent, and the
+// deliberate key a person presses once a window has been read.
+class KeySteps : public ::testing::Test
+{
+protected:
+    // Whether a person's deliberate key may be sent to the top-level
+    // `window` now: it has the keyboard, the program takes answering keys
+    // there, and LateKey has passed since the program was last idle after a
+    // change, the latest moment a hold can count from; so a loaded machine
+    // only makes the key later. Each look also pins the hold's length: a
+    // window found still held HoldOver after that moment fails the test.
+    bool TakesDeliberateKey(GtkWidget* window)
+    {
+        const auto quiet = m_windows.QuietSince();
+        if (!quiet || !m_windows.MapSeen(window))
+            return false;
+        const auto since = std::chrono::duration_cast<Milliseconds>(Clock::now() - *quiet);
+        const bool takes = KeyGuard::TakesAnsweringKeys(window);
+        if (!takes && since >= HoldOver && !m_heldTooLong)
+        {
+            m_heldTooLong = true;
+            ADD_FAILURE() << "a window was still held " << since.count()
+                          << " ms after the program was idle";
+        }
+        return takes && gtk_window_is_active(GTK_WINDOW(window)) && since >= LateKey;
+    }
+
+    // A Return sent once `window()` takes a deliberate key, then received,
+    // and `received` run; a window that has gone (null) gets none.
+    void SendDeliberateKey(
+        Steps& steps, const char* what, std::function<GtkWidget*()> window,
+        std::function<void()> received = [] {})
+    {
+        steps.When(
+            what,
+            [this, window]
+            {
+                GtkWidget* const target = window();
+                return !target || TakesDeliberateKey(target);
+            },
+            [this, window]
+            {
+                m_train = std::make_unique<KeyTrain>();
+                if (window())
+                    m_train->Tap("Return");
+                m_train->Start();
+            });
+        steps.When(
+            "the deliberate key was sent", [this] { return m_train->Done(); },
+            [received]
+            {
+                ReceiveSentKeys();
+                received();
+            });
+    }
+
+    void AwaitKeys(Steps& steps)
+    {
+        steps.When(
+            "the keys were sent", [this] { return m_train->Done(); }, [] { ReceiveSentKeys(); });
+    }
+
+    WindowLog m_windows;
+    std::unique_ptr<KeyTrain> m_train;
+
+private:
+    bool m_heldTooLong = false;
+};
+
+class KeyGuardTest : public WithWindowManager<KeySteps>
 {
 protected:
     void SetUp() override
@@ -147,8 +261,8 @@ protected:
         Waits::Queued();
     }
 
-    // Once `first` takes answering keys and `filled` says it holds what the
-    // user typed into it, `key` (Return unless given) answers it and
+    // Once `first` takes a deliberate key and `filled` says it holds what
+    // the user typed into it, `key` (Return unless given) answers it and
     // `second` follows `gap` after, never before `first` has gone. The keys
     // are received before the step after.
     void PressTwice(Steps& steps, const wxString& first, std::function<bool(GtkWidget*)> filled,
@@ -156,10 +270,10 @@ protected:
     {
         steps.When(
             "the first window takes keys",
-            [first, filled]
+            [this, first, filled]
             {
                 GtkWidget* const window = ShownWindow(first);
-                return window && KeyGuard::TakesAnsweringKeys(window) && filled(window);
+                return window && TakesDeliberateKey(window) && filled(window);
             },
             [this, first, second, gap, key]
             {
@@ -168,12 +282,6 @@ protected:
                 m_train->Start();
             });
         AwaitKeys(steps);
-    }
-
-    void AwaitKeys(Steps& steps)
-    {
-        steps.When(
-            "the keys were sent", [this] { return m_train->Done(); }, [] { ReceiveSentKeys(); });
     }
 
     // A file chooser for saving, given the name of a file that exists.
@@ -186,10 +294,10 @@ protected:
         };
     }
 
+    GtkWidget* Main() const { return m_frame->GetHandle(); }
+
     TempDir m_dir;
     MainFrame* m_frame = nullptr;
-    WindowLog m_windows;
-    std::unique_ptr<KeyTrain> m_train;
 };
 
 const Milliseconds Gaps[] = {Milliseconds(100), Milliseconds(250)};
@@ -202,8 +310,8 @@ constexpr int Runs = 3; // a run the machine delivered too late for is run again
 // Each save asks "File already exists" over a file that exists: the second
 // key of a pair (Return, the keypad's Enter, ISO_Enter, or Space or the
 // keypad's Space on the question's button) leaves the question open and the
-// file as it was; a Return 600 ms after the question was shown answers it
-// (OVERWRITE).
+// file as it was; a deliberate Return once the question has the keyboard,
+// 600 ms after it was shown or got the keyboard, answers it (OVERWRITE).
 TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
 {
     LoadIss();
@@ -270,29 +378,16 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                 };
                 Steps steps;
                 PressTwice(steps, c.chooser, named, c.second, gap, c.key);
-                steps
-                    .When(
-                        "the pair was taken", [] { return true; },
-                        [&]
-                        {
-                            questionOpen = ShownWindow(Question) != nullptr;
-                            afterPair = StateOf(path);
-                        })
-                    .When(
-                        "600 ms after the question was shown",
-                        [&]
-                        {
-                            const auto shown = m_windows.MappedAt(Question);
-                            return !questionOpen ||
-                                   (shown && Clock::now() - *shown >= Milliseconds(600));
-                        },
-                        [&]
-                        {
-                            m_train = std::make_unique<KeyTrain>();
-                            m_train->Tap("Return");
-                            m_train->Start();
-                        });
-                AwaitKeys(steps);
+                steps.When(
+                    "the pair was taken and the question shown",
+                    [this] { return m_windows.MappedAt(Question).has_value(); },
+                    [&]
+                    {
+                        questionOpen = ShownWindow(Question) != nullptr;
+                        afterPair = StateOf(path);
+                    });
+                SendDeliberateKey(steps, "the question takes a deliberate key",
+                                  [] { return ShownWindow(Question); });
                 steps.When(
                     "the question was answered", [] { return !ShownWindow(Question); },
                     [&] { afterAnswer = StateOf(path); });
@@ -302,12 +397,12 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheOverwriteQuestionOpenAndTheFileAsItWas)
                     ++lost; // a key reached no window of ours: run again
                     continue;
                 }
-                conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(Question));
+                conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterMapped(Question));
                 if (!conclusive)
                     continue;
                 EXPECT_TRUE(questionOpen) << "the second key answered the question";
                 EXPECT_TRUE(afterPair == before) << "the file was replaced unseen";
-                EXPECT_FALSE(afterAnswer == before) << "a Return at 600 ms did not answer";
+                EXPECT_FALSE(afterAnswer == before) << "a deliberate Return did not answer";
                 EXPECT_TRUE(dialogs.unexpected.empty());
             }
             EXPECT_TRUE(conclusive)
@@ -347,7 +442,8 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
             PressTwice(
                 steps, ReplaceQuestion, [](GtkWidget*) { return true; }, "Return", gap);
             steps.When(
-                "the pair was taken", [] { return true; },
+                "the pair was taken and the chooser shown",
+                [this] { return m_windows.MappedAt(LoadChooser).has_value(); },
                 [&]
                 {
                     GtkWidget* const chooser = ShownWindow(LoadChooser);
@@ -362,7 +458,7 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheFileChooserAfterTheReplaceQuestionOpen)
                 ++lost; // a key reached no window of ours: run again
                 continue;
             }
-            conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(LoadChooser));
+            conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterMapped(LoadChooser));
             if (!conclusive)
                 continue;
             EXPECT_TRUE(chooserOpen) << "the second key answered the file chooser";
@@ -434,7 +530,8 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsOpen)
                     },
                     "Return", gap);
                 steps.When(
-                    "the pair was taken", [] { return true; },
+                    "the pair was taken and the track settings shown",
+                    [this] { return m_windows.MappedAt(TrackSettings).has_value(); },
                     [&]
                     {
                         auto* const track =
@@ -453,7 +550,8 @@ TEST_F(KeyGuardTest, ASecondKeyLeavesTheTrackSettingsOpen)
                     ++lost; // a key reached no window of ours: run again
                     continue;
                 }
-                conclusive = InTheHold(presses.Presses()[1], m_windows.MappedAt(TrackSettings));
+                conclusive =
+                    InTheHold(presses.Presses()[1], m_windows.IdleAfterMapped(TrackSettings));
                 if (!conclusive)
                     continue;
                 EXPECT_TRUE(trackOpen) << "the second key answered the track settings";
@@ -524,7 +622,7 @@ TEST_F(KeyGuardTest, ASecondKeyDoesNothingInTheMainWindowAfterADialogClosed)
 // as with a large redraw (a test hook blocks its loop), and a Return sent
 // 350 ms after the map reaches it only then: the key is held, since the
 // hold counts from when the program was next idle, and the question stays
-// open and the file as it was. Once the question takes keys, Return answers.
+// open and the file as it was. A deliberate Return then answers.
 TEST_F(KeyGuardTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMapIsHeld)
 {
     LoadIss();
@@ -533,11 +631,6 @@ TEST_F(KeyGuardTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMapIsHeld)
     {
         std::unique_ptr<KeyTrain>* train;
         bool started = false;
-        static gboolean Block(gpointer)
-        {
-            std::this_thread::sleep_for(Milliseconds(400));
-            return G_SOURCE_REMOVE;
-        }
         static gboolean Mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
         {
             auto& busy = *static_cast<Busy*>(data);
@@ -550,8 +643,7 @@ TEST_F(KeyGuardTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMapIsHeld)
             *busy.train = std::make_unique<KeyTrain>();
             (*busy.train)->Tap("Return", Milliseconds(350));
             (*busy.train)->Start();
-            // Ahead of the window's events and of every idle call.
-            g_idle_add_full(G_PRIORITY_HIGH, Block, nullptr, nullptr);
+            BusyNext();
             return TRUE;
         }
     };
@@ -573,28 +665,15 @@ TEST_F(KeyGuardTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMapIsHeld)
         steps.When(
             "the question was shown", [&busy] { return busy.started; }, [] {});
         AwaitKeys(steps);
-        steps
-            .When(
-                "the key was taken", [] { return true; },
-                [&]
-                {
-                    questionOpen = ShownWindow(Question) != nullptr;
-                    afterKey = StateOf(path);
-                })
-            .When(
-                "the question takes keys",
-                [&]
-                {
-                    GtkWidget* const question = ShownWindow(Question);
-                    return !question || KeyGuard::TakesAnsweringKeys(question);
-                },
-                [&]
-                {
-                    m_train = std::make_unique<KeyTrain>();
-                    m_train->Tap("Return");
-                    m_train->Start();
-                });
-        AwaitKeys(steps);
+        steps.When(
+            "the key was taken", [] { return true; },
+            [&]
+            {
+                questionOpen = ShownWindow(Question) != nullptr;
+                afterKey = StateOf(path);
+            });
+        SendDeliberateKey(steps, "the question takes a deliberate key",
+                          [] { return ShownWindow(Question); });
         steps.When(
             "the question was answered", [] { return !ShownWindow(Question); },
             [&] { afterAnswer = StateOf(path); });
@@ -611,7 +690,7 @@ TEST_F(KeyGuardTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMapIsHeld)
             continue;
         EXPECT_TRUE(questionOpen) << "the key that waited answered the question";
         EXPECT_TRUE(afterKey == before) << "the file was replaced unseen";
-        EXPECT_FALSE(afterAnswer == before) << "Return once the question took keys did not answer";
+        EXPECT_FALSE(afterAnswer == before) << "a deliberate Return did not answer";
         EXPECT_TRUE(dialogs.unexpected.empty());
     }
     EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
@@ -619,7 +698,8 @@ TEST_F(KeyGuardTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMapIsHeld)
 
 // Return held for 1.5 s in the save dialog over a file that exists: the
 // press answers the dialog, its repeats leave the question open and the
-// file as it was; released and pressed again, Return answers the question.
+// file as it was; released and pressed again deliberately, Return answers
+// the question.
 TEST_F(KeyGuardTest, AHeldReturnAnswersOnlyTheWindowItWasPressedIn)
 {
     LoadIss();
@@ -661,11 +741,9 @@ TEST_F(KeyGuardTest, AHeldReturnAnswersOnlyTheWindowItWasPressedIn)
                 afterHold = StateOf(path);
                 repeats = presses.Repeats();
                 released = presses.LastRelease();
-                m_train = std::make_unique<KeyTrain>();
-                m_train->Tap("Return", Milliseconds(50));
-                m_train->Start();
             });
-        AwaitKeys(steps);
+        SendDeliberateKey(steps, "the question takes a deliberate key",
+                          [] { return ShownWindow(Question); });
         steps.When(
             "the question was answered", [] { return !ShownWindow(Question); },
             [&] { afterAnswer = StateOf(path); });
@@ -685,8 +763,8 @@ TEST_F(KeyGuardTest, AHeldReturnAnswersOnlyTheWindowItWasPressedIn)
 }
 
 // `ISS (Z` typed into the picker's filter 50 ms after it was shown arrives
-// whole, and an Enter right after it does not choose yet; an Enter once the
-// picker takes keys chooses ISS (ZARYA).
+// whole, and an Enter right after it does not choose yet; a deliberate
+// Enter then chooses ISS (ZARYA).
 TEST_F(KeyGuardTest, KeysTypedAtOnceAreAllTakenAndAnEarlyEnterChoosesNothing)
 {
     wxCopyFile(DataDir() + "/tlecmd/three.tle", m_dir.File("three.tle"));
@@ -718,26 +796,17 @@ TEST_F(KeyGuardTest, KeysTypedAtOnceAreAllTakenAndAnEarlyEnterChoosesNothing)
                 m_train->Start();
             });
         AwaitKeys(steps);
-        steps
-            .When(
-                "the keys were taken", [] { return true; },
-                [&]
-                {
-                    auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
-                    pickerOpen = picker != nullptr;
-                    if (picker)
-                        filter = picker->m_FilterText->GetValue();
-                })
-            .When(
-                "the picker takes keys",
-                [&] { return !pickerOpen || KeyGuard::TakesAnsweringKeys(ShownWindow(Picker)); },
-                [&]
-                {
-                    m_train = std::make_unique<KeyTrain>();
-                    m_train->Tap("Return");
-                    m_train->Start();
-                });
-        AwaitKeys(steps);
+        steps.When(
+            "the keys were taken", [] { return true; },
+            [&]
+            {
+                auto* const picker = dynamic_cast<SatSelectDlg*>(ShownWxDialog(Picker));
+                pickerOpen = picker != nullptr;
+                if (picker)
+                    filter = picker->m_FilterText->GetValue();
+            });
+        SendDeliberateKey(steps, "the picker takes a deliberate key",
+                          [] { return ShownWindow(Picker); });
         steps.When(
             "the track settings were shown", [] { return ShownWxDialog(TrackSettings) != nullptr; },
             [&]
@@ -748,7 +817,7 @@ TEST_F(KeyGuardTest, KeysTypedAtOnceAreAllTakenAndAnEarlyEnterChoosesNothing)
             });
         steps.Run([&] { Command(ID_LOAD_TLE); });
         ASSERT_GE(presses.Presses().size(), 1u);
-        conclusive = InTheHold(presses.Presses()[0], m_windows.MappedAt(Picker));
+        conclusive = InTheHold(presses.Presses()[0], m_windows.IdleAfterMapped(Picker));
         if (!conclusive)
             continue;
         EXPECT_EQ(filter, "ISS (Z");
@@ -931,8 +1000,8 @@ const Choice Choices[] = {
 // A menu command that opens no window, or a menu closed by Escape, then
 // Return 100 or 250 ms after its last key: the key does nothing in the main
 // window, where "Map..." opens no map and "Show Time Labels" stays ticked; a
-// Return 600 ms after the menu closed presses the focused control. Before,
-// the second key pressed it at once.
+// deliberate Return after it presses the focused control. Before, the
+// second key pressed it at once.
 TEST_F(KeyGuardMenuTest, AReturnSoonAfterAMenuCommandDoesNothingInTheMainWindow)
 {
     for (const Choice& choice : Choices)
@@ -969,28 +1038,15 @@ TEST_F(KeyGuardMenuTest, AReturnSoonAfterAMenuCommandDoesNothingInTheMainWindow)
                     bool tickedAfterPair = false;
                     Steps steps;
                     Choose(steps, choice, [gap](KeyTrain& train) { train.Tap("Return", gap); });
-                    steps
-                        .When(
-                            "the keys were taken", [] { return true; },
-                            [&]
-                            {
-                                mapsAfterPair = maps;
-                                tickedAfterPair = labels->GetValue();
-                            })
-                        .When(
-                            "600 ms after the menu closed",
-                            [&]
-                            {
-                                const auto closed = m_windows.IdleAfterMenuClosed();
-                                return closed && Clock::now() - *closed >= Milliseconds(600);
-                            },
-                            [&]
-                            {
-                                m_train = std::make_unique<KeyTrain>();
-                                m_train->Tap("Return");
-                                m_train->Start();
-                            });
-                    AwaitKeys(steps);
+                    steps.When(
+                        "the keys were taken", [] { return true; },
+                        [&]
+                        {
+                            mapsAfterPair = maps;
+                            tickedAfterPair = labels->GetValue();
+                        });
+                    SendDeliberateKey(steps, "the main window takes a deliberate key",
+                                      [this] { return Main(); });
                     steps.Run([] {});
                     ASSERT_TRUE(m_windows.IdleAfterMenuClosed()) << "no menu closed";
                     // The arrows' Return chose the item; the pair's key is the last but one.
@@ -1003,12 +1059,12 @@ TEST_F(KeyGuardMenuTest, AReturnSoonAfterAMenuCommandDoesNothingInTheMainWindow)
                     if (map)
                     {
                         EXPECT_EQ(mapsAfterPair, 0) << "the second key pressed Map...";
-                        EXPECT_EQ(maps, 1) << "a Return at 600 ms did not press Map...";
+                        EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
                     }
                     else
                     {
                         EXPECT_TRUE(tickedAfterPair) << "the second key unticked the box";
-                        EXPECT_FALSE(labels->GetValue()) << "a Return at 600 ms did not untick";
+                        EXPECT_FALSE(labels->GetValue()) << "a deliberate Return did not untick";
                     }
                     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
                 }
@@ -1020,7 +1076,7 @@ TEST_F(KeyGuardMenuTest, AReturnSoonAfterAMenuCommandDoesNothingInTheMainWindow)
 
 // Return held for 1.5 s from the menu item it chose, with "Map..." focused:
 // the repeats that reach the main window do nothing; released and pressed
-// again, Return presses "Map...".
+// again deliberately, Return presses "Map...".
 TEST_F(KeyGuardMenuTest, AReturnHeldFromTheMenuDoesNothingUntilReleased)
 {
     const Choice& choice = Choices[0];
@@ -1064,11 +1120,8 @@ TEST_F(KeyGuardMenuTest, AReturnHeldFromTheMenuDoesNothingUntilReleased)
         {
             mapsWhileHeld = maps;
             repeats = presses.Repeats();
-            m_train = std::make_unique<KeyTrain>();
-            m_train->Tap("Return", Milliseconds(50));
-            m_train->Start();
         });
-    AwaitKeys(steps);
+    SendDeliberateKey(steps, "the main window takes a deliberate key", [this] { return Main(); });
     steps.Run([] {});
     const auto closed = m_windows.MenuClosedAt();
     ASSERT_TRUE(closed) << "no menu closed";
@@ -1084,27 +1137,21 @@ TEST_F(KeyGuardMenuTest, AReturnHeldFromTheMenuDoesNothingUntilReleased)
 // focused, and the program busy for 400 ms right after the menu closed, as
 // with a command's long work (a test hook blocks its loop): a Return sent
 // 350 ms after the close reaches the program only then, and is held, since
-// the hold counts from when the program was next idle. Once the main window
-// takes keys, Return presses "Map...".
+// the hold counts from when the program was next idle. A deliberate Return
+// then presses "Map...".
 TEST_F(KeyGuardMenuTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMenuIsHeld)
 {
     const Choice& choice = Choices[0];
     struct Busy
     {
         bool started = false;
-        static gboolean Block(gpointer)
-        {
-            std::this_thread::sleep_for(Milliseconds(400));
-            return G_SOURCE_REMOVE;
-        }
         static gboolean Closed(GSignalInvocationHint*, guint, const GValue*, gpointer data)
         {
             auto& busy = *static_cast<Busy*>(data);
             if (!busy.started)
             {
                 busy.started = true;
-                // Ahead of the keys waiting and of every idle call.
-                g_idle_add_full(G_PRIORITY_HIGH, Block, nullptr, nullptr);
+                BusyNext();
             }
             return TRUE;
         }
@@ -1129,34 +1176,17 @@ TEST_F(KeyGuardMenuTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMenuIsHeld
         int mapsAfterKey = -1;
         Steps steps;
         Choose(steps, choice, [](KeyTrain& train) { train.Tap("Return", Milliseconds(350)); });
-        steps
-            .When(
-                "the key was taken", [] { return true; }, [&] { mapsAfterKey = maps; })
-            .When(
-                "the main window takes keys",
-                [this] { return KeyGuard::TakesAnsweringKeys(m_frame->GetHandle()); },
-                [&]
-                {
-                    m_train = std::make_unique<KeyTrain>();
-                    m_train->Tap("Return");
-                    m_train->Start();
-                });
-        AwaitKeys(steps);
+        steps.When(
+            "the key was taken", [] { return true; }, [&] { mapsAfterKey = maps; });
+        SendDeliberateKey(steps, "the main window takes a deliberate key",
+                          [this] { return Main(); });
         steps.Run([] {});
         g_signal_remove_emission_hook(signal, hook);
         ASSERT_TRUE(busy.started) << "no menu closed";
         // The arrows' Return chose the item; the key that waited is the second.
         ASSERT_EQ(presses.Presses().size(), 3u);
-        const auto closed = m_windows.MenuClosedAt();
-        ASSERT_TRUE(closed);
-        // Held by the hold's time counted from the close too, the key would
-        // prove nothing; the busy time makes it come later than that.
-        EXPECT_GE(presses.Presses()[1] - *closed, KeyGuard::HoldTime);
-        conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterMenuClosed());
-        if (!conclusive)
-            continue;
-        EXPECT_EQ(mapsAfterKey, 0) << "the key that waited pressed Map...";
-        EXPECT_EQ(maps, 1) << "Return once the main window took keys did not press Map...";
+        conclusive = HeldTheKeyThatWaited(presses.Presses()[1], m_windows.MenuClosedAt(),
+                                          m_windows.IdleAfterMenuClosed(), mapsAfterKey, maps);
         EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
     }
     EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
@@ -1166,7 +1196,7 @@ TEST_F(KeyGuardMenuTest, AReturnThatWaitedWhileTheProgramWasBusyAfterAMenuIsHeld
 // manager that says it takes requests for the keyboard (as the toolkit then
 // sends them) but grants none, as one that keeps new windows from taking the
 // keyboard does; nothing gives the keyboard back when a window closes.
-class KeyGuardFocusByHandTest : public ::testing::Test
+class KeyGuardFocusByHandTest : public KeySteps
 {
 protected:
     void SetUp() override
@@ -1188,6 +1218,15 @@ protected:
         const Atom supported[] = {atom("_NET_ACTIVE_WINDOW")};
         XChangeProperty(m_display, root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(supported), 1);
+        // Keys reach the window under the pointer when no window has the
+        // keyboard: the pointer stays clear of the program's windows, from
+        // before the main window is shown. One shown under the pointer
+        // while the toolkit knew of no window manager (the last one gone)
+        // would count as having the keyboard by the pointer, through a
+        // grab too.
+        XWarpPointer(m_display, None, root, 0, 0, 0, 0,
+                     DisplayWidth(m_display, DefaultScreen(m_display)) - 2,
+                     DisplayHeight(m_display, DefaultScreen(m_display)) - 2);
         XSync(m_display, False);
 
         m_frame = new MainFrame;
@@ -1195,12 +1234,6 @@ protected:
         m_frame->SetSize(1000, 700);
         m_frame->Show();
         ASSERT_TRUE(Waits::Drawn(*m_frame));
-        // Keys reach the window under the pointer when no window has the
-        // keyboard: the pointer stays clear of the program's windows.
-        XWarpPointer(m_display, None, root, 0, 0, 0, 0,
-                     DisplayWidth(m_display, DefaultScreen(m_display)) - 2,
-                     DisplayHeight(m_display, DefaultScreen(m_display)) - 2);
-        XSync(m_display, False);
         ASSERT_TRUE(GiveKeyboard(m_frame->GetHandle()));
         ASSERT_TRUE(WaitUntilKeyReady(*m_frame));
         m_focusIns = g_signal_connect(m_frame->GetHandle(), "focus-in-event",
@@ -1267,23 +1300,21 @@ protected:
         m_train->Start();
     }
 
-    // A Return 600 ms after `from`, well past any hold; `received` runs once
-    // the program has had it.
-    void SendLateReturn(Steps& steps, const char* what,
-                        const std::optional<Clock::time_point>& from,
-                        std::function<void()> received = [] {})
+    GtkWidget* Main() const { return m_frame->GetHandle(); }
+
+    // The keyboard taken by a grab from another client, as a window
+    // manager's own window menu (Alt+Space) or any other program takes it,
+    // and given back.
+    void GrabKeyboard()
     {
-        steps
-            .When(
-                what, [&from] { return Clock::now() - *from >= Milliseconds(600); },
-                [this] { SendReturn(); })
-            .When(
-                "the last key was sent", [this] { return m_train->Done(); },
-                [received]
-                {
-                    ReceiveSentKeys();
-                    received();
-                });
+        XGrabKeyboard(m_display, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync,
+                      CurrentTime);
+        XSync(m_display, False);
+    }
+    void UngrabKeyboard()
+    {
+        XUngrabKeyboard(m_display, CurrentTime);
+        XSync(m_display, False);
     }
 
     // The display options take keys, with OK focused.
@@ -1300,8 +1331,6 @@ protected:
     Display* m_display = nullptr;
     Window m_check = 0;
     MainFrame* m_frame = nullptr;
-    WindowLog m_windows;
-    std::unique_ptr<KeyTrain> m_train;
     int m_focusedIn = 0; // focus-in events of the main window
     gulong m_focusIns = 0;
 };
@@ -1309,9 +1338,9 @@ protected:
 // Return twice on OK of the display options, which never get the keyboard
 // (the toolkit passes the main window's keys to a modal window): the
 // options close and the main window, which kept the keyboard all along,
-// gets no focus-in. The second key does nothing there; a Return 600 ms
-// after the close presses "Map...". Only the hold of the windows left when
-// one closes holds it.
+// gets no focus-in. The second key does nothing there; a deliberate Return
+// after it presses "Map...". Only the hold of the windows left when one
+// closes holds it.
 TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboard)
 {
     for (const Milliseconds gap : Gaps)
@@ -1351,18 +1380,9 @@ TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboar
                         ReceiveSentKeys();
                         mapsAfterPair = maps;
                         focusInsAfter = m_focusedIn;
-                    })
-                .When(
-                    "600 ms after the options closed",
-                    [&]
-                    {
-                        const auto gone = m_windows.IdleAfterGone(Options);
-                        return gone && Clock::now() - *gone >= Milliseconds(600);
-                    },
-                    [&] { SendReturn(); })
-                .When(
-                    "the key was sent", [this] { return m_train->Done(); },
-                    [] { ReceiveSentKeys(); });
+                    });
+            SendDeliberateKey(steps, "the main window takes a deliberate key",
+                              [this] { return Main(); });
             steps.Run([this] { OpenOptions(); });
             ASSERT_EQ(presses.Presses().size(), 3u);
             conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterGone(Options));
@@ -1370,7 +1390,7 @@ TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboar
                 continue;
             EXPECT_EQ(focusInsAfter, focusInsBefore) << "a focus-in came: the case is another";
             EXPECT_EQ(mapsAfterPair, 0) << "the second key pressed Map...";
-            EXPECT_EQ(maps, 1) << "a Return at 600 ms did not press Map...";
+            EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
             EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
         }
         EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
@@ -1380,9 +1400,9 @@ TEST_F(KeyGuardFocusByHandTest, ASecondKeyDoesNothingInAWindowThatKeptTheKeyboar
 // Return on OK of the display options, given the keyboard, closes them, and
 // the keyboard goes nowhere; the test gives it back to the main window
 // 600 ms after the close, long after the hold of the close has ended, as a
-// late window manager would. A Return 100 or 250 ms after that does nothing; one 600 ms after
-// it presses "Map...". Only the hold of a window given the keyboard back
-// holds it.
+// late window manager would. A Return 100 or 250 ms after that does
+// nothing; a deliberate one after it presses "Map...". Only the hold of a
+// window given the keyboard back holds it.
 TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNothing)
 {
     for (const Milliseconds gap : Gaps)
@@ -1396,7 +1416,6 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
             Dialogs dialogs;
             CountMaps(dialogs, maps);
             PressCounter presses({"Return"});
-            std::optional<Clock::time_point> back;
             int mapsAfterPair = -1;
             bool activeAtClose = true;
             Steps steps;
@@ -1423,7 +1442,6 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
                         activeAtClose =
                             gtk_window_is_active(GTK_WINDOW(m_frame->GetHandle())) != FALSE;
                         GiveKeyboard(m_frame->GetHandle());
-                        back = Clock::now();
                         SendReturn(gap);
                     })
                 .When(
@@ -1433,16 +1451,17 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
                         ReceiveSentKeys();
                         mapsAfterPair = maps;
                     });
-            SendLateReturn(steps, "600 ms after the keyboard came back", back);
+            SendDeliberateKey(steps, "the main window takes a deliberate key",
+                              [this] { return Main(); });
             steps.Run([this] { OpenOptions(); });
             ASSERT_EQ(presses.Presses().size(), 3u);
-            ASSERT_TRUE(back);
-            conclusive = InTheHold(presses.Presses()[1], back);
+            ASSERT_TRUE(m_windows.IdleAfterKeyboardIn()) << "the keyboard never came back";
+            conclusive = InTheHold(presses.Presses()[1], m_windows.IdleAfterKeyboardIn());
             if (!conclusive)
                 continue;
             EXPECT_FALSE(activeAtClose) << "the keyboard came back at once: the case is another";
             EXPECT_EQ(mapsAfterPair, 0) << "the second key pressed Map...";
-            EXPECT_EQ(maps, 1) << "a Return 600 ms after did not press Map...";
+            EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
             EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
         }
         EXPECT_TRUE(conclusive) << "the machine never delivered the second key in time";
@@ -1453,8 +1472,8 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackLateDoesNoth
 // passes the main window's keys to a modal window), and a window of ours
 // shown over them closes; the test gives the options the keyboard 600 ms
 // after the close, long after the hold of the close has ended. A Return
-// 100 or 250 ms after that leaves the options open; one 600 ms after it
-// presses OK. Only the hold of a window given the keyboard after a close
+// 100 or 250 ms after that leaves the options open; a deliberate one after
+// it presses OK. Only the hold of a window given the keyboard after a close
 // holds it: the options had never had the keyboard.
 TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfterACloseDoesNothing)
 {
@@ -1471,7 +1490,6 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfter
             CountMaps(dialogs, maps);
             PressCounter presses({"Return"});
             GtkWidget* other = nullptr;
-            std::optional<Clock::time_point> given;
             bool openAfterPair = false, openAfterLast = true;
             Steps steps;
             steps
@@ -1501,7 +1519,6 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfter
                     [&]
                     {
                         GiveKeyboard(ShownWindow(Options));
-                        given = Clock::now();
                         SendReturn(gap);
                     })
                 .When(
@@ -1511,8 +1528,9 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfter
                         ReceiveSentKeys();
                         openAfterPair = ShownWindow(Options) != nullptr;
                     });
-            SendLateReturn(steps, "600 ms after the options got the keyboard", given,
-                           [&] { openAfterLast = ShownWindow(Options) != nullptr; });
+            SendDeliberateKey(
+                steps, "the options take a deliberate key", [] { return ShownWindow(Options); },
+                [&] { openAfterLast = ShownWindow(Options) != nullptr; });
             steps.Run([this] { OpenOptions(); });
             if (other)
                 gtk_widget_destroy(other);
@@ -1526,7 +1544,7 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfter
             // Once the options have closed, the last key reaches no window of ours.
             if (openAfterPair)
             {
-                EXPECT_FALSE(openAfterLast) << "a Return 600 ms after did not press OK";
+                EXPECT_FALSE(openAfterLast) << "a deliberate Return did not press OK";
             }
             EXPECT_EQ(maps, 0);
             EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
@@ -1541,8 +1559,8 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterAWindowFirstGetsTheKeyboardAfter
 // during the grab and released after it; and by another program's window
 // given the keyboard. A Return 100 or 250 ms after the keyboard came back
 // does nothing in the main window, where "Map..." is focused, and neither
-// does the release of the Return pressed elsewhere; a Return 600 ms after
-// it presses "Map...". Before, the main window took a Return at once when
+// does the release of the Return pressed elsewhere; a deliberate Return
+// after it presses "Map...". Before, the main window took a Return at once when
 // it got the keyboard back and no window of ours had closed.
 TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewhereDoesNothing)
 {
@@ -1581,7 +1599,6 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewher
                 const Window other = XCreateSimpleWindow(m_display, root, 0, 0, 20, 20, 0, 0, 0);
                 XMapWindow(m_display, other);
                 XSync(m_display, False);
-                std::optional<Clock::time_point> back;
                 int mapsAfterPair = -1;
                 Steps steps;
                 steps
@@ -1592,11 +1609,14 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewher
                         {
                             m_train = std::make_unique<KeyTrain>();
                             if (c.away == Away::Grab)
-                                XGrabKeyboard(m_display, root, False, GrabModeAsync, GrabModeAsync,
-                                              CurrentTime);
+                            {
+                                GrabKeyboard();
+                            }
                             else
+                            {
                                 XSetInputFocus(m_display, other, RevertToParent, CurrentTime);
-                            XSync(m_display, False);
+                                XSync(m_display, False);
+                            }
                             if (c.returnDown)
                                 m_train->Press("Return");
                             m_train->Start();
@@ -1608,11 +1628,14 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewher
                         [&]
                         {
                             if (c.away == Away::Grab)
-                                XUngrabKeyboard(m_display, CurrentTime);
+                            {
+                                UngrabKeyboard();
+                            }
                             else
+                            {
                                 XSetInputFocus(m_display, mainWindow, RevertToParent, CurrentTime);
-                            XSync(m_display, False);
-                            back = Clock::now();
+                                XSync(m_display, False);
+                            }
                             m_train = std::make_unique<KeyTrain>();
                             const Milliseconds released(c.returnDown ? 30 : 0);
                             if (c.returnDown)
@@ -1627,13 +1650,18 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewher
                             ReceiveSentKeys();
                             mapsAfterPair = maps;
                         });
-                SendLateReturn(steps, "600 ms after the keyboard came back", back);
+                SendDeliberateKey(steps, "the main window takes a deliberate key",
+                                  [this] { return Main(); });
                 steps.Run([] {});
                 XDestroyWindow(m_display, other);
                 XSync(m_display, False);
                 // A Return pressed during the grab went to the grab alone,
-                // its release to the program.
-                ASSERT_EQ(presses.Presses().size(), 2u);
+                // its release to the program; kept down past the server's
+                // repeat delay by a machine too busy to end the grab sooner,
+                // it repeated after the grab, and the run is another.
+                ASSERT_GE(presses.Presses().size(), 2u);
+                if (presses.Presses().size() > 2)
+                    continue;
                 ASSERT_EQ(presses.Releases(), c.returnDown ? 3 : 2);
                 ASSERT_TRUE(m_windows.IdleAfterKeyboardIn()) << "the keyboard never came back";
                 conclusive = InTheHold(presses.Presses()[0], m_windows.IdleAfterKeyboardIn());
@@ -1641,12 +1669,155 @@ TEST_F(KeyGuardFocusByHandTest, AReturnSoonAfterTheKeyboardComesBackFromElsewher
                     continue;
                 EXPECT_EQ(mapsAfterPair, 0)
                     << "a key soon after the keyboard came back pressed Map...";
-                EXPECT_EQ(maps, 1) << "a Return 600 ms after did not press Map...";
+                EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
                 EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
             }
             EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
         }
     }
+}
+
+// Return pressed during a grab of the keyboard, as the Return that closes a
+// window manager's own menu, and held 1.5 s after the grab has ended: the
+// main window, given the keyboard back with the key down, takes none of the
+// repeats the server sends for it once its repeat delay has passed, nor its
+// release, and "Map..." stays unpressed; a deliberate Return after it
+// presses "Map...". A repeat that reached the program within the hold of the
+// keyboard's coming back proves nothing (the hold alone holds it back), so
+// a run counts once the first repeat came after that hold.
+TEST_F(KeyGuardFocusByHandTest, AReturnDownWhenTheKeyboardComesBackDoesNothingUntilReleased)
+{
+    GtkWidget* const main = Main();
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        m_windows.Clear();
+        int maps = 0;
+        Dialogs dialogs;
+        CountMaps(dialogs, maps);
+        PressCounter presses({"Return"});
+        int mapsAfterRelease = -1;
+        int repeats = 0;
+        // When the program was idle after the keyboard came back: the hold
+        // began then or before.
+        std::optional<Clock::time_point> idleAfterBack;
+        Steps steps;
+        steps
+            .When(
+                "the main window takes keys", [main] { return KeyGuard::TakesAnsweringKeys(main); },
+                [&]
+                {
+                    GrabKeyboard();
+                    m_train = std::make_unique<KeyTrain>();
+                    m_train->Press("Return");
+                    m_train->Start();
+                })
+            .When(
+                "the keyboard has gone with Return down",
+                [this, main] { return m_train->Done() && !gtk_window_is_active(GTK_WINDOW(main)); },
+                [&]
+                {
+                    UngrabKeyboard();
+                    m_train = std::make_unique<KeyTrain>();
+                    m_train->Release("Return", Milliseconds(1500));
+                    m_train->Start();
+                })
+            .When(
+                "the key was released", [this] { return m_train->Done(); },
+                [&]
+                {
+                    ReceiveSentKeys();
+                    mapsAfterRelease = maps;
+                    repeats = presses.Repeats();
+                    idleAfterBack = m_windows.QuietSince();
+                });
+        SendDeliberateKey(steps, "the main window takes a deliberate key",
+                          [this] { return Main(); });
+        steps.Run([] {});
+        ASSERT_TRUE(m_windows.KeyboardInAt()) << "the keyboard never came back";
+        ASSERT_TRUE(idleAfterBack);
+        ASSERT_GE(repeats, 2) << "the server sent no repeats: the test proves nothing";
+        conclusive = presses.Presses()[0] >= *idleAfterBack + KeyGuard::HoldTime;
+        if (!conclusive)
+            continue;
+        EXPECT_EQ(mapsAfterRelease, 0)
+            << "the Return held when the keyboard came back pressed Map...";
+        EXPECT_EQ(maps, 1) << "a deliberate Return did not press Map...";
+        EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    }
+    EXPECT_TRUE(conclusive) << "no repeat reached the program after the hold";
+}
+
+// The keyboard given back from a grab, and the program busy for 400 ms
+// right after the main window's focus-in, as with a large redraw (a test
+// hook blocks its loop): a Return sent 350 ms after the focus-in reaches it
+// only then, and is held, since the hold counts from when the program was
+// next idle. A deliberate Return then presses "Map...".
+TEST_F(KeyGuardFocusByHandTest,
+       AReturnThatWaitedWhileTheProgramWasBusyAfterTheKeyboardCameBackIsHeld)
+{
+    struct Busy
+    {
+        std::unique_ptr<KeyTrain>* train;
+        bool armed = false;
+        bool started = false;
+        static gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params,
+                                  gpointer data)
+        {
+            auto& busy = *static_cast<Busy*>(data);
+            if (!busy.armed || busy.started || !GTK_IS_WINDOW(g_value_get_object(&params[0])))
+                return TRUE;
+            busy.started = true;
+            *busy.train = std::make_unique<KeyTrain>();
+            (*busy.train)->Tap("Return", Milliseconds(350));
+            (*busy.train)->Start();
+            BusyNext();
+            return TRUE;
+        }
+    };
+    GtkWidget* const main = Main();
+    bool conclusive = false;
+    for (int run = 0; run < Runs && !conclusive; ++run)
+    {
+        m_windows.Clear();
+        int maps = 0;
+        Dialogs dialogs;
+        CountMaps(dialogs, maps);
+        PressCounter presses({"Return"});
+        Busy busy{&m_train};
+        const guint signal = g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET);
+        const gulong hook = g_signal_add_emission_hook(signal, 0, Busy::FocusedIn, &busy, nullptr);
+        int mapsAfterKey = -1;
+        Steps steps;
+        steps
+            .When(
+                "the main window takes keys", [main] { return KeyGuard::TakesAnsweringKeys(main); },
+                [this] { GrabKeyboard(); })
+            .When(
+                "the keyboard has gone", [main] { return !gtk_window_is_active(GTK_WINDOW(main)); },
+                [&]
+                {
+                    busy.armed = true;
+                    UngrabKeyboard();
+                })
+            .When(
+                "the key was sent", [&] { return busy.started && m_train->Done(); },
+                [&]
+                {
+                    ReceiveSentKeys();
+                    mapsAfterKey = maps;
+                });
+        SendDeliberateKey(steps, "the main window takes a deliberate key",
+                          [this] { return Main(); });
+        steps.Run([] {});
+        g_signal_remove_emission_hook(signal, hook);
+        ASSERT_TRUE(busy.started) << "the keyboard never came back";
+        ASSERT_EQ(presses.Presses().size(), 2u);
+        conclusive = HeldTheKeyThatWaited(presses.Presses()[0], m_windows.KeyboardInAt(),
+                                          m_windows.IdleAfterKeyboardIn(), mapsAfterKey, maps);
+        EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+    }
+    EXPECT_TRUE(conclusive) << "the machine never delivered the key in time";
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <gtk/gtk.h>
 
 #include <X11/XKBlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -218,41 +217,23 @@ void ReceiveSentKeys()
     Waits::DisplayCaughtUp();
 }
 
-struct PressFilter
+struct PressSnooper
 {
-    static GdkFilterReturn Count(GdkXEvent* native, GdkEvent*, gpointer data)
+    static gint Count(GtkWidget*, GdkEventKey* event, gpointer data)
     {
         auto& counter = *static_cast<PressCounter*>(data);
-        const auto* const event = static_cast<XEvent*>(native);
-        unsigned code = 0;
-        bool press = false;
-        bool repeat = false;
-        if (event->type == KeyPress || event->type == KeyRelease)
-        {
-            code = event->xkey.keycode;
-            press = event->type == KeyPress;
-        }
-        else if (event->type == GenericEvent && event->xcookie.extension == counter.m_xinput &&
-                 event->xcookie.data &&
-                 (event->xcookie.evtype == XI_KeyPress || event->xcookie.evtype == XI_KeyRelease))
-        {
-            const auto* const device = static_cast<const XIDeviceEvent*>(event->xcookie.data);
-            code = unsigned(device->detail);
-            press = event->xcookie.evtype == XI_KeyPress;
-            repeat = device->flags & XIKeyRepeat;
-        }
+        const unsigned code = event->hardware_keycode;
         const auto& codes = counter.m_keycodes;
-        if (code == 0 || std::find(codes.begin(), codes.end(), code) == codes.end())
-            return GDK_FILTER_CONTINUE;
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            return FALSE;
         auto& down = counter.m_down;
         const auto held = std::find(down.begin(), down.end(), code);
-        if (press)
+        if (event->type == GDK_KEY_PRESS)
         {
-            // Core events carry no repeat flag: a press of a key that is
-            // down is one.
-            repeat = repeat || held != down.end();
+            // The toolkit's key events carry no repeat flag: a press of a
+            // key that is down is one.
             counter.m_presses.push_back(PressCounter::Time::clock::now());
-            counter.m_repeats += repeat ? 1 : 0;
+            counter.m_repeats += held != down.end() ? 1 : 0;
             if (held == down.end())
                 down.push_back(code);
         }
@@ -263,24 +244,26 @@ struct PressFilter
             if (held != down.end())
                 down.erase(held);
         }
-        return GDK_FILTER_CONTINUE;
+        return FALSE;
     }
 };
 
 PressCounter::PressCounter(const std::vector<std::string>& keys)
 {
-    Display* const display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
     // The toolkit's keymap follows a key the test has mapped; Xlib's cache
     // of this connection might not.
     for (const std::string& key : keys)
         m_keycodes.push_back(KeycodeOf(key));
-    int event = 0, error = 0;
-    if (!XQueryExtension(display, "XInputExtension", &m_xinput, &event, &error))
-        m_xinput = -1;
-    gdk_window_add_filter(nullptr, PressFilter::Count, this);
+    // The toolkit calls the key snooper installed last first: this one
+    // before the key guard's.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    m_snooper = gtk_key_snooper_install(PressSnooper::Count, this);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 PressCounter::~PressCounter()
 {
-    gdk_window_remove_filter(nullptr, PressFilter::Count, this);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_key_snooper_remove(m_snooper);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }

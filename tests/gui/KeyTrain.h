@@ -73,9 +73,10 @@ bool KeyOnKeyboard(const std::string& key);
 // of a finished KeyTrain included, and run what they queued.
 void ReceiveSentKeys();
 
-// Records the presses and releases of some keys as they reach the program,
-// before anything of the program judges them, on the program's clock: a
-// held key's repeats too.
+// Records the presses and releases of some keys as the program takes them
+// up, on the program's clock: at the moment the key guard judges them, just
+// before it, a held key's repeats too. (A key read from the X server can
+// wait in the toolkit's queue behind other events before that.)
 class PressCounter
 {
 public:
@@ -86,7 +87,9 @@ public:
     PressCounter(const PressCounter&) = delete;
     PressCounter& operator=(const PressCounter&) = delete;
 
-    // When each press came, repeats included, in order.
+    // When each press came, repeats included, in order. A key that was
+    // down when the program lost the keyboard, or was pressed where the
+    // program did not have it, counts its first repeat as a press.
     const std::vector<Time>& Presses() const { return m_presses; }
     int Repeats() const { return m_repeats; }
     int Releases() const { return m_releases; }
@@ -94,11 +97,11 @@ public:
     Time LastRelease() const { return m_lastRelease; }
 
 private:
-    friend struct PressFilter;
+    friend struct PressSnooper;
 
     std::vector<unsigned> m_keycodes;
     std::vector<unsigned> m_down;
-    int m_xinput = -1; // the X input extension's major opcode
+    unsigned m_snooper = 0;
     std::vector<Time> m_presses;
     int m_repeats = 0;
     int m_releases = 0;

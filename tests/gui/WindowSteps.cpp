@@ -129,8 +129,9 @@ WindowLog::~WindowLog()
     g_signal_remove_emission_hook(m_unmapSignal, m_unmapHook);
     g_signal_remove_emission_hook(m_focusInSignal, m_focusInHook);
     g_signal_remove_emission_hook(m_deactivateSignal, m_deactivateHook);
-    if (m_idleSource)
-        g_source_remove(m_idleSource);
+    for (const guint source : {m_idleSource, m_quietSource})
+        if (source)
+            g_source_remove(source);
 }
 
 std::optional<Clock::time_point> WindowLog::MappedAt(const wxString& title) const
@@ -181,7 +182,8 @@ gboolean WindowLog::Mapped(GSignalInvocationHint*, guint, const GValue* params, 
         const wxString title = TitleOf(window);
         log.m_mapped[title] = Clock::now();
         log.m_mappedBeforeIdle.push_back(title);
-        log.IdleNext();
+        log.m_shown.insert(window);
+        log.Changed();
     }
     return TRUE;
 }
@@ -191,7 +193,7 @@ gboolean WindowLog::MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpo
     WindowLog& log = Self(data);
     log.m_menuClosed = Clock::now();
     log.m_menuBeforeIdle = true;
-    log.IdleNext();
+    log.Changed();
     return TRUE;
 }
 
@@ -202,16 +204,36 @@ gboolean WindowLog::FocusedIn(GSignalInvocationHint*, guint, const GValue* param
         WindowLog& log = Self(data);
         log.m_keyboardIn = Clock::now();
         log.m_keyboardInBeforeIdle = true;
-        log.IdleNext();
+        log.Changed();
     }
     return TRUE;
 }
 
-void WindowLog::IdleNext()
+void WindowLog::Changed()
 {
-    // The key guard's own idle call has the same priority.
+    // The key guard's idle call has the default idle priority: one of a
+    // higher priority runs before it.
     if (!m_idleSource)
-        m_idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Idle, this, nullptr);
+        m_idleSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE - 1, Idle, this, nullptr);
+    // Behind the guard's call, which this change may just have asked for
+    // (its hooks run before these): calls of one priority run in the order
+    // they were asked for.
+    if (m_quietSource)
+        g_source_remove(m_quietSource);
+    m_quietSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Quiet, this, nullptr);
+}
+
+std::optional<Clock::time_point> WindowLog::QuietSince() const
+{
+    return m_quietSource ? std::nullopt : m_quiet;
+}
+
+gboolean WindowLog::Quiet(gpointer data)
+{
+    WindowLog& log = Self(data);
+    log.m_quietSource = 0;
+    log.m_quiet = Clock::now();
+    return G_SOURCE_REMOVE;
 }
 
 gboolean WindowLog::Unmapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
@@ -223,7 +245,8 @@ gboolean WindowLog::Unmapped(GSignalInvocationHint*, guint, const GValue* params
         if (const auto gate = log.m_gates.find(title); gate != log.m_gates.end())
             *gate->second = true;
         log.m_goneBeforeIdle.push_back(title);
-        log.IdleNext();
+        log.m_shown.erase(window);
+        log.Changed();
     }
     return TRUE;
 }

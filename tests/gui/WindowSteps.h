@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace WindowSteps
@@ -41,6 +42,10 @@ bool CloseDialogs();
 // program was next idle after they came and after they went, by title, the
 // same for the last menu closed and for the last time a top-level window
 // got the keyboard, and a gate per title that opens when that window goes.
+// The key guard counts each of its holds from the program's next idle
+// moment after such a change: the idle moments here are taken just before
+// the guard's own (a key held by a hold counted from one of them is held by
+// the guard's), and the quiet moment just after it.
 class WindowLog
 {
 public:
@@ -50,9 +55,8 @@ public:
     WindowLog& operator=(const WindowLog&) = delete;
 
     std::optional<Clock::time_point> MappedAt(const wxString& title) const;
-    // When the program was next idle after that window went: the key guard
-    // starts its hold from there, once the program has done what the close
-    // asked of it.
+    // When the program was next idle after that window went, once it had
+    // done what the close asked of it.
     std::optional<Clock::time_point> IdleAfterGone(const wxString& title) const;
     // When the program was next idle after that window's map reached it.
     std::optional<Clock::time_point> IdleAfterMapped(const wxString& title) const;
@@ -63,6 +67,13 @@ public:
     // the program), and when the program was next idle after.
     std::optional<Clock::time_point> KeyboardInAt() const { return m_keyboardIn; }
     std::optional<Clock::time_point> IdleAfterKeyboardIn() const { return m_idleAfterKeyboardIn; }
+    // When the program was last idle after any of those changes (a map, a
+    // close or a focus-in of a window, a menu's close) since this log was
+    // made, at or after the moment the guard's hold began; none while the
+    // program has not been idle since the last one.
+    std::optional<Clock::time_point> QuietSince() const;
+    // The window's map has reached the program since it was last shown.
+    bool MapSeen(GtkWidget* window) const { return m_shown.count(window) > 0; }
     void Clear();
     // Opens when the window of this title goes from now on.
     const std::atomic<bool>& Gate(const wxString& title);
@@ -73,7 +84,8 @@ private:
     static gboolean MenuClosed(GSignalInvocationHint*, guint, const GValue*, gpointer data);
     static gboolean FocusedIn(GSignalInvocationHint*, guint, const GValue* params, gpointer data);
     static gboolean Idle(gpointer data);
-    void IdleNext();
+    static gboolean Quiet(gpointer data);
+    void Changed();
 
     guint m_mapSignal = 0, m_unmapSignal = 0, m_deactivateSignal = 0, m_focusInSignal = 0;
     gulong m_mapHook = 0, m_unmapHook = 0, m_deactivateHook = 0, m_focusInHook = 0;
@@ -83,7 +95,9 @@ private:
     bool m_menuBeforeIdle = false;
     std::optional<Clock::time_point> m_keyboardIn, m_idleAfterKeyboardIn;
     bool m_keyboardInBeforeIdle = false;
-    guint m_idleSource = 0;
+    guint m_idleSource = 0, m_quietSource = 0;
+    std::optional<Clock::time_point> m_quiet;
+    std::set<GtkWidget*> m_shown;
     std::map<wxString, std::unique_ptr<std::atomic<bool>>> m_gates;
 };
 
