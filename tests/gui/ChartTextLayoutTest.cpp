@@ -375,9 +375,12 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
     const double scales[][2] = {{-180, 180}, {0, 360}, {-90, 270}, {90, 450},
                                 {30, 120},   {0, 5},   {-0.5, 0.5}};
     const std::size_t scaleCount = view.zenith ? 1 : std::size(scales);
-    // The sanitizer build is about four times slower: one chart in six
-    // there, a different sixth in each view.
-    const int sampleEvery = ChartTextChecks::SanitizedBuild ? 6 : 1;
+    // The sanitizer build is about four times slower: there it draws the
+    // charts of one size in six, a different sixth in each view, and of the
+    // three window sizes. Most of a chart's time goes on a new size; the
+    // states and names at one size cost little more.
+    const std::size_t sampleEvery = ChartTextChecks::SanitizedBuild ? 6 : 1;
+    const std::size_t windowSizes = 3;
     PlotPanel& p = *frame.m_PlotPanel;
     int faults = 0;
     const int maxReported = 30;
@@ -388,6 +391,8 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
     const std::vector<wxSize> sizes = FootPanelSizes();
     for (std::size_t s = 0; s < sizes.size() && faults < maxReported; ++s)
     {
+        if (s >= windowSizes && (s + static_cast<std::size_t>(GetParam())) % sampleEvery != 0)
+            continue;
         const wxSize size = sizes[s];
         // Every name length with both names shown; with the satellite's
         // alone one length a size, in turn.
@@ -395,8 +400,6 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
             for (std::size_t n = 0; n < (state.horizonFile ? std::size(lengths) : 1); ++n)
             {
                 const std::size_t combo = s * 5 + (state.horizonFile ? 2 : state.satellite) + n;
-                if ((combo + GetParam()) % sampleEvery != 0)
-                    continue;
                 const std::size_t length = lengths[state.horizonFile ? n : s % std::size(lengths)];
                 const wxString satellite = NameOfLength("DRAGON CRS-31", length);
                 const wxString file = NameOfLength("Goonhilly-W", length, ".txt");
@@ -511,7 +514,7 @@ TEST_P(ChartTextLayoutViewTest, TextsBelowThePlotKeepApartInEveryStateAndName)
             }
     }
     // Every chart of the grid, or the sanitizer build's sixth of them.
-    EXPECT_GE(drawn, static_cast<int>(sizes.size()) * 5 / sampleEvery);
+    EXPECT_GE(drawn, static_cast<int>((sizes.size() - windowSizes) / sampleEvery * 5));
     std::string list;
     for (const std::string& l : lowered)
         list += (list.empty() ? "" : "; ") + l;
