@@ -4,14 +4,17 @@
 # runs, so a new test needs no new configure.
 #
 #   pelorin_add_gtest_suites(TARGET LABEL [DISPLAY] [TIMEOUT seconds]
-#                            [EACH_CASE suite...])
+#                            [EACH_CASE suite...] [FIRST suite...])
 #
 # DISPLAY: each entry gets an X server of its own (scripts/xserver.sh), so
 # entries with windows run side by side without sharing focus or clipboard.
 # EACH_CASE: suites whose cases are long enough to get an entry each, so
 # that they too run side by side.
+# FIRST: the longest suites, longest first, started in that order before
+# every other entry (until ctest has times of its own): one started last
+# keeps a two-core run waiting for it alone.
 function(pelorin_add_gtest_suites target label)
-  cmake_parse_arguments(arg "DISPLAY" "TIMEOUT" "EACH_CASE" ${ARGN})
+  cmake_parse_arguments(arg "DISPLAY" "TIMEOUT" "EACH_CASE;FIRST" ${ARGN})
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 900)
   endif()
@@ -35,6 +38,7 @@ if(NOT status EQUAL 0)
   return()
 endif()
 set(each_case [==[${arg_EACH_CASE}]==])
+set(first [==[${arg_FIRST}]==])
 macro(add_entry name filter cost)
   string(REPLACE \"/\" \"_\" file \"\${name}\")
   if(launcher)
@@ -55,8 +59,12 @@ foreach(line IN LISTS lines)
   if(line MATCHES \"^([^ #][^ ]*)\\\\.( |$)\")
     set(suite \"\${CMAKE_MATCH_1}\")
     list(FIND each_case \"\${suite}\" split)
-    if(split EQUAL -1)
+    list(FIND first \"\${suite}\" long)
+    if(split EQUAL -1 AND long EQUAL -1)
       add_entry(\"\${suite}\" \"\${suite}.*\" 0)
+    elseif(split EQUAL -1)
+      math(EXPR cost \"2000 - \${long}\")
+      add_entry(\"\${suite}\" \"\${suite}.*\" \${cost})
     endif()
   elseif(NOT split EQUAL -1 AND line MATCHES \"^  ([^ ]+)\")
     # The long cases start first (until ctest has times of its own).
